@@ -1,0 +1,84 @@
+// Constants fixed when a program is built. Each program compiles in exactly
+// one of the configurations below; nothing at run time picks another.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace stintor {
+
+struct BuildConfig {
+  std::string_view programName;
+  std::string_view settingsFileName;
+  std::string_view qualSaveFileName;
+  std::int32_t saveSlotBase;
+  std::string_view carSetMessageFirstLine;
+  std::string_view windowCaption;
+  std::string_view versionText;
+  int aboutVersionWidth;  // pixels of the about box's version label
+  std::string_view seasonOverSecondLine;
+  // Season table files as this build spells them.
+  std::string_view pointsTableName;
+  std::string_view tempTableName;
+  // Engine differences of the menu-screen build.
+  bool tabbedHeadings;      // report headings start with tabs, not blanks
+  bool divideConstants;     // grid arithmetic divides by 1000/3600/100
+  bool shortTimeReference;  // time mode reads 2 bytes of the player's slot
+  int standingsRuleLength;  // '=' characters under the standings heading
+};
+
+inline constexpr BuildConfig StintorwConfig{
+    .programName = "stintorw",
+    .settingsFileName = "stinta.ini",
+    .qualSaveFileName = "racesave.bin",
+    .saveSlotBase = 314,
+    .carSetMessageFirstLine = "You must use Varnel's 1999 BGN original carset\n",
+    .windowCaption = "Stintor 1.0a WIn for DOS",
+    .versionText = "Version 1.1 (99-05-10) - Win for DOS",
+    .aboutVersionWidth = 273,
+    .seasonOverSecondLine = "Press any key, delete 'stinta.ini' file and start new season !\n",
+    .pointsTableName = "Stintor.pts",
+    .tempTableName = "Stintor.tmp",
+    .tabbedHeadings = false,
+    .divideConstants = false,
+    .shortTimeReference = false,
+    .standingsRuleLength = 97,
+};
+
+inline constexpr BuildConfig StintorbConfig{
+    .programName = "stintorb",
+    .settingsFileName = "stintor.ini",
+    .qualSaveFileName = "racesave.biw",
+    .saveSlotBase = 36,
+    .carSetMessageFirstLine = "You must use Varnel's 1999 BGN carset for N2/N99 !!!\n",
+    .windowCaption = "Stintor 1.0",
+    .versionText = "Version 1.0 BGN (99-05-10) for Win",
+    .aboutVersionWidth = 263,
+    .seasonOverSecondLine = "Press any key, delete 'stintor,ini' file and start new season !\n",
+    .pointsTableName = "Stintor.pts",
+    .tempTableName = "Stintor.tmp",
+    .tabbedHeadings = false,
+    .divideConstants = false,
+    .shortTimeReference = false,
+    .standingsRuleLength = 97,
+};
+
+inline constexpr BuildConfig StintaBConfig{
+    .programName = "stinta_b",
+    .settingsFileName = "stinta.ini",
+    .qualSaveFileName = "racesave.bin",
+    .saveSlotBase = 314,
+    .carSetMessageFirstLine = "",
+    .windowCaption = "",
+    .versionText = "",
+    .aboutVersionWidth = 0,
+    .seasonOverSecondLine = "",
+    .pointsTableName = "stintor.pts",
+    .tempTableName = "stintor.tmp",
+    .tabbedHeadings = true,
+    .divideConstants = true,
+    .shortTimeReference = true,
+    .standingsRuleLength = 96,
+};
+
+}  // namespace stintor

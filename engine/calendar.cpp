@@ -1,0 +1,157 @@
+#include "calendar.h"
+
+#include <array>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "host/columns.h"
+#include "host/dos_path.h"
+#include "host/files.h"
+#include "host/text_file.h"
+#include "settings.h"
+
+namespace stintor {
+namespace {
+
+constexpr std::size_t CalendarLineLimit = 249;
+constexpr const char* CalendarName = "stintor.cal";
+
+struct WindEntry {
+  std::string_view text;
+  std::uint8_t value;
+};
+constexpr std::array<WindEntry, 8> windDirectionTable{{{"E", 0},
+                                                       {"NE", 32},
+                                                       {"N", 64},
+                                                       {"NW", 96},
+                                                       {"W", 128},
+                                                       {"SW", 160},
+                                                       {"S", 192},
+                                                       {"SE", 224}}};
+
+int Fail(Engine& engine, Message message, std::string text = {}) {
+  engine.ui.Show({message, std::move(text), {}});
+  engine.settingsFile.Close();
+  return StartupFailed;
+}
+
+std::int32_t TimesTen(std::int32_t value) {
+  const std::int64_t wide = std::int64_t{value} * 10;
+  constexpr std::int64_t Max = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int64_t Min = std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(wide > Max ? Max : (wide < Min ? Min : wide));
+}
+
+// The race line of the current race, or nothing when the calendar is short.
+struct CalendarRead {
+  int status = StartupOk;
+  std::string raceLine;
+};
+
+CalendarRead ReadRaceLine(Engine& engine) {
+  host::TextReader calendar(CalendarName);
+  if (!calendar.IsOpen()) return {Fail(engine, Message::CalendarMissing), {}};
+  const std::string first = calendar.ReadLine(CalendarLineLimit).value_or("");
+  engine.race.raceCount = host::NumberAt(first, 0);
+
+  const std::int64_t needed = std::int64_t{engine.race.raceCount} + 1;
+  std::int64_t present = 0;
+  while (present < needed && calendar.ReadLine(CalendarLineLimit)) ++present;
+  if (present < needed) return {Fail(engine, Message::NotEnoughRaces), {}};
+  if (engine.race.raceNumber > engine.race.raceCount) {
+    return {Fail(engine, Message::SeasonOver), {}};
+  }
+
+  calendar.Rewind();
+  std::optional<std::string> line;
+  for (int i = 0; i < engine.race.raceNumber + 2; ++i) line = calendar.ReadLine(CalendarLineLimit);
+  return {StartupOk, line.value_or("")};
+}
+
+// Checks the files the race type needs; each missing one is reported.
+bool RaceFilesPresent(Engine& engine) {
+  const WorkspacePaths& p = engine.paths;
+  bool present = true;
+  auto require = [&](const std::string& path, Message message, std::string text) {
+    if (host::Exists(path)) return;
+    engine.ui.Show({message, std::move(text), {}});
+    present = false;
+  };
+  switch (engine.race.raceType) {
+    case 0:
+      require(p.realQualFile, Message::RealQualMissing, p.realQualFile);
+      break;
+    case 1:
+      require(p.realGridFile, Message::RealGridMissing, p.realGridFile);
+      require(p.realQualFile, Message::RealQualMissing, p.realQualFile);
+      break;
+    case 2:
+      require(p.pointsTableFile, Message::PointsTableMissing, "stintor.pts");
+      break;
+    default:
+      break;
+  }
+  return present;
+}
+
+}  // namespace
+
+std::uint8_t WindDirectionCode(std::string_view text) {
+  std::size_t best = 0;
+  std::uint8_t value = 0;
+  for (const WindEntry& entry : windDirectionTable) {
+    if (entry.text.size() > best && text.starts_with(entry.text)) {
+      best = entry.text.size();
+      value = entry.value;
+    }
+  }
+  return value;
+}
+
+int LoadCurrentRace(Engine& engine) {
+  CalendarRead read = ReadRaceLine(engine);
+  if (read.status != StartupOk) return read.status;
+  const std::string& line = read.raceLine;
+  CurrentRace& race = engine.race;
+  WorkspacePaths& p = engine.paths;
+
+  race.eventName = host::NameAt(line, 4, 20);
+
+  const std::string_view trackField =
+      line.size() > 25 ? std::string_view(line).substr(25, 10) : std::string_view{};
+  const std::size_t cut = trackField.find("  ");
+  if (cut == std::string_view::npos) {
+    const bool holdsLineEnd =
+        trackField.size() < 10 || trackField.find('\n') != std::string_view::npos;
+    return Fail(engine, holdsLineEnd ? Message::NoRaceData : Message::UnknownTrack);
+  }
+  race.trackName = std::string(trackField.substr(0, cut));
+  // The track name names a folder and a file: it must stay inside tracks.
+  if (!host::IsPlainFileName(race.trackName)) {
+    return Fail(engine, Message::TrackNotFound, race.trackName);
+  }
+  p.trackDir = host::ToLower(p.simDir + "tracks\\" + race.trackName + "\\");
+  p.trackFile = host::ToLower(p.trackDir + race.trackName + ".dat");
+  if (!host::Exists(p.trackFile)) return Fail(engine, Message::TrackNotFound, race.trackName);
+
+  race.carCount = host::NumberAt(line, 37);
+  race.aiStrength = host::NumberAt(line, 43);
+  race.realStrength = host::NumberAt(line, 50);
+  race.raceType = host::NumberAt(line, 58);
+  race.temperature = TimesTen(host::NumberAt(line, 65));
+  race.windSpeed = TimesTen(host::NumberAt(line, 71));
+  std::string_view wind = line.size() > 77 ? std::string_view(line).substr(77, 3) : "";
+  wind = wind.substr(0, wind.find('\n'));
+  race.windDirection = WindDirectionCode(wind);
+
+  p.realGridFile = RaceFilePath(engine, race.raceNumber, "grid.txt");
+  p.realQualFile = RaceFilePath(engine, race.raceNumber, "qual.txt");
+  const bool present = RaceFilesPresent(engine);
+
+  engine.settingsFile.Close();
+  race.raceNumberText = RaceNumberText(race.raceNumber);
+  return present ? StartupOk : StartupRaceFilesMissing;
+}
+
+}  // namespace stintor

@@ -1,0 +1,74 @@
+// The engine's only way to its user. Each front end implements EngineUi and
+// keeps the wording of every Message in one table of its own.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace stintor {
+
+enum class Message {
+  // Start-up: settings file and sim paths.
+  StartFileNotFound,  // text: the candidate path; asked with Retry/Cancel
+  StartFileTooLong,   // text: the candidate path; asked with Retry/Cancel
+  SettingsDamaged,
+  CarSetMissing,
+  EntryListMissing,
+  // Start-up: calendar and current race.
+  CalendarMissing,
+  NotEnoughRaces,
+  SeasonOver,
+  NoRaceData,
+  UnknownTrack,
+  TrackNotFound,       // text: the track name
+  RealGridMissing,     // text: the file's path
+  RealQualMissing,     // text: the file's path
+  PointsTableMissing,  // text: the table's name
+  // Race folder install.
+  RaceFolderInstalled,
+  InstallSourceMissing,  // text: the source path
+  // Sim launches.
+  QualifyingStart,
+  QualSaveMissing,    // text: the saved game's path
+  QualResultMissing,  // text: the qualifying result's path
+  QualifyingDone,
+  RaceStart,
+  RaceResultMissing,  // text: the race result's path
+  RaceDone,
+  // Starting grid.
+  QualMismatch,          // text: the car number field; detail: the driver name
+  EntryNotInRealList,    // text: the entry's driver name
+  PlayerLapNotFound,     // text: the player's result name; the grid is not built
+  ZeroQualifyingFigure,  // text: the driver whose speed or time is 0
+  ZeroReferenceLap,      // the saved game holds no lap for the player
+  // Scoring.
+  StoredRaceMissing,  // text: the stored race result's name
+  // A season file or report could not be written; nothing was lost.
+  FileWriteFailed,  // text: the file's name
+};
+
+struct Notice {
+  Message id;
+  std::string text;
+  std::string detail;
+};
+
+class EngineUi {
+ public:
+  virtual ~EngineUi() = default;
+  // Shows a message and returns once the user has acknowledged it.
+  virtual void Show(const Notice& notice) = 0;
+  // Shows a message with a retry choice; true when the user wants to try again.
+  virtual bool AskRetry(const Notice& notice) = 0;
+  // First start: asks for the sim's start file. A confirmed choice replaces
+  // candidate; a cancelled question leaves it as it was.
+  virtual void AskStartFile(std::string& candidate) = 0;
+  // At each launch, once the sim directory is current: the sim's arguments.
+  virtual std::vector<std::string> AskSimArguments() { return {}; }
+  // Right before the sim starts.
+  virtual void BeforeSimStart() {}
+  // Right after the sim has ended.
+  virtual void AfterSimEnd() {}
+};
+
+}  // namespace stintor

@@ -1,0 +1,23 @@
+// The entry table: the race's field from the sim's entry list and car files,
+// and the race's performance set in and out of the car files.
+#pragma once
+
+#include "records.h"
+
+namespace stintor {
+
+// Car file offsets.
+inline constexpr int CarNumberOffset = 28;
+inline constexpr int PerformanceOffset = 31;
+inline constexpr int DriverNameLengthOffset = 63;
+inline constexpr int DriverNameOffset = 67;
+
+// 1 when at least one car file is missing (see missingCars), else 0.
+int FindMissingCars(Engine& engine);
+// 1 when car files are missing (nothing is read), else 0.
+int ReadEntryTable(Engine& engine);
+// 1 when car files are missing (nothing is changed), else 0.
+int ApplyPerformanceSet(Engine& engine);
+void RestorePerformance(Engine& engine);
+
+}  // namespace stintor

@@ -1,0 +1,132 @@
+// The season engine's shared records. One Engine holds everything a run of
+// a program knows; every operation takes it by reference, so tests can run
+// several engines in one process.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "build_config.h"
+#include "engine_ui.h"
+#include "host/files.h"
+
+namespace stintor {
+
+inline constexpr int MaxEntries = 40;
+inline constexpr int MaxResultRows = 100;
+inline constexpr std::size_t RaceConfigSize = 94;
+
+// Paths derived at start-up and by the launches. DOS-style: backslash
+// separators, an optional drive letter, lower-cased except utilityDir.
+struct WorkspacePaths {
+  std::string utilityDir;
+  std::string simStartFile;
+  std::string simStartName;
+  std::string simDir;  // ends with a backslash
+  std::string carSetList;
+  std::string simEntryList;
+  std::string trackDir;  // ends with a backslash
+  std::string trackFile;
+  std::string raceFolder;
+  std::string realGridFile;
+  std::string realQualFile;
+  std::string raceEntryList;
+  std::string raceConfigFile;
+  std::string qualSaveFile;
+  std::string simQualResult;
+  std::string simRaceResult;
+  std::string pointsTableFile;
+};
+
+struct CurrentRace {
+  std::uint8_t raceNumber = 0;
+  std::string raceNumberText;
+  std::int32_t raceCount = 0;
+  std::string eventName;
+  std::string trackName;
+  std::int32_t carCount = 0;
+  std::int32_t aiStrength = 0;
+  std::int32_t realStrength = 0;
+  std::int32_t raceType = 0;
+  std::int32_t temperature = 0;
+  std::int32_t windSpeed = 0;
+  std::uint8_t windDirection = 0;
+};
+
+// One entry of the entry list with what its car file holds. The text fields
+// keep the room of the car file's fields (a terminator included).
+struct EntryRow {
+  std::array<std::int32_t, 8> performance{};
+  std::int32_t carNumber = 0;
+  std::string driverName;  // at most 39 characters
+  std::int32_t driverNameLength = 0;
+  std::string resultName;  // at most 31 characters
+  std::int32_t resultNameLength = 0;
+  std::string carFile;  // at most 15 characters
+};
+
+inline constexpr std::size_t EntryDriverNameRoom = 39;
+inline constexpr std::size_t EntryResultNameRoom = 31;
+inline constexpr std::size_t EntryCarFileRoom = 15;
+inline constexpr std::size_t RowDriverNameRoom = 29;
+inline constexpr std::size_t RowResultNameRoom = 17;
+inline constexpr std::size_t PlayerNameRoom = 29;
+
+// The per-driver row: an entry after the entry table is read, a race row
+// after scoring, a season-table driver after the merge.
+struct ResultRow {
+  std::string driverName;  // at most 29 characters
+  std::string resultName;  // at most 17 characters
+  std::int32_t carNumber = 0;
+  // Qualifying.
+  std::int32_t realQualPos = 0;
+  float qualSpeed = 0.0F;
+  std::uint32_t qualTime = 0;
+  std::int32_t saveSlotOffset = 0;  // 0 while no slot is known
+  // Race and season.
+  std::int32_t finishPos = 0;
+  std::int32_t wins = 0;
+  std::int32_t poles = 0;
+  std::int32_t starts = 0;
+  std::int32_t top5 = 0;
+  std::int32_t top10 = 0;
+  std::int32_t bestFinish = 0;
+  std::int32_t worstFinish = 0;
+  std::int32_t lapsCompleted = 0;
+  std::int32_t lapsLed = 0;
+  std::int32_t points = 0;
+};
+
+struct EntryTable {
+  std::array<EntryRow, MaxEntries> rows{};
+  std::array<EntryRow, MaxEntries> savedRows{};
+  std::int32_t entryCount = 0;
+  std::string missingCars;  // upper-cased names joined by ", "
+  std::string playerName;
+};
+
+struct Engine {
+  Engine(const BuildConfig& buildConfig, EngineUi& engineUi) : config(buildConfig), ui(engineUi) {}
+
+  const BuildConfig& config;
+  EngineUi& ui;
+
+  WorkspacePaths paths;
+  CurrentRace race;
+  EntryTable entries;
+  std::array<ResultRow, MaxResultRows> resultRows{};
+  std::array<ResultRow, MaxEntries> qualOrder{};
+  bool qualBySpeed = true;
+
+  // The directory that ChangeToDir goes back to (SaveWorkingDir).
+  std::string returnDir;
+  // Open from OpenWorkspace to the end of LoadCurrentRace.
+  host::File settingsFile;
+
+  std::array<std::uint8_t, RaceConfigSize> savedRaceConfig{};
+  std::array<std::uint8_t, RaceConfigSize> workingRaceConfig{};
+  bool raceConfigPatched = false;  // savedRaceConfig holds a record to put back
+};
+
+}  // namespace stintor

@@ -1,0 +1,23 @@
+// Scoring of the stored race result.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "records.h"
+
+namespace stintor {
+
+inline constexpr std::array<std::int32_t, 40> pointsTable{
+    175, 170, 165, 160, 155, 150, 146, 142, 138, 134, 130, 127, 124, 121,
+    118, 115, 112, 109, 106, 103, 100, 97,  94,  91,  88,  85,  82,  79,
+    76,  73,  70,  67,  64,  61,  58,  55,  52,  49,  46,  43};
+
+// 1 when the stored race result cannot be opened (shown), else 0; then the
+// season table is merged and the standings written.
+int ScoreRace(Engine& engine);
+int ScoreRaceRows(Engine& engine);
+void SortByLapsLed(Engine& engine, int first, int n);
+void SortByPoints(Engine& engine, int first, int n);
+
+}  // namespace stintor

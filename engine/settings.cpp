@@ -1,0 +1,152 @@
+#include "settings.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+#include "host/dos_path.h"
+#include "host/files.h"
+
+namespace stintor {
+namespace {
+
+constexpr std::size_t MaxStoredPathLength = 255;
+
+int FailStartup(Engine& engine, Message message) {
+  engine.ui.Show({message, {}, {}});
+  engine.settingsFile.Close();
+  return StartupFailed;
+}
+
+// First start: asks until the user picks an existing start file or gives up.
+// Returns the chosen path, or nothing when the user cancelled.
+std::optional<std::string> AskForStartFile(Engine& engine) {
+  std::string candidate;
+  for (;;) {
+    engine.ui.AskStartFile(candidate);
+    candidate = host::ToLower(candidate);
+    Message problem = Message::StartFileNotFound;
+    if (candidate.size() > MaxStoredPathLength) {
+      problem = Message::StartFileTooLong;
+    } else if (!candidate.empty() && host::Exists(candidate)) {
+      return candidate;
+    }
+    if (!engine.ui.AskRetry({problem, candidate, {}})) return std::nullopt;
+  }
+}
+
+int CreateSettingsFile(Engine& engine) {
+  const std::string name(engine.config.settingsFileName);
+  engine.settingsFile = host::File::Create(name);
+  const std::array<std::uint8_t, 1> first{static_cast<std::uint8_t>(1 + RaceNumberOffset)};
+  engine.settingsFile.WriteAt(0, first);
+  engine.race.raceNumber = 1;
+
+  const std::optional<std::string> chosen = AskForStartFile(engine);
+  if (!chosen) {
+    engine.settingsFile.Close();
+    host::Remove(name);
+    return StartupFailed;
+  }
+  std::vector<std::uint8_t> rest{1, static_cast<std::uint8_t>(chosen->size())};
+  rest.insert(rest.end(), chosen->begin(), chosen->end());
+  engine.settingsFile.WriteAt(1, rest);
+  engine.paths.simStartFile = *chosen;
+  return StartupOk;
+}
+
+int ReadSettingsFile(Engine& engine) {
+  const std::string name(engine.config.settingsFileName);
+  engine.settingsFile = host::File::OpenReadWrite(name);
+  const std::int64_t length = engine.settingsFile.Length();
+  if (length <= 2) {
+    engine.ui.Show({Message::SettingsDamaged, {}, {}});
+    engine.settingsFile.Close();
+    host::Remove(name);
+    return StartupFailed;
+  }
+  std::array<std::uint8_t, 3 + MaxStoredPathLength> bytes{};
+  const std::size_t got = engine.settingsFile.ReadAt(0, bytes);
+  engine.race.raceNumber = static_cast<std::uint8_t>(bytes[0] - RaceNumberOffset);
+  // A stored length past the bytes present gives the shorter path they hold.
+  const std::size_t pathLength = std::min<std::size_t>(bytes[2], got - 3);
+  engine.paths.simStartFile.assign(reinterpret_cast<const char*>(bytes.data() + 3), pathLength);
+  return StartupOk;
+}
+
+void SplitStartFile(Engine& engine) {
+  WorkspacePaths& p = engine.paths;
+  p.simStartFile = host::ToLower(p.simStartFile);
+  const std::size_t split = AfterLastBackslash(p.simStartFile);
+  if (split == 0) {
+    // A bare file name lies in the utility directory, where it was found.
+    p.simDir = host::ToLower(p.utilityDir) + "\\";
+  } else {
+    p.simDir = p.simStartFile.substr(0, split);
+  }
+  p.simStartName = p.simStartFile.substr(split);
+}
+
+}  // namespace
+
+int OpenWorkspace(Engine& engine) {
+  WorkspacePaths& p = engine.paths;
+  p.utilityDir = host::CurrentDir();
+  SaveWorkingDir(engine);
+  p.pointsTableFile = std::string(engine.config.pointsTableName);
+
+  const bool firstStart = !host::Exists(engine.config.settingsFileName);
+  const int status = firstStart ? CreateSettingsFile(engine) : ReadSettingsFile(engine);
+  if (status != StartupOk) return status;
+
+  SplitStartFile(engine);
+  p.carSetList = host::ToLower(JoinPath(p.simDir, "cars\\bgn1999.lst"));
+  if (!host::Exists(p.carSetList)) return FailStartup(engine, Message::CarSetMissing);
+  p.simEntryList = host::ToLower(JoinPath(JoinPath(p.simDir, "cars\\"), "stintor.lst"));
+  if (!host::Exists(p.simEntryList)) return FailStartup(engine, Message::EntryListMissing);
+
+  ChangeToDir(engine.returnDir);
+  return StartupOk;
+}
+
+bool AdvanceRaceNumber(Engine& engine) {
+  host::File file = host::File::OpenReadWrite(engine.config.settingsFileName);
+  const std::array<std::uint8_t, 1> next{
+      static_cast<std::uint8_t>(engine.race.raceNumber + 1 + RaceNumberOffset)};
+  const bool written = file.IsOpen() && file.WriteAt(0, next);
+  return file.Close() && written;
+}
+
+std::string JoinPath(std::string_view first, std::string_view second) {
+  std::string joined(first);
+  joined += second;
+  return joined;
+}
+
+void SaveWorkingDir(Engine& engine) { engine.returnDir = host::ToLower(host::CurrentDir()); }
+
+bool ChangeToDir(std::string& path) {
+  path = host::ToLower(path);
+  return host::ChangeDir(path);
+}
+
+std::string RaceNumberText(int raceNumber) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d", raceNumber);
+  return text;
+}
+
+std::string RaceFilePath(const Engine& engine, int raceNumber, std::string_view suffix) {
+  const std::string nn = RaceNumberText(raceNumber);
+  return host::ToLower(engine.paths.utilityDir + "\\races\\" + nn + "\\" + nn +
+                       std::string(suffix));
+}
+
+std::size_t AfterLastBackslash(std::string_view path) {
+  const std::size_t slash = path.rfind('\\');
+  return slash == std::string_view::npos ? 0 : slash + 1;
+}
+
+}  // namespace stintor

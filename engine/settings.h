@@ -1,0 +1,37 @@
+// The settings file, the workspace paths and the path operations.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "records.h"
+
+namespace stintor {
+
+// Added to the race number in byte 0 of the settings file.
+inline constexpr std::uint8_t RaceNumberOffset = 0x5A;
+
+// Start-up results: 0 ready, 1 failed (the message has been shown, the
+// program ends with exit code 1).
+inline constexpr int StartupOk = 0;
+inline constexpr int StartupFailed = 1;
+
+// Finds the utility directory, creates or reads the settings file and sets
+// the sim paths. On success the settings file stays open for LoadCurrentRace.
+int OpenWorkspace(Engine& engine);
+// Moves the settings file on to the next race (byte 0 only).
+bool AdvanceRaceNumber(Engine& engine);
+
+std::string JoinPath(std::string_view first, std::string_view second);
+void SaveWorkingDir(Engine& engine);
+// Lower-cases the path in place and makes it the working directory.
+bool ChangeToDir(std::string& path);
+// utilityDir + "\races\NN\NN" + suffix, lower-cased.
+std::string RaceFilePath(const Engine& engine, int raceNumber, std::string_view suffix);
+// The race number as at least two digits ("05").
+std::string RaceNumberText(int raceNumber);
+// The position just after the last backslash (0 when there is none).
+std::size_t AfterLastBackslash(std::string_view path);
+
+}  // namespace stintor

@@ -1,0 +1,31 @@
+// DOS-style paths on a POSIX host. A host path /a/b is the DOS path z:\a\b;
+// other drive letters go through $WINEPREFIX/dosdevices/<letter>: (default
+// ~/.wine). Every component resolves case-insensitively, an exact match first.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace stintor::host {
+
+// The host path for a DOS path. Relative paths stay relative to the current
+// directory. A component that exists in another letter case is taken as it
+// is on disk; one that does not exist is kept as given, so new files are
+// created with the name the caller chose. Empty when the drive is unknown.
+std::string ToHostPath(std::string_view dosPath);
+// The DOS form of an absolute host path ("/a/b" gives "z:\a\b").
+std::string ToDosPath(std::string_view hostPath);
+
+// The current working directory in DOS form, as the system reports it.
+std::string CurrentDir();
+// Changes the working directory; false when that is not possible.
+bool ChangeDir(std::string_view dosPath);
+
+// True when the name is a plain file name: no separator, no drive, not "..".
+// Names taken from outside files must pass this before they name a file.
+bool IsPlainFileName(std::string_view name);
+
+std::string ToLower(std::string_view text);
+std::string ToUpper(std::string_view text);
+
+}  // namespace stintor::host

@@ -1,0 +1,98 @@
+#include "host/text_file.h"
+
+#include <cstdint>
+#include <span>
+
+namespace stintor::host {
+namespace {
+constexpr std::size_t ChunkSize = 65536;
+}
+
+TextReader::TextReader(std::string_view dosPath) : file_(File::OpenRead(dosPath)) {}
+
+int TextReader::RawChar() {
+  if (pos_ == buffer_.size()) {
+    if (eof_ || !file_.IsOpen()) return -1;
+    buffer_.resize(ChunkSize);
+    const std::size_t n =
+        file_.Read(std::span(reinterpret_cast<std::uint8_t*>(buffer_.data()), buffer_.size()));
+    buffer_.resize(n);
+    pos_ = 0;
+    if (n < ChunkSize) eof_ = true;
+    if (n == 0) return -1;
+  }
+  return static_cast<unsigned char>(buffer_[pos_++]);
+}
+
+int TextReader::NextChar() {
+  const int c = RawChar();
+  if (c != '\r') return c;
+  const int next = RawChar();
+  if (next == '\n') return '\n';
+  if (next >= 0) --pos_;  // a lone carriage return stays a character
+  return c;
+}
+
+std::optional<std::string> TextReader::ReadLine(std::size_t limit) {
+  std::string line;
+  while (line.size() < limit) {
+    const int c = NextChar();
+    if (c < 0) break;
+    line += static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  if (line.empty() && limit > 0) return std::nullopt;
+  return line;
+}
+
+void TextReader::Rewind() {
+  buffer_.clear();
+  pos_ = 0;
+  eof_ = false;
+  if (file_.IsOpen()) {
+    // Reopening by descriptor is not possible; read from offset 0 instead.
+    std::string all;
+    std::int64_t offset = 0;
+    std::uint8_t chunk[ChunkSize];
+    for (;;) {
+      const std::size_t n = file_.ReadAt(offset, chunk);
+      all.append(reinterpret_cast<const char*>(chunk), n);
+      offset += static_cast<std::int64_t>(n);
+      if (n < ChunkSize) break;
+    }
+    buffer_ = std::move(all);
+    eof_ = true;
+  }
+}
+
+TextWriter::TextWriter(std::string_view dosPath) : file_(File::Create(dosPath)) {}
+
+void TextWriter::Write(std::string_view text) {
+  if (failed_ || !file_.IsOpen()) {
+    failed_ = true;
+    return;
+  }
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  if (!file_.Write(std::span(reinterpret_cast<const std::uint8_t*>(out.data()), out.size()))) {
+    failed_ = true;
+  }
+}
+
+bool TextWriter::Close(bool syncToDisk) {
+  if (!file_.IsOpen()) return false;
+  if (syncToDisk && !file_.Sync()) failed_ = true;
+  if (!file_.Close()) failed_ = true;
+  return !failed_;
+}
+
+std::string_view WithoutLineFeed(std::string_view line) {
+  if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+  return line;
+}
+
+}  // namespace stintor::host

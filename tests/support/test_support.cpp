@@ -1,0 +1,210 @@
+#include "test_support.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <system_error>
+
+#include "host/files.h"
+
+namespace stintor::test {
+namespace {
+
+void AppendInt32(std::vector<std::uint8_t>& bytes, std::int32_t value) {
+  std::uint8_t le[4];
+  host::StoreInt32(le, value);
+  bytes.insert(bytes.end(), le, le + 4);
+}
+
+std::string MessageName(Message id) { return std::to_string(static_cast<int>(id)); }
+
+}  // namespace
+
+TempDir::TempDir() : previousCwd_(fs::current_path()) {
+  std::random_device rd;
+  for (;;) {
+    fs::path candidate = fs::temp_directory_path() / ("stintor-test-" + std::to_string(::getpid()) +
+                                                      "-" + std::to_string(rd() % 1000000));
+    std::error_code ec;
+    if (fs::create_directory(candidate, ec)) {
+      path_ = candidate;
+      break;
+    }
+  }
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  fs::current_path(previousCwd_, ec);
+  // Tests make files and folders read-only; give the permissions back.
+  for (auto it = fs::recursive_directory_iterator(path_, ec);
+       it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+  }
+  fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+  fs::remove_all(path_, ec);
+}
+
+std::string Dos(const fs::path& hostPath) {
+  std::string dos = "z:";
+  for (char c : hostPath.string()) dos += c == '/' ? '\\' : c;
+  return dos;
+}
+
+void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+}
+
+void WriteText(const fs::path& path, const std::string& text) {
+  WriteBytes(path, std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string ReadText(const fs::path& path) {
+  const std::vector<std::uint8_t> bytes = ReadBytes(path);
+  return {bytes.begin(), bytes.end()};
+}
+
+std::vector<std::uint8_t> PatternBytes(std::size_t size, std::uint8_t start) {
+  std::vector<std::uint8_t> bytes(size);
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>((start + i) % 251);
+  return bytes;
+}
+
+std::vector<std::uint8_t> CarFileBytes(const CarSpec& car) {
+  std::vector<std::uint8_t> bytes = PatternBytes(28, 101);
+  bytes.push_back(static_cast<std::uint8_t>(car.carNumber));
+  bytes.push_back(0xAA);
+  bytes.push_back(0xBB);
+  for (std::int32_t v : car.performance) AppendInt32(bytes, v);
+  AppendInt32(bytes, static_cast<std::int32_t>(car.driverName.size()));
+  bytes.insert(bytes.end(), car.driverName.begin(), car.driverName.end());
+  AppendInt32(bytes, static_cast<std::int32_t>(car.resultName.size()));
+  bytes.insert(bytes.end(), car.resultName.begin(), car.resultName.end());
+  const std::vector<std::uint8_t> tail = PatternBytes(car.padding, 201);
+  bytes.insert(bytes.end(), tail.begin(), tail.end());
+  return bytes;
+}
+
+std::vector<std::uint8_t> EntryListBytes(const std::vector<std::string>& names) {
+  std::vector<std::uint8_t> bytes;
+  for (const std::string& name : names) {
+    AppendInt32(bytes, static_cast<std::int32_t>(name.size()));
+    bytes.insert(bytes.end(), name.begin(), name.end());
+  }
+  return bytes;
+}
+
+std::string CalendarLine(int number, const RaceLine& r) {
+  char line[160];
+  std::snprintf(line, sizeof line, "%-4d%-20.20s %-10.10s  %-6d%-7d%-8d%-7d%-6d%-6d%s", number,
+                r.eventName.c_str(), (r.trackName + "          ").c_str(), r.carCount, r.aiStrength,
+                r.realStrength, r.raceType, r.temperature, r.windSpeed, r.windDirection.c_str());
+  return line;
+}
+
+std::string CalendarText(const std::vector<RaceLine>& races) {
+  std::ostringstream out;
+  out << races.size() << "\n";
+  out << "No. Event               Track        cars  AI     real    type   temp  wind  dir\n";
+  for (std::size_t i = 0; i < races.size(); ++i) {
+    out << CalendarLine(static_cast<int>(i + 1), races[i]) << "\n";
+  }
+  return out.str();
+}
+
+Workspace::Workspace(const fs::path& root) : util(root / "util"), sim(root / "Nascar99") {
+  fs::create_directories(util);
+  fs::create_directories(sim);
+}
+
+void Workspace::WriteSim(const std::string& startFile) {
+  WriteText(sim / startFile, "#!/bin/sh\nexit 0\n");
+  fs::permissions(sim / startFile, fs::perms::owner_all);
+  WriteText(cars() / "bgn1999.lst", "base car set\n");
+  WriteBytes(cars() / "stintor.lst", EntryListBytes({}));
+  WriteBytes(sim / "race.cfg", PatternBytes(128));
+}
+
+void Workspace::WriteTrack(const std::string& name) {
+  WriteText(tracks() / name / (name + ".dat"), "track data\n");
+}
+
+void Workspace::WriteCar(const CarSpec& car) { WriteBytes(cars() / car.file, CarFileBytes(car)); }
+
+fs::path Workspace::RaceFolder(int number) const {
+  char nn[8];
+  std::snprintf(nn, sizeof nn, "%02d", number);
+  return util / "races" / nn;
+}
+
+void Workspace::WriteRaceFolder(int number, const std::vector<std::string>& carFiles,
+                                const std::string& realQual, const std::string& set) {
+  char nn[8];
+  std::snprintf(nn, sizeof nn, "%02d", number);
+  const fs::path folder = RaceFolder(number);
+  WriteBytes(folder / "stintor.lst", EntryListBytes(carFiles));
+  WriteText(folder / (std::string(nn) + "qual.txt"), realQual);
+  WriteText(folder / (std::string(nn) + ".set"), set);
+}
+
+void Workspace::WriteCalendar(const std::vector<RaceLine>& races) {
+  WriteText(util / "stintor.cal", CalendarText(races));
+}
+
+void Workspace::WriteSettings(const std::string& fileName, int raceNumber,
+                              const std::string& startFile) {
+  std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(raceNumber + 0x5A), 1,
+                                  static_cast<std::uint8_t>(startFile.size())};
+  bytes.insert(bytes.end(), startFile.begin(), startFile.end());
+  WriteBytes(util / fileName, bytes);
+}
+
+std::string Workspace::StartFileDos(const std::string& startFile) const {
+  return Dos(sim / startFile);
+}
+
+void RecordingUi::Show(const Notice& notice) {
+  notices.push_back(notice);
+  events.push_back("show:" + MessageName(notice.id));
+}
+
+bool RecordingUi::AskRetry(const Notice& notice) {
+  notices.push_back(notice);
+  events.push_back("ask-retry:" + MessageName(notice.id));
+  if (retryAnswers.empty()) return false;
+  const bool answer = retryAnswers.front();
+  retryAnswers.pop_front();
+  return answer;
+}
+
+void RecordingUi::AskStartFile(std::string& candidate) {
+  ++startFileQuestions;
+  events.push_back("ask-start-file");
+  if (startFileAnswers.empty()) return;
+  candidate = startFileAnswers.front();
+  startFileAnswers.pop_front();
+}
+
+std::vector<std::string> RecordingUi::AskSimArguments() {
+  events.push_back("ask-sim-arguments");
+  return simArguments;
+}
+
+std::vector<Message> RecordingUi::ids() const {
+  std::vector<Message> out;
+  for (const Notice& n : notices) out.push_back(n.id);
+  return out;
+}
+
+}  // namespace stintor::test

@@ -1,0 +1,119 @@
+// Shared helpers of the test suites: a scratch directory, a workspace
+// builder for utility and sim directories, and a scripted front end.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine_ui.h"
+#include "records.h"
+
+namespace stintor::test {
+
+namespace fs = std::filesystem;
+
+// A fresh directory under the system's temporary folder, removed (with
+// write permission given back) at the end of the test. The working
+// directory is restored too.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+  fs::path previousCwd_;
+};
+
+// DOS form of a host path ("/tmp/x" gives "z:\tmp\x").
+std::string Dos(const fs::path& hostPath);
+
+void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes);
+void WriteText(const fs::path& path, const std::string& text);
+std::vector<std::uint8_t> ReadBytes(const fs::path& path);
+std::string ReadText(const fs::path& path);
+
+// Bytes 1, 2, 3, ... (mod 251) so an offset error shows at once.
+std::vector<std::uint8_t> PatternBytes(std::size_t size, std::uint8_t start = 1);
+
+struct CarSpec {
+  std::string file;  // car file name in the cars directory
+  int carNumber = 0;
+  std::array<std::int32_t, 8> performance{};
+  std::string driverName;
+  std::string resultName;
+  std::size_t padding = 16;  // pattern bytes after the result name
+};
+// The bytes of a car file: pattern bytes with the fields the engine reads.
+std::vector<std::uint8_t> CarFileBytes(const CarSpec& car);
+// An entry list of the given names (length-prefixed, little-endian).
+std::vector<std::uint8_t> EntryListBytes(const std::vector<std::string>& names);
+
+// A calendar race line with every column in place.
+struct RaceLine {
+  std::string eventName = "Daytona 300";
+  std::string trackName = "daytona";
+  int carCount = 3;
+  int aiStrength = 95;
+  int realStrength = 80;
+  int raceType = 0;
+  int temperature = 7;
+  int windSpeed = 3;
+  std::string windDirection = "NW";
+};
+std::string CalendarLine(int number, const RaceLine& race);
+std::string CalendarText(const std::vector<RaceLine>& races);
+
+// A utility directory and a sim directory side by side under a TempDir.
+// Nothing is written until asked, so each test builds what it needs.
+class Workspace {
+ public:
+  explicit Workspace(const fs::path& root);
+  fs::path util;
+  fs::path sim;
+  fs::path cars() const { return sim / "cars"; }
+  fs::path tracks() const { return sim / "tracks"; }
+
+  // The sim's start file (a small executable script by default), the car
+  // set list, the sim's entry list and race.cfg.
+  void WriteSim(const std::string& startFile = "nascar.exe");
+  void WriteTrack(const std::string& name);
+  void WriteCar(const CarSpec& car);
+  // Race folder of race n with its entry list, real qualifying list and set.
+  fs::path RaceFolder(int number) const;
+  void WriteRaceFolder(int number, const std::vector<std::string>& carFiles,
+                       const std::string& realQual = "", const std::string& set = "");
+  void WriteCalendar(const std::vector<RaceLine>& races);
+  // The settings file of a later start: race number and start file path.
+  void WriteSettings(const std::string& fileName, int raceNumber, const std::string& startFile);
+  // The DOS path of the sim's start file.
+  std::string StartFileDos(const std::string& startFile = "nascar.exe") const;
+};
+
+// A front end that records every notice and answers from scripts.
+class RecordingUi : public EngineUi {
+ public:
+  void Show(const Notice& notice) override;
+  bool AskRetry(const Notice& notice) override;
+  void AskStartFile(std::string& candidate) override;
+  std::vector<std::string> AskSimArguments() override;
+  void BeforeSimStart() override { events.push_back("before-sim"); }
+  void AfterSimEnd() override { events.push_back("after-sim"); }
+
+  std::vector<Notice> notices;
+  std::vector<std::string> events;           // "show:<id>", "ask-retry:<id>", "ask-start-file", ...
+  std::deque<bool> retryAnswers;             // default false (cancel) when empty
+  std::deque<std::string> startFileAnswers;  // empty deque: the question is cancelled
+  std::vector<std::string> simArguments;
+  int startFileQuestions = 0;
+
+  std::vector<Message> ids() const;
+};
+
+}  // namespace stintor::test

@@ -1,0 +1,147 @@
+#include "win_messages.h"
+
+namespace stintor::win {
+namespace {
+
+BoxText Error(std::string text, BoxButtons buttons = BoxButtons::Ok) {
+  return {"Error !", BoxIcon::Error, buttons, std::move(text)};
+}
+BoxText Info(std::string caption, std::string text) {
+  return {std::move(caption), BoxIcon::Information, BoxButtons::Ok, std::move(text)};
+}
+
+std::string Quoted(const std::string& value) { return "\n  '" + value + "'\n"; }
+
+}  // namespace
+
+BoxText EngineMessageBox(const BuildConfig& config, const Notice& n) {
+  const std::string& v = n.text;
+  switch (n.id) {
+    case Message::StartFileNotFound:
+      return Error("' " + v + "' file \nwas not found in your system !", BoxButtons::RetryCancel);
+    case Message::StartFileTooLong:
+      return Error("' " + v +
+                       "' path is too long !\n"
+                       "The util can keep a path of 255 characters at most,\n"
+                       "please choose a start file with a shorter path !",
+                   BoxButtons::RetryCancel);
+    case Message::SettingsDamaged:
+      return Error("'" + std::string(config.settingsFileName) +
+                   "' file is probably damaged !!!\n"
+                   "The util will try to delete this file, but if it'll be\n"
+                   "unsuccesful, please delete it by yourself !!!\n");
+    case Message::CarSetMissing:
+      return Error(std::string(config.carSetMessageFirstLine) +
+                   "as the base for building updated carsets for this util !\n"
+                   "Exit, copy the carset to Nascar99 CARS directory\nand start the util again !");
+    case Message::EntryListMissing:
+      return Error(
+          "I can't find stintor.lst - drivers' entry list !!!\n"
+          "Please check if you downloaded race update for this event !\n"
+          "Press any key to exit, and correct this error ! !");
+    case Message::CalendarMissing:
+      return Error(
+          "'stintor.cal' file was not found in the util directory !\n"
+          "This is key file for this util, which won't work without it !!!\n"
+          "Exit, then copy this file to util directory and start again !");
+    case Message::NotEnoughRaces:
+      return Error(
+          "You don't have enough races in your calendar !!!\n"
+          "Please correct this before running this program !\n"
+          "Exit, then verify # of races in 'stintor.cal' file !");
+    case Message::SeasonOver:
+      return {"Warning !", BoxIcon::Warning, BoxButtons::Ok,
+              "Your season is over !!!\n" + std::string(config.seasonOverSecondLine)};
+    case Message::NoRaceData:
+      return Error(
+          "Wrong entry in 'stintor.cal' file - no data for current race !!!\n"
+          "After track name there are supposed to be:\n"
+          " number of cars, AI Cars strength, Real cars strength, type of race\n"
+          " temperaturem, wind speed and wind direction !\n"
+          "Exit and make sure those values are in 'stintor.cal' file !");
+    case Message::UnknownTrack:
+      return Error(
+          "Wrong entry in 'stintor.cal' file !!!\n"
+          "Unknown track name, please correct track entry !\n"
+          " Number of cars, AI Cars strength, Real cars strength and type of race !\n"
+          "Exit and make sure that track name is correct in 'stintor.cal' file !!");
+    case Message::TrackNotFound:
+      return Error("The following track name was not found in your 'tracks' directory:\n  '" + v +
+                   "'\nExit, check if trackname is correct in 'stintor.cal'\n"
+                   "or track exists in your TRACKS directory !");
+    case Message::RealGridMissing:
+      return Error(
+          "The following file is missing, but is necessary to run the race:\n  '" + v +
+          "'\nExit and make sure that this file is present\n in the RACES/#RACE directory !");
+    case Message::RealQualMissing:
+      return Error(
+          "The following file is missing, but is necessary to run the race:\n  '" + v +
+          "'\nExit and make sure that this file is present in the RACES/#RACE directory !");
+    case Message::PointsTableMissing:
+      return Error("The following file is missing, but is necessary to run the race:\n  '" + v +
+                   "'\nExit and make sure that this file is present in the util directory !");
+    case Message::RaceFolderInstalled:
+      return Info("Information !",
+                  "New cars were added to cars directory\n"
+                  "and new starting grid (LST) file was created !\n");
+    case Message::InstallSourceMissing:
+      return Error("The following file was not found:\n  '" + v +
+                   "'\nPatching can't continue - check the directories !");
+    case Message::QualifyingStart:
+      return Info("Information !",
+                  "Now the game will start\n"
+                  "Please qualify and save the qualification results with correct name !\n");
+    case Message::QualSaveMissing:
+      return Error("Saved qualify results (" + std::string(config.qualSaveFileName) +
+                   ") file was not found:\n  '" + v + "'\nI can't start the race !\n");
+    case Message::QualResultMissing:
+      return Error("Saved qualify results (NNqual.STN) file was not found:\n  '" + v +
+                   "'\nI can't start the race !\n");
+    case Message::QualifyingDone:
+      return Info("Info !", "Qualification is over !\nNow you can run the race session !");
+    case Message::RaceStart:
+      return Info("Info !",
+                  "Now the game will start !\n"
+                  "Please run the Race and save the race results with correct name.\n"
+                  "You may also exit the race and return later to race, but do not save "
+                  "results.\n");
+    case Message::RaceResultMissing:
+      return Error("Following file (race results) was not found:\n  '" + v +
+                   "'\nI can't generate the standings and statistics !\n");
+    case Message::RaceDone:
+      return Info("Info !",
+                  "Race is over !!!\n"
+                  "Now you can generate the standings and statistics.\n");
+    case Message::QualMismatch:
+      return {"Error ! Different entries in NNqual.txt and CAR files (or missing CAR)",
+              BoxIcon::Error, BoxButtons::Ok,
+              "Different entries in NNqual.txt and CAR files (or missing CAR): \n#" + v + ", " +
+                  n.detail +
+                  " listed in NNqual has different driver name in CAR file !!!\n"
+                  "Please exit, correct NNqual or CAR file to match the driver's name !"};
+    case Message::EntryNotInRealList:
+      return Error(
+          "The following driver of your CAR files is not listed in NNqual.txt:" + Quoted(v) +
+          "Please exit, correct NNqual or CAR file to match the driver's name !");
+    case Message::PlayerLapNotFound:
+      return Error("Your qualifying lap was not found in NNqual.STN under the name:" + Quoted(v) +
+                   "Please qualify again and save the results with correct name !");
+    case Message::ZeroQualifyingFigure:
+      return Error("The qualifying figure of the following driver is zero:" + Quoted(v) +
+                   "The starting grid can't be generated - check NNqual.txt !");
+    case Message::ZeroReferenceLap:
+      return Error(
+          "Your saved game holds no qualifying lap !\n"
+          "Please qualify again and save your game !");
+    case Message::StoredRaceMissing:
+      return Error("Following file (Race results) was not found:\n  '" + v +
+                   "'\nProbably Race was not finished !!!");
+    case Message::FileWriteFailed:
+      return Error("The following file could not be written:" + Quoted(v) +
+                   "Nothing was lost: check the free space and the permissions\n"
+                   "of the util directory and try again !");
+  }
+  return Error(v);
+}
+
+}  // namespace stintor::win
