@@ -1,0 +1,47 @@
+// The one screen of the menu program: framebuffer, painter, presenter and the
+// keyboard read, with graphics mode opened and closed around the sim runs.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "framebuffer.h"
+#include "painter.h"
+#include "presenter.h"
+
+namespace stintor::gfx {
+
+class Display {
+ public:
+  explicit Display(std::unique_ptr<Presenter> presenter);
+
+  // Opens graphics mode: a cleared screen and fresh drawing state. Returns
+  // kGraphicsOk or an error code for GraphicsErrorMessage.
+  int OpenGraph();
+  // Leaves graphics mode so the text screen (or the sim) has the display.
+  void CloseGraph();
+  bool IsOpen() const { return open_; }
+
+  Painter& painter() { return painter_; }
+  Framebuffer& frame() { return frame_; }
+  Presenter& presenter() { return *presenter_; }
+
+  // Shows the frame as it is now.
+  void Present();
+  // One byte of the keyboard read, blocking; the second byte of an extended
+  // key is kept for the next call.
+  std::uint8_t ReadKey();
+
+ private:
+  Framebuffer frame_;
+  Painter painter_;
+  std::unique_ptr<Presenter> presenter_;
+  std::optional<std::uint8_t> pending_;
+  bool open_ = false;
+};
+
+// The program's screen, made on first use from the environment.
+Display& ProgramDisplay();
+
+}  // namespace stintor::gfx

@@ -1,0 +1,17 @@
+# Suites of the menu-screen drawing layer and the DOS screen and dialogs.
+find_package(PNG REQUIRED)
+
+function(stintor_add_gfx_test name)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE stintor_dos_screen stintor_gfx PkgConfig::SDL2 PNG::PNG
+    GTest::gtest_main)
+  # Screens the suites draw are kept here for people to look at.
+  target_compile_definitions(${name} PRIVATE
+    STINTOR_TEST_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}/screens")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+endfunction()
+
+stintor_add_gfx_test(gfx_tests gfx_tests.cpp)
+stintor_add_gfx_test(dos_screen_tests dos_screen_tests.cpp)
+stintor_add_gfx_test(dos_dialog_tests dos_dialog_tests.cpp)
