@@ -1,0 +1,187 @@
+#include "dos_messages.h"
+
+namespace stintor::dos {
+namespace {
+
+constexpr const char* AnyKey = "Press any key to continue";
+
+PanelText Error(std::string line1, std::string line2, std::string line3, std::string line4 = {},
+                int emphasis = 4) {
+  return {"Error !!!",
+          emphasis,
+          {std::move(line1), std::move(line2), std::move(line3), std::move(line4)}};
+}
+
+}  // namespace
+
+PanelText EngineMessagePanel(const Notice& n) {
+  const std::string& v = n.text;
+  switch (n.id) {
+    case Message::StartFileNotFound:
+      return Error("The following file was not found in your system", v,
+                   "Press any key or press ESCAPE to exit");
+    case Message::StartFileTooLong:
+      return Error("The following path is too long (255 characters at most)", v,
+                   "Press any key or press ESCAPE to exit");
+    case Message::SettingsDamaged:
+      return Error("'stinta.ini' file is probably damaged !!!",
+                   "The size of this file is illegal !",
+                   "Press any key to exit, and correct this error !", {}, 0);
+    case Message::CarSetMissing:
+      return Error("You must use Varnel's 1999 BGN carset for N2/N99 !!!",
+                   "Please create bgn1999.lst - drivers' list for it",
+                   "Press any key to exit, and correct this error !");
+    case Message::EntryListMissing:
+      return Error("I can't find stintor.lst - drivers' entry list !!!",
+                   "Please check if you downloaded race update for this event",
+                   "Press any key to exit, and correct this error !");
+    case Message::CalendarMissing:
+      return Error("'stintor.cal' file was not found in the util directory !",
+                   "This is key file for this util, which won't work without it !!!",
+                   "Press any key to exit, then copy this file to util directory", {}, 0);
+    case Message::NotEnoughRaces:
+      return Error("You don't have enough races in your calendar !!!",
+                   "Please correct this before running this program !",
+                   "Press any key to exit, then verify # of races on 'stintor.cal' file", {}, 0);
+    case Message::SeasonOver:
+      return {"Warning !!",
+              0,
+              {"Your season is over !!!",
+               "To race new season please delete 'stinta.ini' file and run util again !",
+               "Press any key to exit and made those changes if you wish !", ""}};
+    case Message::NoRaceData:
+      return Error("Wrong entry in 'stintor.cal' file - no data for current race !!!",
+                   "After track name there should be:",
+                   "Number of cars, AI Cars strength, Real cars strength and type of race !",
+                   "Press any key to exit and make sure those values are in 'stintor.cal' file !",
+                   0);
+    case Message::UnknownTrack:
+      return Error(
+          "Wrong entry in 'stintor.cal' file !!!",
+          "Unknown track name, please correct track entry !",
+          "Press any key to exit and make sure that track name is correct in 'stintor.cal' file !",
+          {}, 0);
+    case Message::TrackNotFound:
+      return Error("The following track name was not found in your 'tracks' directory !!!", v,
+                   "Press any key to exit",
+                   "Then check if trackname is correct in 'stintor.cal' or track exists !");
+    case Message::RealGridMissing:
+    case Message::RealQualMissing:
+      return Error("The following file is need to run the race !", v,
+                   "Make sure that this file is present in the RACES/#RACE directory !",
+                   "Press any key and the util will exit now !");
+    case Message::PointsTableMissing:
+      return Error("The following file is need to run the race !", v,
+                   "Make sure that this file is present in the util directory !",
+                   "Press any key and the util will exit now !");
+    case Message::RaceFolderInstalled:
+      return {"Message !!!",
+              0,
+              {"New cars were added to CARS directory",
+               "and new starting grid (LST) file was created", AnyKey, ""}};
+    case Message::InstallSourceMissing:
+      return Error("The following file was not found:", v,
+                   "Patching can't continue - check the directories !!!", AnyKey);
+    case Message::QualifyingStart:
+      return {"Info !",
+              0,
+              {"Now the game will start !!!!",
+               "Please qualify and save the qualification results with correct name", AnyKey, ""}};
+    case Message::QualSaveMissing:
+      return Error("Saved qualify results (racesave.bin file) was not found", v,
+                   "I can't start the race", AnyKey);
+    case Message::QualResultMissing:
+      return Error("Following file (NNqual.txt qualify results) was not found:", v,
+                   "I can't start the race", AnyKey);
+    case Message::QualifyingDone:
+      return {"Info !",
+              15,
+              {"Qualification is over !!!!", "Now you can run the race session", AnyKey, ""}};
+    case Message::RaceStart:
+      return {
+          "Info !",
+          0,
+          {"Now the game will start !!!!",
+           "Please run the Race and save the race results with correct name",
+           "You may also exit the race and return later to race, but do not save results", AnyKey}};
+    case Message::RaceResultMissing:
+      return Error("Following file (race results) was not found:", v,
+                   "I can't generate the standings and statistics", AnyKey);
+    case Message::RaceDone:
+      return {
+          "Info !",
+          15,
+          {"Race is over !!!!", "Now you can generate the standings and statistics", AnyKey, ""}};
+    case Message::QualMismatch:
+      return Error("Different entries in NNqual.txt and CAR files (or missing CAR):",
+                   "#" + v + ", " + n.detail,
+                   "listed in NNqual has different driver name in CAR file !!!",
+                   "Please exit, correct NNqual or CAR file to match the driver's name !");
+    case Message::EntryNotInRealList:
+      return Error("The following driver of your CAR files is not listed in NNqual.txt:", v,
+                   "Please exit, correct NNqual or CAR file to match the driver's name !", AnyKey);
+    case Message::PlayerLapNotFound:
+      return Error("Your qualifying lap was not found in NNqual.STN under the name:", v,
+                   "Please qualify again and save the results with correct name !", AnyKey);
+    case Message::ZeroQualifyingFigure:
+      return Error("The qualifying figure of the following driver is zero:", v,
+                   "The starting grid can't be generated - check NNqual.txt !", AnyKey);
+    case Message::ZeroReferenceLap:
+      return Error("Your saved game holds no qualifying lap !",
+                   "Please qualify again and save your game !", AnyKey, {}, 0);
+    case Message::StoredRaceMissing:
+      return Error("Following file (Race results) was not found:", v,
+                   "Probably Race yet to be run !!!!", AnyKey);
+    case Message::FileWriteFailed:
+      return Error("The following file could not be written:", v,
+                   "Nothing was lost: check the free space and the util directory !", AnyKey);
+  }
+  return Error(v, n.detail, AnyKey);
+}
+
+PanelText MenuMessagePanel(MenuMessage message, const std::string& value) {
+  const auto question = [](std::string a, std::string b, std::string c, std::string d = {}) {
+    return PanelText{"Question !!", 15, {std::move(a), std::move(b), std::move(c), std::move(d)}};
+  };
+  switch (message) {
+    case MenuMessage::MissingCars:
+      return {"Error !!",
+              15,
+              {"There were missing cars in your CARS dir !",
+               "The list of those cars was stored in 'missing.txt' file !",
+               "Please exit the util and check CARS directory", ""}};
+    case MenuMessage::QualifyingRetryQuestion:
+      return question("Qualification session was unsuccessful !", "Would you like to try again ?",
+                      "Press 'y' key if YES");
+    case MenuMessage::QualifyingDoneQuestion:
+      return question("Qualification session was successful and results !",
+                      "Would you like to start the Race session ?", "Press 'y' key if YES");
+    case MenuMessage::QualifyingNotCompleted:
+      return {
+          "Warning !!",
+          4,
+          {"Qualification session was not completed !", "You should qualify before the race !!!",
+           "Press any key to return to qualify session", ""}};
+    case MenuMessage::RaceRetryQuestion:
+      return question("Race session was unsuccessful !",
+                      "You probably exit the race before the end or results file is incorrect",
+                      "Would you like to try again ?", "Press 'y' key if YES");
+    case MenuMessage::RaceDoneQuestion:
+      return question("Race session was successful !",
+                      "Would you like to generate the Statistics and Standings ?",
+                      "Press 'y' key if YES");
+    case MenuMessage::StandingsBeforeRace:
+      return {"Info !!",
+              15,
+              {"Standings can't be generate before running the Race !",
+               "Run your Race before generate the Statistics and Standings ?", AnyKey, ""}};
+    case MenuMessage::StandingsDone:
+      return {"Info !!",
+              4,
+              {"Standings were sucessfully generated and written to file:", value,
+               "Now you will exit the util and you may watch your results", AnyKey}};
+  }
+  return {};
+}
+
+}  // namespace stintor::dos
