@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,30 +19,20 @@ int SdlPresenter::Open() {
   }
   window_ = SDL_CreateWindow("stinta_b", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kScreenWidth * scale_, kScreenHeight * scale_, 0);
-  indexed_ =
-      SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 8, SDL_PIXELFORMAT_INDEX8);
-  if (window_ == nullptr || indexed_ == nullptr) {
+  if (window_ == nullptr) {
     std::fprintf(stderr, "stinta_b: %s\n", SDL_GetError());
-    Close();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return kGraphicsNotDetected;
   }
-  SDL_Color colors[16];
-  for (int i = 0; i < 16; ++i) {
-    colors[i] = SDL_Color{kPalette[i].r, kPalette[i].g, kPalette[i].b, 255};
-  }
-  SDL_SetPaletteColors(indexed_->format->palette, colors, 0, 16);
   SDL_StartTextInput();
   return kGraphicsOk;
 }
 
 void SdlPresenter::Close() {
-  if (indexed_ != nullptr) SDL_FreeSurface(indexed_);
-  if (window_ != nullptr) {
-    SDL_StopTextInput();
-    SDL_DestroyWindow(window_);
-  }
-  if (indexed_ != nullptr || window_ != nullptr) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  indexed_ = nullptr;
+  if (window_ == nullptr) return;
+  SDL_StopTextInput();
+  SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
   window_ = nullptr;
 }
 
@@ -49,15 +40,24 @@ void SdlPresenter::Present(const Framebuffer& frame) {
   if (window_ == nullptr) return;
   SDL_Surface* target = SDL_GetWindowSurface(window_);
   if (target == nullptr) return;
-  SDL_LockSurface(indexed_);
-  for (int y = 0; y < kScreenHeight; ++y) {
-    auto* row = static_cast<std::uint8_t*>(indexed_->pixels) + y * indexed_->pitch;
-    std::memcpy(row, frame.pixels().data() + y * frame.width(),
-                static_cast<std::size_t>(frame.width()));
+  // SDL cannot scale while it converts from palette indexes, so each pixel
+  // is written as its colour in the window's own format.
+  Uint32 colors[16];
+  for (int i = 0; i < 16; ++i) {
+    colors[i] = SDL_MapRGB(target->format, kPalette[i].r, kPalette[i].g, kPalette[i].b);
   }
-  SDL_UnlockSurface(indexed_);
-  SDL_Rect whole{0, 0, kScreenWidth * scale_, kScreenHeight * scale_};
-  SDL_BlitScaled(indexed_, nullptr, target, &whole);
+  const int bytes = target->format->BytesPerPixel;
+  const int width = std::min(frame.width(), target->w / scale_);
+  const int height = std::min(frame.height(), target->h / scale_);
+  SDL_LockSurface(target);
+  for (int y = 0; y < height * scale_; ++y) {
+    auto* row = static_cast<std::uint8_t*>(target->pixels) + y * target->pitch;
+    for (int x = 0; x < width * scale_; ++x) {
+      std::memcpy(row + x * bytes, &colors[frame.At(x / scale_, y / scale_)],
+                  static_cast<std::size_t>(bytes));
+    }
+  }
+  SDL_UnlockSurface(target);
   SDL_UpdateWindowSurface(window_);
 }
 

@@ -5,7 +5,6 @@
 #include "presenter.h"
 
 struct SDL_Window;
-struct SDL_Surface;
 union SDL_Event;
 
 namespace stintor::gfx {
@@ -28,7 +27,6 @@ class SdlPresenter : public Presenter {
 
   int scale_;
   SDL_Window* window_ = nullptr;
-  SDL_Surface* indexed_ = nullptr;
 };
 
 }  // namespace stintor::gfx
