@@ -8,7 +8,7 @@ function(stintor_add_gfx_test name)
   # Screens the suites draw are kept here for people to look at.
   target_compile_definitions(${name} PRIVATE
     STINTOR_TEST_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}/screens")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 TEST_PREFIX "${name}."
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 endfunction()
 
