@@ -1,1 +1,241 @@
 #include "entry_table.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "host/columns.h"
+#include "host/dos_path.h"
+#include "host/files.h"
+#include "host/text_file.h"
+#include "settings.h"
+
+namespace stintor {
+namespace {
+
+constexpr std::size_t PerformanceCount = 8;
+constexpr std::size_t SetLineLimit = 119;
+
+// Columns of a performance set line: where each value starts and which
+// performance index it sets.
+constexpr std::array<std::pair<std::size_t, std::size_t>, PerformanceCount> SetColumns{
+    {{3, 6}, {7, 7}, {11, 4}, {15, 5}, {19, 2}, {23, 3}, {27, 0}, {31, 1}}};
+
+struct LengthPrefixed {
+  std::int32_t length = 0;
+  std::string text;  // cut to the room of its field
+  std::int64_t end = 0;
+};
+
+// A length field and its bytes. The length comes from the file, so one that
+// is negative or runs past the end of the file gives nothing.
+std::optional<LengthPrefixed> ReadLengthPrefixed(const host::File& file, std::int64_t offset,
+                                                 std::size_t room) {
+  std::array<std::uint8_t, 4> field{};
+  if (file.ReadAt(offset, field) != field.size()) return std::nullopt;
+  LengthPrefixed out;
+  out.length = host::LoadInt32(field);
+  out.end = offset + 4 + out.length;
+  if (out.length < 0 || out.end > file.Length()) return std::nullopt;
+  std::vector<std::uint8_t> bytes(
+      std::min<std::size_t>(static_cast<std::size_t>(out.length), room));
+  bytes.resize(file.ReadAt(offset + 4, bytes));
+  out.text.assign(bytes.begin(), bytes.end());
+  return out;
+}
+
+struct CarFields {
+  std::int32_t carNumber = 0;
+  std::array<std::int32_t, PerformanceCount> performance{};
+  LengthPrefixed driver;
+  LengthPrefixed result;
+};
+
+// Nothing when the file cannot be opened or is too short for every field.
+std::optional<CarFields> ReadCarFile(const std::string& path) {
+  const host::File file = host::File::OpenRead(path);
+  std::array<std::uint8_t, DriverNameLengthOffset> head{};
+  if (!file.IsOpen() || file.ReadAt(0, head) != head.size()) return std::nullopt;
+  CarFields car;
+  car.carNumber = head[CarNumberOffset];
+  for (std::size_t i = 0; i < PerformanceCount; ++i) {
+    car.performance[i] =
+        host::LoadInt32(std::span(head).subspan(PerformanceOffset + 4 * i).first<4>());
+  }
+  auto driver = ReadLengthPrefixed(file, DriverNameLengthOffset, EntryDriverNameRoom);
+  if (!driver) return std::nullopt;
+  auto result = ReadLengthPrefixed(file, driver->end, EntryResultNameRoom);
+  if (!result) return std::nullopt;
+  car.driver = std::move(*driver);
+  car.result = std::move(*result);
+  return car;
+}
+
+// Up to `count` names of the entry list; an entry whose length or name is
+// not all there ends the list.
+std::vector<std::string> ReadEntryNames(const Engine& engine, std::size_t count) {
+  std::vector<std::string> names;
+  const auto bytes = host::ReadWholeFile(engine.paths.simEntryList);
+  if (!bytes) return names;
+  const std::span<const std::uint8_t> list(*bytes);
+  std::size_t pos = 0;
+  while (names.size() < count && list.size() - pos >= 4) {
+    const std::int32_t length = host::LoadInt32(list.subspan(pos).first<4>());
+    pos += 4;
+    if (length < 0 || static_cast<std::size_t>(length) > list.size() - pos) break;
+    names.emplace_back(list.begin() + static_cast<std::ptrdiff_t>(pos),
+                       list.begin() + static_cast<std::ptrdiff_t>(pos) + length);
+    pos += static_cast<std::size_t>(length);
+  }
+  return names;
+}
+
+struct ListedCar {
+  std::string name;
+  std::optional<CarFields> car;
+  bool missing() const { return !name.empty() && !car; }
+};
+
+// A name from the entry list only ever opens a file in the cars directory.
+bool UsableCarFileName(std::string_view name) {
+  return name.size() <= EntryCarFileRoom && host::IsPlainFileName(name);
+}
+
+std::size_t UsableCarCount(std::int32_t carCount) {
+  return static_cast<std::size_t>(std::clamp(carCount, 0, MaxEntries));
+}
+
+std::vector<ListedCar> ScanEntryList(const Engine& engine) {
+  std::vector<ListedCar> listed;
+  for (std::string& name : ReadEntryNames(engine, UsableCarCount(engine.race.carCount))) {
+    ListedCar entry{std::move(name), std::nullopt};
+    if (UsableCarFileName(entry.name)) entry.car = ReadCarFile(CarFilePath(engine, entry.name));
+    listed.push_back(std::move(entry));
+  }
+  return listed;
+}
+
+int CollectMissingCars(Engine& engine, const std::vector<ListedCar>& listed) {
+  std::string& missing = engine.entries.missingCars;
+  missing.clear();
+  for (const ListedCar& entry : listed) {
+    if (!entry.missing()) continue;
+    if (!missing.empty()) missing += ", ";
+    missing += host::ToUpper(entry.name);
+  }
+  return missing.empty() ? 0 : 1;
+}
+
+EntryRow MakeEntryRow(const ListedCar& entry) {
+  EntryRow row;
+  row.performance = entry.car->performance;
+  row.carNumber = entry.car->carNumber;
+  row.driverName = entry.car->driver.text;
+  row.driverNameLength = entry.car->driver.length;
+  row.resultName = entry.car->result.text;
+  row.resultNameLength = entry.car->result.length;
+  row.carFile = entry.name;
+  return row;
+}
+
+void FillResultRow(const EntryRow& entry, ResultRow& row) {
+  row.driverName = entry.driverName.substr(0, RowDriverNameRoom);
+  row.resultName = entry.resultName.substr(0, RowResultNameRoom);
+  row.carNumber = entry.carNumber;
+}
+
+// A field the line does not reach keeps the car's value.
+void ApplySetLine(std::string_view line, EntryRow& row) {
+  for (const auto& [column, index] : SetColumns) {
+    if (column < line.size()) row.performance[index] = host::NumberAt(line, column);
+  }
+}
+
+void ApplySetFile(Engine& engine, std::size_t count) {
+  host::TextReader set(RaceFilePath(engine, engine.race.raceNumber, ".set"));
+  if (!set.IsOpen()) return;
+  while (const auto read = set.ReadLine(SetLineLimit)) {
+    const std::string_view line = host::WithoutLineFeed(*read);
+    const std::int32_t number = host::NumberAt(line, 0);
+    // The player's car (entry 0) keeps its values.
+    for (std::size_t i = 1; i < count; ++i) {
+      if (engine.entries.rows[i].carNumber == number) {
+        ApplySetLine(line, engine.entries.rows[i]);
+        break;
+      }
+    }
+  }
+}
+
+void WritePerformance(const Engine& engine, const std::string& carFile,
+                      const std::array<std::int32_t, PerformanceCount>& performance) {
+  host::File file = host::File::OpenReadWrite(CarFilePath(engine, carFile));
+  // Never lengthen a car file that shrank since it was read.
+  if (!file.IsOpen() || file.Length() < DriverNameLengthOffset) return;
+  std::array<std::uint8_t, 4 * PerformanceCount> bytes{};
+  for (std::size_t i = 0; i < PerformanceCount; ++i) {
+    host::StoreInt32(std::span(bytes).subspan(4 * i).first<4>(), performance[i]);
+  }
+  file.WriteAt(PerformanceOffset, bytes);
+}
+
+}  // namespace
+
+std::string CarFilePath(const Engine& engine, std::string_view carFile) {
+  const std::string& list = engine.paths.simEntryList;
+  return host::ToLower(list.substr(0, AfterLastBackslash(list)) + std::string(carFile));
+}
+
+std::optional<std::string> ReadDriverName(std::string_view carPath, std::size_t room) {
+  const host::File file = host::File::OpenRead(carPath);
+  if (!file.IsOpen()) return std::nullopt;
+  auto driver = ReadLengthPrefixed(file, DriverNameLengthOffset, room);
+  if (!driver) return std::nullopt;
+  return std::move(driver->text);
+}
+
+int FindMissingCars(Engine& engine) { return CollectMissingCars(engine, ScanEntryList(engine)); }
+
+int ReadEntryTable(Engine& engine) {
+  const std::vector<ListedCar> listed = ScanEntryList(engine);
+  if (CollectMissingCars(engine, listed) != 0) return 1;
+  std::int32_t& carCount = engine.race.carCount;
+  carCount = static_cast<std::int32_t>(UsableCarCount(carCount));
+  std::int32_t filled = 0;
+  for (; filled < carCount; ++filled) {
+    const auto i = static_cast<std::size_t>(filled);
+    if (i >= listed.size() || listed[i].name.empty()) {
+      carCount = filled;
+      break;
+    }
+    engine.entries.rows[i] = MakeEntryRow(listed[i]);
+    FillResultRow(engine.entries.rows[i], engine.resultRows[i]);
+  }
+  engine.entries.entryCount = filled;
+  return 0;
+}
+
+int ApplyPerformanceSet(Engine& engine) {
+  if (ReadEntryTable(engine) != 0) return 1;
+  const std::size_t count = UsableCarCount(engine.race.carCount);
+  EntryTable& table = engine.entries;
+  std::copy_n(table.rows.begin(), count, table.savedRows.begin());
+  ApplySetFile(engine, count);
+  for (std::size_t i = 0; i < count; ++i) {
+    WritePerformance(engine, table.rows[i].carFile, table.rows[i].performance);
+  }
+  return 0;
+}
+
+void RestorePerformance(Engine& engine) {
+  const std::size_t count = UsableCarCount(engine.race.carCount);
+  for (std::size_t i = 0; i < count; ++i) {
+    WritePerformance(engine, engine.entries.rows[i].carFile,
+                     engine.entries.savedRows[i].performance);
+  }
+}
+
+}  // namespace stintor

@@ -2,6 +2,10 @@
 // and the race's performance set in and out of the car files.
 #pragma once
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "records.h"
 
 namespace stintor {
@@ -11,6 +15,12 @@ inline constexpr int CarNumberOffset = 28;
 inline constexpr int PerformanceOffset = 31;
 inline constexpr int DriverNameLengthOffset = 63;
 inline constexpr int DriverNameOffset = 67;
+
+// The path of a car file: the entry list's directory and the name.
+std::string CarFilePath(const Engine& engine, std::string_view carFile);
+// The driver name of a car file, cut to room characters; nothing when the
+// file cannot be opened or does not hold the whole name.
+std::optional<std::string> ReadDriverName(std::string_view carPath, std::size_t room);
 
 // 1 when at least one car file is missing (see missingCars), else 0.
 int FindMissingCars(Engine& engine);
