@@ -1,1 +1,46 @@
 #include "race_folder.h"
+
+#include <optional>
+#include <vector>
+
+#include "entry_table.h"
+#include "host/dos_path.h"
+#include "host/files.h"
+#include "settings.h"
+
+namespace stintor {
+
+int InstallRaceFolder(Engine& engine) {
+  WorkspacePaths& p = engine.paths;
+  p.raceFolder =
+      host::ToLower(p.utilityDir + "\\races\\" + RaceNumberText(engine.race.raceNumber) + "\\");
+  p.raceEntryList = host::ToLower(p.raceFolder + "stintor.lst");
+  if (CopyFileBlocks(engine, p.simEntryList, p.raceEntryList) != 0) return 1;
+  engine.ui.Show({Message::RaceFolderInstalled, {}, {}});
+  // A player car that is missing or too short leaves the name empty.
+  engine.entries.playerName =
+      ReadDriverName(CarFilePath(engine, "t_player.car"), PlayerNameRoom).value_or("");
+  return 0;
+}
+
+int CopyFileBlocks(Engine& engine, std::string_view destination, std::string_view source) {
+  // Read-write on purpose: a write-protected source is refused like a
+  // missing one.
+  host::File from = host::File::OpenReadWrite(source);
+  if (!from.IsOpen()) {
+    engine.ui.Show({Message::InstallSourceMissing, std::string(source), {}});
+    return 1;
+  }
+  host::MakeReadWrite(destination);
+  host::Remove(destination);
+  host::File to = host::File::Create(destination);
+  std::vector<std::uint8_t> block(CopyBlockSize);
+  for (;;) {
+    const std::size_t got = from.Read(block);
+    if (to.IsOpen()) to.Write(std::span(block).first(got));
+    if (got < block.size()) break;
+  }
+  return 0;
+}
+
+}  // namespace stintor
