@@ -280,7 +280,7 @@ TEST_F(HeadlessPresenterTest, WritesANumberedScreenAtEveryKeyWait) {
   EXPECT_EQ(width, 640);
   EXPECT_EQ(height, 480);
   auto rgbAt = [&](const std::vector<std::uint8_t>& rgb, int x, int y) {
-    const std::size_t i = static_cast<std::size_t>((y * width + x) * 3);
+    const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
     return Rgb{rgb[i], rgb[i + 1], rgb[i + 2]};
   };
   auto same = [](Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; };

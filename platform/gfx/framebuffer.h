@@ -40,8 +40,8 @@ constexpr std::uint8_t DisplayColor(int color) { return static_cast<std::uint8_t
 
 class Framebuffer {
  public:
-  Framebuffer(int width = kScreenWidth, int height = kScreenHeight)
-      : width_(width), height_(height), pixels_(static_cast<std::size_t>(width * height), 0) {}
+  explicit Framebuffer(int width = kScreenWidth, int height = kScreenHeight)
+      : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * height, 0) {}
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -59,7 +59,7 @@ class Framebuffer {
   bool operator==(const Framebuffer&) const = default;
 
  private:
-  std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y * width_ + x); }
+  std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y) * width_ + x; }
 
   int width_;
   int height_;

@@ -174,10 +174,10 @@ Image Painter::GetImage(int x1, int y1, int x2, int y2) const {
   Image image;
   image.width = x2 - x1 + 1;
   image.height = y2 - y1 + 1;
-  image.pixels.assign(static_cast<std::size_t>(image.width * image.height), 0);
+  image.pixels.assign(static_cast<std::size_t>(image.width) * image.height, 0);
   for (int y = std::max(y1, 0); y <= std::min(y2, frame_.height() - 1); ++y) {
     for (int x = std::max(x1, 0); x <= std::min(x2, frame_.width() - 1); ++x) {
-      image.pixels[static_cast<std::size_t>((y - y1) * image.width + (x - x1))] = frame_.At(x, y);
+      image.pixels[static_cast<std::size_t>(y - y1) * image.width + (x - x1)] = frame_.At(x, y);
     }
   }
   return image;
@@ -186,7 +186,7 @@ Image Painter::GetImage(int x1, int y1, int x2, int y2) const {
 void Painter::PutImage(int x, int y, const Image& image) {
   for (int row = 0; row < image.height; ++row) {
     for (int col = 0; col < image.width; ++col) {
-      Plot(x + col, y + row, image.pixels[static_cast<std::size_t>(row * image.width + col)]);
+      Plot(x + col, y + row, image.pixels[static_cast<std::size_t>(row) * image.width + col]);
     }
   }
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -51,9 +52,9 @@ void SdlPresenter::Present(const Framebuffer& frame) {
   const int height = std::min(frame.height(), target->h / scale_);
   SDL_LockSurface(target);
   for (int y = 0; y < height * scale_; ++y) {
-    auto* row = static_cast<std::uint8_t*>(target->pixels) + y * target->pitch;
+    auto* row = static_cast<std::uint8_t*>(target->pixels) + std::ptrdiff_t{y} * target->pitch;
     for (int x = 0; x < width * scale_; ++x) {
-      std::memcpy(row + x * bytes, &colors[frame.At(x / scale_, y / scale_)],
+      std::memcpy(row + std::ptrdiff_t{x} * bytes, &colors[frame.At(x / scale_, y / scale_)],
                   static_cast<std::size_t>(bytes));
     }
   }
@@ -67,8 +68,9 @@ Rgb SdlPresenter::ShownPixel(int x, int y) const {
   if (shown == nullptr) return {};
   SDL_LockSurface(shown);
   const int sx = x * scale_, sy = y * scale_;
-  const auto* pixel = static_cast<const std::uint8_t*>(shown->pixels) + sy * shown->pitch +
-                      sx * shown->format->BytesPerPixel;
+  const auto* pixel = static_cast<const std::uint8_t*>(shown->pixels) +
+                      std::ptrdiff_t{sy} * shown->pitch +
+                      std::ptrdiff_t{sx} * shown->format->BytesPerPixel;
   Uint32 value = 0;
   std::memcpy(&value, pixel, shown->format->BytesPerPixel);
   SDL_UnlockSurface(shown);
