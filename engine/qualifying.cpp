@@ -1,1 +1,273 @@
 #include "qualifying.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "host/columns.h"
+#include "host/files.h"
+#include "host/text_file.h"
+#include "scoring.h"
+#include "season_table.h"
+
+namespace stintor {
+namespace {
+
+constexpr std::size_t LineLimit = 249;
+constexpr std::size_t UserSpeedColumn = 35;
+constexpr std::size_t UserTimeColumn = 47;
+constexpr std::size_t RealPosColumn = 1;
+constexpr std::size_t RealCarColumn = 4;
+constexpr std::size_t RealNameColumn = 7;
+constexpr std::size_t RealNameLength = 25;
+constexpr std::size_t RealFigureColumn = 25;
+
+int EntryRowCount(const Engine& engine) {
+  return std::clamp(engine.entries.entryCount, 0, MaxEntries);
+}
+
+bool Contains(std::string_view line, std::string_view part) {
+  return line.find(part) != std::string_view::npos;
+}
+
+std::string_view From(std::string_view line, std::size_t column) {
+  return column < line.size() ? line.substr(column) : std::string_view{};
+}
+
+// The player's figure is held in float, the real list's in double; the sum
+// is rounded once to the width of the seconds.
+template <typename Seconds>
+Seconds LapSeconds(std::string_view text) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string_view::npos) return static_cast<Seconds>(host::DecimalAt(text, 0));
+  const std::size_t start = colon < 2 ? 0 : colon - 2;
+  const std::int32_t minutes = host::NumberAt(text.substr(start, colon - start), 0);
+  const auto seconds = static_cast<Seconds>(host::DecimalAt(text, colon + 1));
+  return static_cast<Seconds>(minutes * 60.0L + seconds);
+}
+
+// Truncation toward zero; a figure past the 32-bit range is held at its end
+// rather than left undefined.
+std::int32_t Truncated(long double value) {
+  if (std::isnan(value)) return 0;
+  constexpr long double Low = std::numeric_limits<std::int32_t>::min();
+  constexpr long double High = std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(std::clamp(value, Low, High));
+}
+
+// x times 1/divisor, or x divided by divisor in the menu-screen build.
+long double Scaled(const Engine& engine, long double x, int divisor) {
+  if (engine.config.divideConstants) return x / divisor;
+  return x * (1.0 / divisor);
+}
+
+// The first entry from 1 upward whose driver the line names; 0 for none.
+int OwnerOf(const Engine& engine, std::string_view line, int count) {
+  for (int i = 1; i < count; ++i) {
+    if (Contains(line, engine.resultRows[i].driverName)) return i;
+  }
+  return 0;
+}
+
+bool HasFigure(const Engine& engine, const ResultRow& row) {
+  return engine.qualBySpeed ? row.qualSpeed > 0.0F : row.qualTime != 0;
+}
+
+std::uint32_t ReadReference(const Engine& engine, const host::File& save) {
+  std::array<std::uint8_t, 4> bytes{};
+  const bool shortReference = engine.config.shortTimeReference && !engine.qualBySpeed;
+  const std::size_t width = shortReference ? 2 : 4;
+  if (save.ReadAt(engine.config.saveSlotBase, std::span(bytes).first(width)) != width) return 0;
+  return static_cast<std::uint32_t>(host::LoadInt32(bytes));
+}
+
+// Decimal text of a float as %3.3f gives it, independent of the locale.
+std::string Fixed3(float value) {
+  std::array<char, 64> text{};
+  const auto result = std::to_chars(text.data(), text.data() + text.size(),
+                                    static_cast<double>(value), std::chars_format::fixed, 3);
+  return std::string(text.data(), result.ptr);
+}
+
+bool WriteQualifyingReport(Engine& engine) {
+  const std::string name = engine.race.raceNumberText + "qual_r.stn";
+  host::TextWriter report(name);
+  const char* lead = engine.config.tabbedHeadings ? "\t\t" : "          ";
+  report.Write(FormatText("%sQualifying order in Race No %s at %s track\n\n", lead,
+                          engine.race.raceNumberText.c_str(), engine.race.trackName.c_str()));
+  if (engine.qualBySpeed) {
+    report.Write("Pos.  Driver                                qual_speed    qual_time\n");
+    report.Write(std::string(69, '-') + "\n");
+  } else {
+    report.Write("Pos.  Driver                                qual_time\n");
+    report.Write(std::string(53, '-') + "\n");
+  }
+  const int count = EntryRowCount(engine);
+  for (int k = 0; k < count; ++k) {
+    const ResultRow& row = engine.qualOrder[k];
+    std::string line = FormatText("%-2d     %-25s              ", k + 1, row.driverName.c_str());
+    const auto seconds = static_cast<float>(Scaled(engine, row.qualTime, 1000));
+    if (engine.qualBySpeed) {
+      line += (row.qualSpeed >= 100.0F ? "" : " ") + Fixed3(row.qualSpeed);
+      line += "       " + Fixed3(seconds) + "\n";
+    } else {
+      line += " " + Fixed3(seconds) + "\n";
+    }
+    report.Write(line);
+  }
+  if (report.Close()) return true;
+  engine.ui.Show({Message::FileWriteFailed, name, {}});
+  return false;
+}
+
+bool FasterOrEqualSpeed(const ResultRow& later, const ResultRow& earlier) {
+  return later.qualSpeed >= earlier.qualSpeed;
+}
+bool ShorterTime(const ResultRow& later, const ResultRow& earlier) {
+  return later.qualTime < earlier.qualTime;
+}
+
+}  // namespace
+
+double TimeNotation(std::string_view text) { return LapSeconds<double>(text); }
+
+void ReadUserQualifying(Engine& engine) {
+  ResultRow& player = engine.resultRows[0];
+  // A figure of an earlier session is no lap of this one.
+  player.qualSpeed = 0.0F;
+  player.qualTime = 0;
+  host::TextReader file(engine.paths.simQualResult);
+  while (const auto read = file.ReadLine(LineLimit)) {
+    const std::string_view line = host::WithoutLineFeed(*read);
+    if (Contains(line, "Time")) engine.qualBySpeed = false;
+    if (!Contains(line, player.resultName)) continue;
+    if (engine.qualBySpeed) {
+      player.qualSpeed = static_cast<float>(host::DecimalAt(line, UserSpeedColumn));
+    } else {
+      const float seconds = LapSeconds<float>(From(line, UserTimeColumn));
+      player.qualTime = static_cast<std::uint32_t>(Truncated(seconds * 1000.0L));
+    }
+    break;
+  }
+}
+
+int ReadRealQualifying(Engine& engine) {
+  host::TextReader file(engine.paths.realQualFile);
+  if (!file.IsOpen()) {
+    engine.ui.Show({Message::RealQualMissing, engine.paths.realQualFile, {}});
+    return 1;
+  }
+  const int count = EntryRowCount(engine);
+  const std::int32_t base = engine.config.saveSlotBase;
+  engine.resultRows[0].saveSlotOffset = base;
+  for (int i = 1; i < count; ++i) engine.resultRows[i].saveSlotOffset = 0;
+
+  int result = 0;
+  while (const auto read = file.ReadLine(LineLimit)) {
+    if (host::IsEmptyLine(*read)) break;
+    const std::string_view line = host::WithoutLineFeed(*read);
+    const std::int32_t position = host::NumberAt(line, RealPosColumn);
+    if (static_cast<std::uint32_t>(position) >= static_cast<std::uint32_t>(count)) break;
+
+    const int i = OwnerOf(engine, line, count);
+    if (i == 0) {
+      engine.ui.Show({Message::QualMismatch, std::string(From(line, RealCarColumn).substr(0, 2)),
+                      host::NameAt(line, RealNameColumn, RealNameLength)});
+      result = 1;
+      continue;
+    }
+    ResultRow& owner = engine.resultRows[i];
+    owner.realQualPos = position;
+    const std::string_view figure = From(line, RealFigureColumn);
+    if (engine.qualBySpeed) {
+      owner.qualSpeed = static_cast<float>(host::DecimalAt(figure, 0));
+    } else {
+      const long double seconds = TimeNotation(figure);
+      owner.qualTime =
+          static_cast<std::uint32_t>(Truncated(Scaled(engine, seconds * 100, 100) * 1000));
+    }
+    owner.saveSlotOffset = base + 4 * i;
+  }
+
+  // Without a slot and a figure for every entry the grid would be garbage.
+  const ResultRow& player = engine.resultRows[0];
+  if (!HasFigure(engine, player)) {
+    engine.ui.Show({Message::PlayerLapNotFound, player.resultName, {}});
+    result = 1;
+  }
+  for (int i = 1; i < count; ++i) {
+    const ResultRow& row = engine.resultRows[i];
+    if (row.saveSlotOffset == 0) {
+      engine.ui.Show({Message::EntryNotInRealList, row.driverName, {}});
+      result = 1;
+    } else if (!HasFigure(engine, row)) {
+      engine.ui.Show({Message::ZeroQualifyingFigure, row.driverName, {}});
+      result = 1;
+    }
+  }
+  return result;
+}
+
+int BuildStartingGrid(Engine& engine) {
+  host::File save = host::File::OpenReadWrite(engine.paths.qualSaveFile);
+  if (!save.IsOpen()) {
+    engine.ui.Show({Message::FileWriteFailed, engine.paths.qualSaveFile, {}});
+    return 1;
+  }
+  const std::uint32_t reference = ReadReference(engine, save);
+  if (reference == 0) {
+    engine.ui.Show({Message::ZeroReferenceLap, {}, {}});
+    return 1;
+  }
+
+  const int count = EntryRowCount(engine);
+  double lapDistance = 0.0;
+  float timeFactor = 100.0F;
+  bool written = true;
+  for (int i = 0; i < count; ++i) {
+    ResultRow& row = engine.resultRows[i];
+    if (i == 0) {
+      const int k = 200 - engine.race.aiStrength;
+      if (engine.qualBySpeed) {
+        const auto distance =
+            static_cast<double>(static_cast<long double>(reference) * row.qualSpeed);
+        const auto perKilo = static_cast<double>(Scaled(engine, distance, 1000));
+        lapDistance = static_cast<double>(Scaled(engine, perKilo, 3600));
+        const auto scaled = static_cast<float>(static_cast<long double>(k) * row.qualSpeed);
+        row.qualSpeed = static_cast<float>(Scaled(engine, scaled, 100));
+      } else {
+        timeFactor = static_cast<float>(row.qualTime * 100U / reference);
+      }
+    }
+    float grid = 0.0F;
+    if (engine.qualBySpeed) {
+      const auto quotient = static_cast<double>(3600.0L * lapDistance * 1000 / row.qualSpeed);
+      grid = static_cast<float>(std::floor(quotient));
+    } else {
+      grid = static_cast<float>(row.qualTime * Scaled(engine, timeFactor, 100));
+      timeFactor = 100.0F;
+    }
+    row.qualTime = static_cast<std::uint32_t>(Truncated(grid));
+    const std::array<std::uint8_t, 2> low{static_cast<std::uint8_t>(row.qualTime),
+                                          static_cast<std::uint8_t>(row.qualTime >> 8)};
+    written = save.WriteAt(row.saveSlotOffset, low) && written;
+  }
+  if (!save.Close() || !written) {
+    engine.ui.Show({Message::FileWriteFailed, engine.paths.qualSaveFile, {}});
+    return 1;
+  }
+
+  std::copy_n(engine.resultRows.begin(), count, engine.qualOrder.begin());
+  SortQualifyingOrder(engine, 0, count);
+  return WriteQualifyingReport(engine) ? 0 : 1;
+}
+
+void SortQualifyingOrder(Engine& engine, int first, int count) {
+  ExchangeSort(engine.qualOrder, first, count,
+               engine.qualBySpeed ? FasterOrEqualSpeed : ShorterTime);
+}
+
+}  // namespace stintor

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "records.h"
 
@@ -13,11 +14,19 @@ inline constexpr std::array<std::int32_t, 40> pointsTable{
     118, 115, 112, 109, 106, 103, 100, 97,  94,  91,  88,  85,  82,  79,
     76,  73,  70,  67,  64,  61,  58,  55,  52,  49,  46,  43};
 
-// 1 when the stored race result cannot be opened (shown), else 0; then the
-// season table is merged and the standings written.
+// 1 when the stored race result cannot be opened or the season table could
+// not be replaced (shown; the old table stays), else 0; then the season
+// table is merged and the standings written.
 int ScoreRace(Engine& engine);
 int ScoreRaceRows(Engine& engine);
 void SortByLapsLed(Engine& engine, int first, int n);
 void SortByPoints(Engine& engine, int first, int n);
+
+// The exchange sort of every row order: for a from first to n - 2, for j
+// from n - 1 down to a + 1, rows j - 1 and j change places when
+// exchange(row j, row j - 1) holds. Which rows tie and in what order they
+// end up follows from this exact order of exchanges.
+using RowExchange = bool (*)(const ResultRow& later, const ResultRow& earlier);
+void ExchangeSort(std::span<ResultRow> rows, int first, int n, RowExchange exchange);
 
 }  // namespace stintor

@@ -1,1 +1,193 @@
 #include "season_table.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+#include "host/columns.h"
+#include "host/files.h"
+#include "host/text_file.h"
+#include "scoring.h"
+
+namespace stintor {
+namespace {
+
+constexpr std::size_t MergeLineLimit = 119;
+constexpr std::size_t ReloadLineLimit = 149;
+constexpr std::size_t NameColumn = 8;
+constexpr std::size_t NameLength = 25;
+
+int RowCount(const Engine& engine) {
+  return std::clamp(engine.entries.entryCount, 0, MaxResultRows);
+}
+
+std::string TableLine(const ResultRow& row) {
+  return FormatText("%-4d ", row.points) + CarNumberField(row.carNumber, "%-2d ") +
+         FormatText("%-25s %-5d %-5d %-2d %-2d %-2d %-2d %-2d %-2d %-2d\n", row.driverName.c_str(),
+                    row.lapsCompleted, row.lapsLed, row.starts, row.wins, row.poles, row.top5,
+                    row.top10, row.bestFinish, row.worstFinish);
+}
+
+// Fills the season fields of a row from a table line; other fields stay.
+void ReadTableLine(ResultRow& row, std::string_view line) {
+  row.points = host::NumberAt(line, 0);
+  row.carNumber = host::NumberAt(line, 5);
+  row.driverName = host::NameAt(line, NameColumn, NameLength);
+  row.lapsCompleted = host::NumberAt(line, 34);
+  row.lapsLed = host::NumberAt(line, 40);
+  row.starts = host::NumberAt(line, 46);
+  row.wins = host::NumberAt(line, 49);
+  row.poles = host::NumberAt(line, 52);
+  row.top5 = host::NumberAt(line, 55);
+  row.top10 = host::NumberAt(line, 58);
+  row.bestFinish = host::NumberAt(line, 61);
+  row.worstFinish = host::NumberAt(line, 64);
+}
+
+void AddSeason(ResultRow& row, const ResultRow& season) {
+  row.points += season.points;
+  row.lapsCompleted += season.lapsCompleted;
+  row.lapsLed += season.lapsLed;
+  row.starts += season.starts;
+  row.wins += season.wins;
+  row.poles += season.poles;
+  row.top5 += season.top5;
+  row.top10 += season.top10;
+  row.bestFinish = std::min(row.bestFinish, season.bestFinish);
+  row.worstFinish = std::max(row.worstFinish, season.worstFinish);
+}
+
+// A row's line starts a line of its own even after an old last line that
+// had no line feed.
+void AppendRowLine(std::string& table, const ResultRow& row) {
+  if (!table.empty() && table.back() != '\n') table += '\n';
+  table += TableLine(row);
+}
+
+std::string MergedTable(Engine& engine, const std::vector<std::string>& oldLines, int n) {
+  std::string table;
+  for (const std::string& line : oldLines) {
+    const auto row = std::find_if(
+        engine.resultRows.begin(), engine.resultRows.begin() + n,
+        [&](const ResultRow& r) { return line.find(r.driverName) != std::string::npos; });
+    if (row == engine.resultRows.begin() + n) {
+      table += line;
+      continue;
+    }
+    ResultRow season;
+    ReadTableLine(season, line);
+    AddSeason(*row, season);
+    AppendRowLine(table, *row);
+  }
+  for (int j = 0; j < n; ++j) {
+    const ResultRow& row = engine.resultRows[j];
+    const bool known = std::any_of(oldLines.begin(), oldLines.end(), [&](const std::string& line) {
+      return row.driverName.find(host::NameAt(line, NameColumn, NameLength)) != std::string::npos;
+    });
+    if (!known) AppendRowLine(table, row);
+  }
+  return table;
+}
+
+// Writes the whole new table beside the old one and renames it over it, so
+// the table on disk is always either the old or the new one, never a part.
+bool ReplaceTable(Engine& engine, const std::string& table) {
+  const std::string_view tableName = engine.config.pointsTableName;
+  const std::string_view tempName = engine.config.tempTableName;
+  host::TextWriter temp(tempName);
+  temp.Write(table);
+  if (temp.Close(true) && host::Rename(tempName, tableName)) return true;
+  host::Remove(tempName);
+  engine.ui.Show({Message::FileWriteFailed, std::string(tableName), {}});
+  return false;
+}
+
+// Only the first MaxResultRows drivers fit the rows; the file keeps all.
+void ReloadTable(Engine& engine) {
+  host::TextReader file(engine.config.pointsTableName);
+  int n = 0;
+  while (n < MaxResultRows) {
+    const auto line = file.ReadLine(ReloadLineLimit);
+    if (!line) break;
+    ReadTableLine(engine.resultRows[n++], host::WithoutLineFeed(*line));
+  }
+  engine.entries.entryCount = n;
+}
+
+}  // namespace
+
+std::string FormatText(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list again;
+  va_copy(again, args);
+  const int length = std::vsnprintf(nullptr, 0, format, args);
+  va_end(args);
+  std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+  if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, again);
+  va_end(again);
+  return text;
+}
+
+std::string CarNumberField(std::int32_t carNumber, const char* plainFormat) {
+  if (carNumber < 100) return FormatText(plainFormat, carNumber);
+  const std::int32_t number = carNumber - 100;
+  if (number >= 10) return FormatText(plainFormat, number);
+  // The leading zero takes the place of the field's width; the blanks after
+  // the number stay those of the plain field.
+  const std::string_view plain(plainFormat);
+  const std::string zeroFormat = "0%d" + std::string(plain.substr(plain.find('d') + 1));
+  return FormatText(zeroFormat.c_str(), number);
+}
+
+int UpdateSeasonTable(Engine& engine) {
+  const int n = RowCount(engine);
+  if (!host::Exists(engine.config.pointsTableName)) {
+    std::string table;
+    for (int j = 0; j < n; ++j) {
+      engine.resultRows[j].starts = 1;
+      table += TableLine(engine.resultRows[j]);
+    }
+    return ReplaceTable(engine, table) ? 0 : 1;
+  }
+
+  host::TextReader old(engine.config.pointsTableName);
+  if (!old.IsOpen()) {
+    engine.ui.Show({Message::PointsTableMissing, std::string(engine.config.pointsTableName), {}});
+    return 1;
+  }
+  std::vector<std::string> oldLines;
+  while (auto line = old.ReadLine(MergeLineLimit)) oldLines.push_back(std::move(*line));
+  if (!ReplaceTable(engine, MergedTable(engine, oldLines, n))) return 1;
+  ReloadTable(engine);
+  SortByPoints(engine, 0, engine.entries.entryCount);
+  return 0;
+}
+
+void WriteStandingsReport(Engine& engine) {
+  const std::string name = engine.race.raceNumberText + "stand.stn";
+  host::TextWriter report(name);
+  report.Write(FormatText(
+      "          Season standings after Race No %s\n               at '%s' ('%s' track)\n\n",
+      engine.race.raceNumberText.c_str(), engine.race.eventName.c_str(),
+      engine.race.trackName.c_str()));
+  report.Write(
+      "Pos. #num  Driver                    points starts wins poles lcompl lled  top5 top10 best "
+      "worst\n");
+  report.Write(std::string(static_cast<std::size_t>(engine.config.standingsRuleLength), '=') +
+               "\n");
+  const int n = RowCount(engine);
+  for (int k = 0; k < n; ++k) {
+    const ResultRow& row = engine.resultRows[k];
+    report.Write(FormatText("%2d   ", k + 1) + CarNumberField(row.carNumber, "%2d    ") +
+                 FormatText(" %-25s   %4d    %2d    %2d   %2d %5d %5d   %2d   %2d    %2d   %2d\n",
+                            row.driverName.c_str(), row.points, row.starts, row.wins, row.poles,
+                            row.lapsCompleted, row.lapsLed, row.top5, row.top10, row.bestFinish,
+                            row.worstFinish));
+  }
+  if (!report.Close()) engine.ui.Show({Message::FileWriteFailed, name, {}});
+}
+
+}  // namespace stintor
