@@ -10,7 +10,23 @@ BoxText Info(std::string caption, std::string text) {
   return {std::move(caption), BoxIcon::Information, BoxButtons::Ok, std::move(text)};
 }
 
+BoxText Warning(std::string text, BoxButtons buttons = BoxButtons::Ok) {
+  return {"Warning !", BoxIcon::Warning, buttons, std::move(text)};
+}
+
 std::string Quoted(const std::string& value) { return "\n  '" + value + "'\n"; }
+
+std::string CarsMissing(const std::string& cars, const char* what) {
+  return "Following cars are missing in the CARS dir:\n" + cars +
+         "\nExit the util and make sure ALL those cars in the CARS dir\n"
+         "Without them, the util can't determine " +
+         what + " results !!!\n";
+}
+
+// The standings' first line ends with a blank, the other two do not.
+std::string Stored(const char* firstLine, const std::string& fileName) {
+  return std::string(firstLine) + "\n  '" + fileName + "'\nfile in Stintor directory !";
+}
 
 }  // namespace
 
@@ -140,6 +156,70 @@ BoxText EngineMessageBox(const BuildConfig& config, const Notice& n) {
       return Error("The following file could not be written:" + Quoted(v) +
                    "Nothing was lost: check the free space and the permissions\n"
                    "of the util directory and try again !");
+  }
+  return Error(v);
+}
+
+BoxText WindowMessageBox(WindowMessage id, const std::string& v) {
+  switch (id) {
+    case WindowMessage::QualifyingAlreadyRan:
+      return Warning(
+          "Qualifications were already ran !\n"
+          "Please run the race if you didn't make them  !\n");
+    case WindowMessage::QualifyingFailed:
+      return Error(
+          "Qualification session was unsuccessful !\n'"
+          "Press 'Retry' to run  it again.\n"
+          "Press 'Cancel' to exit from qualification.\n",
+          BoxButtons::RetryCancel);
+    case WindowMessage::QualifyingCarsMissing:
+      return Error(CarsMissing(v, "qualifying"));
+    case WindowMessage::QualifyingSucceeded:
+      return Info("Info !",
+                  "Qualification session was successful !\n"
+                  "You can now start Race session.\n");
+    case WindowMessage::RaceAlreadyRan:
+      return Warning(
+          "Race was already ran !\n"
+          "Please run the standings if you didn't make them  !\n");
+    case WindowMessage::QualifyingNotCompleted:
+      // The only error caption with the information icon.
+      return Info("Error !",
+                  "Qualification session was not completed !\n"
+                  "You should qualify before the race !\n"
+                  "Please run qualify session again !\n");
+    case WindowMessage::RaceFailed:
+      return Warning(
+          "Race session was unsuccessful !\n"
+          "You probably exit the race before the end or results file is incorrect.\n"
+          "Press 'Retry' to start again, 'Cancel' to exit the session !\n",
+          BoxButtons::RetryCancel);
+    case WindowMessage::RaceCarsMissing:
+      return Error(CarsMissing(v, "race"));
+    case WindowMessage::RaceSucceeded:
+      return Info("Info !",
+                  "Race session was successful !\n"
+                  "You can now generate 'Standings and statistics' !\n");
+    case WindowMessage::StandingsAlreadyMade:
+      return Warning(
+          "Standings were already generated !\n"
+          "Please exit the util to complete the Race !\n");
+    case WindowMessage::StandingsNeedRace:
+      return Error(
+          "You can only create Standings after the race is over !\n"
+          "Run your Race before you choose this option !\n");
+    case WindowMessage::StandingsMade:
+      return Info("Info !", "Standings were sucessfully generated and written to file:\n  '" + v +
+                                "stand.stn'\nYou can check this file for your results !\n");
+    case WindowMessage::QualifyingStored:
+      return Info("Information !", Stored("Qualify results were stored to", v));
+    case WindowMessage::RaceStored:
+      return Info("Information !", Stored("Race results were stored to", v));
+    case WindowMessage::StandingsStored:
+      return Info("Information !", Stored("Standings were stored to ", v));
+    case WindowMessage::ReportUnreadable:
+      return Error("The following report could not be opened:" + Quoted(v) +
+                   "Check the util directory and run the session again !");
   }
   return Error(v);
 }

@@ -22,4 +22,27 @@ struct BoxText {
 // The box for one of the engine's notices in this build.
 BoxText EngineMessageBox(const BuildConfig& config, const Notice& notice);
 
+// The main window's own messages: session guards and outcomes, and the
+// results view.
+enum class WindowMessage {
+  QualifyingAlreadyRan,
+  QualifyingFailed,       // asked with Retry/Cancel
+  QualifyingCarsMissing,  // value: the missing car files
+  QualifyingSucceeded,
+  RaceAlreadyRan,
+  QualifyingNotCompleted,
+  RaceFailed,       // asked with Retry/Cancel
+  RaceCarsMissing,  // value: the missing car files
+  RaceSucceeded,
+  StandingsAlreadyMade,
+  StandingsNeedRace,
+  StandingsMade,     // value: the race number text
+  QualifyingStored,  // value: the report's file name
+  RaceStored,        // value: the report's file name
+  StandingsStored,   // value: the report's file name
+  ReportUnreadable,  // value: the report's file name
+};
+
+BoxText WindowMessageBox(WindowMessage id, const std::string& value = {});
+
 }  // namespace stintor::win

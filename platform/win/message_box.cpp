@@ -1,0 +1,88 @@
+#include "win/message_box.h"
+
+#include <QFile>
+#include <QMessageBox>
+#include <cstdlib>
+
+namespace stintor::win {
+namespace {
+
+BoxHook& Hook() {
+  static BoxHook hook;
+  return hook;
+}
+
+QMessageBox::Icon QtIcon(BoxIcon icon) {
+  switch (icon) {
+    case BoxIcon::Error:
+      return QMessageBox::Critical;
+    case BoxIcon::Warning:
+      return QMessageBox::Warning;
+    case BoxIcon::Information:
+      break;
+  }
+  return QMessageBox::Information;
+}
+
+const char* IconName(BoxIcon icon) {
+  switch (icon) {
+    case BoxIcon::Error:
+      return "error";
+    case BoxIcon::Warning:
+      return "warning";
+    case BoxIcon::Information:
+      break;
+  }
+  return "information";
+}
+
+BoxAnswer ShowOnScreen(const BoxText& box) {
+  // No parent: the box belongs to no window, like the engine's own boxes.
+  QMessageBox dialog(QtIcon(box.icon), QString::fromStdString(box.caption),
+                     QString::fromStdString(box.text), QMessageBox::NoButton, nullptr);
+  dialog.setTextFormat(Qt::PlainText);
+  if (box.buttons == BoxButtons::RetryCancel) {
+    dialog.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
+    dialog.setDefaultButton(QMessageBox::Retry);
+    dialog.setEscapeButton(QMessageBox::Cancel);
+  } else {
+    dialog.setStandardButtons(QMessageBox::Ok);
+    dialog.setEscapeButton(QMessageBox::Ok);
+  }
+  const int pressed = dialog.exec();
+  if (box.buttons == BoxButtons::Ok) return BoxAnswer::Ok;
+  return pressed == QMessageBox::Retry ? BoxAnswer::Retry : BoxAnswer::Cancel;
+}
+
+}  // namespace
+
+BoxAnswer DismissAnswer(const BoxText& box) {
+  return box.buttons == BoxButtons::RetryCancel ? BoxAnswer::Cancel : BoxAnswer::Ok;
+}
+
+void SetBoxHook(BoxHook hook) { Hook() = std::move(hook); }
+
+std::string UnattendedLogFile() {
+  const char* value = std::getenv(UnattendedLogVariable);
+  return value == nullptr ? std::string() : std::string(value);
+}
+
+void AppendToUnattendedLog(const std::string& entry) {
+  QFile log(QString::fromStdString(UnattendedLogFile()));
+  if (!log.open(QIODevice::Append | QIODevice::Text)) return;
+  log.write(entry.data(), static_cast<qint64>(entry.size()));
+  log.write("\n");
+}
+
+BoxAnswer ShowMessageBox(const BoxText& box) {
+  if (Hook()) return Hook()(box);
+  if (!UnattendedLogFile().empty()) {
+    const char* buttons = box.buttons == BoxButtons::RetryCancel ? "retry-cancel" : "ok";
+    AppendToUnattendedLog("box|" + box.caption + "|" + IconName(box.icon) + "|" + buttons + "|" +
+                          box.text);
+    return DismissAnswer(box);
+  }
+  return ShowOnScreen(box);
+}
+
+}  // namespace stintor::win

@@ -1,0 +1,398 @@
+#include "main_form.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+
+#include "about_box.h"
+#include "bevel_panel.h"
+#include "calendar.h"
+#include "entry_table.h"
+#include "host/files.h"
+#include "host/text_file.h"
+#include "launch.h"
+#include "look.h"
+#include "pictures.h"
+#include "qualifying.h"
+#include "race_folder.h"
+#include "scoring.h"
+#include "settings.h"
+#include "win/application.h"
+#include "win/modal.h"
+
+namespace stintor::win {
+
+struct TMainForm::ReportView {
+  const char* reportName;  // after NN
+  const char* caption;
+  int fontPoints;
+  bool stopsAtEmptyLine;
+  WindowMessage stored;
+};
+
+namespace {
+
+constexpr int ClientWidth = 656;
+constexpr int ClientHeight = 480;
+// The report reader keeps this many characters of a line.
+constexpr std::size_t ReportLineLimit = 249;
+
+constexpr std::uint32_t FormColor = 15400957;
+constexpr std::uint32_t MemoColor = 16777173;
+constexpr std::uint32_t ListColor = 16777194;
+
+const char* const Option1Lines[] = {
+    "The util will run Nascar 2 and you will qualify at the selected track.",
+    "Remember: ",
+    "         a) use the track as mentioned above,",
+    "         b) save the qualify results to the NNqual file (NN-race number),",
+    "         c) exit the track and save your game\".",
+    "Util will then compare your qualify results to the 'real' drivers times and new ",
+    "starting grid will be generated.",
+};
+const char* const Option2Lines[] = {
+    "The util run the sim and you must restore your game (after qual/during race).",
+    "After end of race: ",
+    "   a) save your results to the NNrace file (NN-race number).",
+    "   b) if wrecked use 'Accelerate' feature and the save game.",
+    "   c) exit the sim.",
+};
+const char* const Option3Lines[] = {
+    "After each race standings will be generated, basing on the race results.",
+    "Remember: do not use this option if your race is not over !",
+};
+
+// Every item of the list is the layout's item height, whatever the font.
+class FixedHeightItems : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return {QStyledItemDelegate::sizeHint(option, index).width(), 17};
+  }
+};
+
+template <typename Control>
+Control* Place(Control* control, const char* name, int left, int top, int width, int height) {
+  control->setObjectName(name);
+  control->setGeometry(left, top, width, height);
+  return control;
+}
+
+QString Latin1(std::string_view text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QLabel* TitleLabel(QWidget* panel, const char* name, const QRect& geometry, const char* text,
+                   const QColor& color) {
+  auto* label = Place(new QLabel(text, panel), name, geometry.x(), geometry.y(), geometry.width(),
+                      geometry.height());
+  label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  label->setFont(SansFont(17, true));
+  SetColor(label, QPalette::WindowText, color);
+  return label;
+}
+
+template <std::size_t N>
+void Memo(QWidget* client, const char* name, const QRect& geometry, const char* const (&lines)[N],
+          bool readOnly) {
+  auto* memo = Place(new QPlainTextEdit(client), name, geometry.x(), geometry.y(), geometry.width(),
+                     geometry.height());
+  QStringList text;
+  for (const char* line : lines) text << line;
+  memo->setPlainText(text.join('\n'));
+  memo->setReadOnly(readOnly);
+  memo->setFrameStyle(QFrame::NoFrame);
+  memo->setFocusPolicy(Qt::ClickFocus);  // no tab stop
+  memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  memo->setFont(SansFont(13));
+  SetColor(memo, QPalette::Base, LayoutColor(MemoColor));
+  SetColor(memo, QPalette::Text, Qt::black);
+}
+
+QPushButton* SessionButton(QWidget* client, const char* name, int top, const char* text,
+                           const char* hint) {
+  auto* button = Place(new QPushButton(text, client), name, 504, top, 137, 33);
+  button->setFont(SansFont(13));
+  SetColor(button, QPalette::ButtonText, Navy);
+  SetHint(button, hint);
+  return button;
+}
+
+QToolButton* SpeedButton(QWidget* bar, const char* name, int left, const QPixmap& picture,
+                         const char* hint) {
+  auto* button = Place(new QToolButton(bar), name, left, 8, 31, 31);
+  button->setIcon(picture);
+  button->setIconSize(picture.size());
+  SetHint(button, hint);
+  return button;
+}
+
+void HideAndDisable(QWidget* control) {
+  control->hide();
+  control->setEnabled(false);
+}
+
+void ShowAndEnable(QWidget* control) {
+  control->setEnabled(true);
+  control->show();
+}
+
+}  // namespace
+
+TMainForm::TMainForm(const BuildConfig& config)
+    : QMainWindow(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      config_(config),
+      openDialog_(this),
+      ui_(config, openDialog_),
+      engine_(config, ui_) {
+  BuildLayout();
+  startedUp_ = OpenWorkspace(engine_) == StartupOk && LoadCurrentRace(engine_) == StartupOk;
+  if (!startedUp_) return;
+  title1_->setText(title1_->text() + Latin1(engine_.race.raceNumberText));
+  title2_->setText(title2_->text() + Latin1(engine_.race.eventName));
+  title3_->setText(title3_->text() + Latin1(engine_.race.trackName));
+}
+
+TMainForm::~TMainForm() { SetHintHandler({}); }
+
+void TMainForm::BuildLayout() {
+  setObjectName("MainForm");
+  setWindowTitle(Latin1(config_.windowCaption));
+  move(72, 42);
+
+  openDialog_.setObjectName("OpenDialog1");
+  openDialog_.title = "Please select your nascar99 starting file (exe) ";
+  openDialog_.filter = "Executables (EXE)|*.exe|Batch files (BAT)|*.bat";
+
+  auto* client = new QWidget(this);
+  client->setObjectName("Client");
+  client->setFixedSize(ClientWidth, ClientHeight);
+  client->setAutoFillBackground(true);
+  SetColor(client, QPalette::Window, LayoutColor(FormColor));
+  client->setFont(SansFont(14));
+  setCentralWidget(client);
+
+  auto* menu = new QMenuBar(this);
+  menu->setObjectName("MainMenu");
+  QMenu* file = menu->addMenu("File");
+  file->setObjectName("FileMenu");
+  QAction* exit = file->addAction("E&xit");
+  exit->setObjectName("FileExitItem");
+  SetHint(exit, "Application exit");
+  QMenu* help = menu->addMenu("&Help");
+  help->setObjectName("HelpMenu");
+  SetHint(help->menuAction(), "Help");
+  QAction* about = help->addAction("&About...");
+  about->setObjectName("HelpAboutItem");
+  SetHint(about, "Show program information");
+  setMenuBar(menu);
+  connect(exit, &QAction::triggered, this, &TMainForm::FileExitItemClick);
+  connect(about, &QAction::triggered, this, &TMainForm::HelpAbout);
+
+  auto* speedBar = Place(new BevelPanel(client, QColor(192, 192, 192), Bevel::Raised), "SpeedBar",
+                         0, 0, 656, 41);
+  auto* bye = SpeedButton(speedBar, "SpeedButton2", 8, ExitPicture(), "Bye, bye");
+  auto* info = SpeedButton(speedBar, "SpeedButton1", 624, InfoPicture(), "Info about the proggy");
+  connect(bye, &QToolButton::clicked, this, &TMainForm::FileExitItemClick);
+  connect(info, &QToolButton::clicked, this, &TMainForm::HelpAbout);
+
+  Place(new QLabel("Stintor - your Nascar 2/99 season, one race weekend at a time", client),
+        "Label1", 111, 48, 425, 16)
+      ->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+  auto* panel = Place(new BevelPanel(client, Qt::white, Bevel::None), "Panel1", 24, 72, 617, 81);
+  title1_ = TitleLabel(panel, "Title1", {0, 5, 617, 20}, "Welcome to Race no ", Red);
+  title2_ = TitleLabel(panel, "Title2", {2, 34, 615, 23}, "Event name: ", Blue);
+  title3_ = TitleLabel(panel, "Title3", {0, 61, 617, 20}, "Track name: ", Green);
+
+  Memo(client, "Option1", {24, 160, 473, 97}, Option1Lines, false);
+  auto* qualifying = SessionButton(client, "ButtonOption1", 192, "&Qualification session",
+                                   "Run qualification session");
+  Memo(client, "Option2", {24, 264, 473, 81}, Option2Lines, true);
+  auto* race = SessionButton(client, "ButtonOption2", 288, "&Race session", "Run race session");
+  Memo(client, "Option3", {24, 352, 473, 33}, Option3Lines, true);
+  auto* standings = SessionButton(client, "ButtonOption3", 352, "&Standings",
+                                  "Generate statistics and standings");
+  connect(qualifying, &QPushButton::clicked, this, &TMainForm::ButtonOption1Click);
+  connect(race, &QPushButton::clicked, this, &TMainForm::ButtonOption2Click);
+  connect(standings, &QPushButton::clicked, this, &TMainForm::ButtonOption3Click);
+
+  buttonOption4_ =
+      Place(new QPushButton("Exit Stintor", client), "ButtonOption4", 251, 408, 153, 41);
+  buttonOption4_->setFont(SansFont(14, true));
+  SetColor(buttonOption4_, QPalette::ButtonText, Red);
+  SetHint(buttonOption4_, "Bye, bye !");
+  connect(buttonOption4_, &QPushButton::clicked, this, &TMainForm::FileExitItemClick);
+
+  button2_ = Place(new QPushButton(TickPicture(), "OK", client), "Button2", 248, 400, 161, 49);
+  button2_->setIconSize(TickPicture().size());
+  SetHint(button2_, "Close the results view");
+  HideAndDisable(button2_);
+  connect(button2_, &QPushButton::clicked, this, &TMainForm::Button2Click);
+
+  // Made after the memos and session buttons, so it lies above them.
+  groupBox1_ = Place(new QGroupBox(client), "GroupBox1", 8, 160, 641, 233);
+  HideAndDisable(groupBox1_);
+  listBox2_ = Place(new QListWidget(groupBox1_), "ListBox2", 8, 16, 625, 208);
+  listBox2_->setFont(CourierFont(15));
+  listBox2_->setItemDelegate(new FixedHeightItems(listBox2_));
+  SetColor(listBox2_, QPalette::Text, Navy);
+  SetColor(listBox2_, QPalette::Base, LayoutColor(ListColor));
+  HideAndDisable(listBox2_);
+
+  Place(new QLabel(client), "Label2", 88, 416, 3, 16);
+
+  statusLine_ = Place(new QStatusBar(client), "StatusLine", 0, 454, 656, 26);
+  statusLine_->setSizeGripEnabled(false);
+}
+
+void TMainForm::FormCreate() {
+  SetHintHandler([this] { ShowHint(); });
+  if (InstallRaceFolder(engine_) == 1) {
+    startedUp_ = false;
+    close();
+  }
+}
+
+void TMainForm::ShowHint() { statusLine_->showMessage(CurrentHint()); }
+
+void TMainForm::HelpAbout() {
+  if (aboutBox_ != nullptr) ShowModal(*aboutBox_);
+}
+
+void TMainForm::FileExitItemClick() { close(); }
+
+BoxAnswer TMainForm::Box(WindowMessage id, const std::string& value) {
+  return ShowMessageBox(WindowMessageBox(id, value));
+}
+
+void TMainForm::ButtonOption1Click() {
+  if (qualifyingDone_) {
+    Box(WindowMessage::QualifyingAlreadyRan);
+    return;
+  }
+  for (;;) {
+    sessionResult_ = LaunchQualifying(engine_);
+    if (sessionResult_ == LaunchDone) break;
+    if (sessionResult_ == LaunchFailed &&
+        Box(WindowMessage::QualifyingFailed) == BoxAnswer::Retry) {
+      continue;
+    }
+    if (sessionResult_ == LaunchCarsMissing) {
+      Box(WindowMessage::QualifyingCarsMissing, engine_.entries.missingCars);
+    }
+    return;
+  }
+  if (ReadEntryTable(engine_) == 1) {
+    Box(WindowMessage::QualifyingCarsMissing, engine_.entries.missingCars);
+    return;
+  }
+  ReadUserQualifying(engine_);
+  if (ReadRealQualifying(engine_) != 0) return;
+  BuildStartingGrid(engine_);
+  if (!ShowQualifyingResults()) return;
+  Box(WindowMessage::QualifyingSucceeded);
+  qualifyingDone_ = true;
+}
+
+void TMainForm::ButtonOption2Click() {
+  if (raceDone_) {
+    Box(WindowMessage::RaceAlreadyRan);
+    return;
+  }
+  // A qualifying of an earlier run counts: the test is on its report.
+  if (!host::Exists(engine_.race.raceNumberText + "qual_r.stn")) {
+    Box(WindowMessage::QualifyingNotCompleted);
+    return;
+  }
+  for (;;) {
+    sessionResult_ = LaunchRace(engine_);
+    if (sessionResult_ == LaunchDone) break;
+    if (sessionResult_ == LaunchFailed && Box(WindowMessage::RaceFailed) == BoxAnswer::Retry) {
+      continue;
+    }
+    if (sessionResult_ == LaunchCarsMissing) {
+      Box(WindowMessage::RaceCarsMissing, engine_.entries.missingCars);
+    }
+    return;
+  }
+  StoreRaceResult(engine_, engine_.paths.simRaceResult);
+  if (!ShowRaceResults()) return;
+  Box(WindowMessage::RaceSucceeded);
+  raceDone_ = true;
+}
+
+void TMainForm::ButtonOption3Click() {
+  if (standingsDone_) {
+    Box(WindowMessage::StandingsAlreadyMade);
+    return;
+  }
+  if (ScoreRace(engine_) != 0) {
+    Box(WindowMessage::StandingsNeedRace);
+    return;
+  }
+  if (!ShowStandings()) return;
+  Box(WindowMessage::StandingsMade, engine_.race.raceNumberText);
+  // Without the new race number the next start would offer this race again.
+  if (!AdvanceRaceNumber(engine_)) {
+    ui_.Show({Message::FileWriteFailed, std::string(config_.settingsFileName), {}});
+  }
+  standingsDone_ = true;
+}
+
+bool TMainForm::ShowQualifyingResults() {
+  return ShowReport(
+      {"qual_r.stn", "Qualifying results", 9, false, WindowMessage::QualifyingStored});
+}
+
+bool TMainForm::ShowRaceResults() {
+  return ShowReport({"race.stn", "Race results", 7, true, WindowMessage::RaceStored});
+}
+
+bool TMainForm::ShowStandings() {
+  return ShowReport({"stand.stn", "Race results", 6, false, WindowMessage::StandingsStored});
+}
+
+bool TMainForm::ShowReport(const ReportView& view) {
+  const std::string name = engine_.race.raceNumberText + view.reportName;
+  host::TextReader report(name);
+  if (!report.IsOpen()) {
+    Box(WindowMessage::ReportUnreadable, name);
+    return false;
+  }
+  HideAndDisable(buttonOption4_);
+  button2_->hide();
+  ShowAndEnable(button2_);
+  listBox2_->clear();
+  groupBox1_->setTitle(view.caption);
+  ShowAndEnable(groupBox1_);
+  groupBox1_->raise();
+  QFont font = listBox2_->font();
+  font.setPixelSize(PixelsForPoints(view.fontPoints));
+  listBox2_->setFont(font);
+  ShowAndEnable(listBox2_);
+  while (const std::optional<std::string> line = report.ReadLine(ReportLineLimit)) {
+    if (view.stopsAtEmptyLine && host::IsEmptyLine(*line)) break;
+    listBox2_->addItem(Latin1(host::WithoutLineFeed(*line)));
+  }
+  button2_->setFocus();
+  Box(view.stored, name);
+  return true;
+}
+
+void TMainForm::Button2Click() {
+  HideAndDisable(button2_);
+  HideAndDisable(groupBox1_);
+  ShowAndEnable(buttonOption4_);
+}
+
+}  // namespace stintor::win

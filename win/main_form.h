@@ -1,0 +1,86 @@
+// The main window: the current race, the three sessions of a race weekend
+// with their guards, the results view and the way to the about box.
+#pragma once
+
+#include <QMainWindow>
+#include <string>
+
+#include "build_config.h"
+#include "records.h"
+#include "win/message_box.h"
+#include "win/open_dialog.h"
+#include "win_messages.h"
+#include "window_ui.h"
+
+class QGroupBox;
+class QListWidget;
+class QPushButton;
+class QLabel;
+class QStatusBar;
+
+namespace stintor::win {
+
+class TAboutBox;
+
+class TMainForm : public QMainWindow {
+ public:
+  // Lays the window out and runs the start-up of the workspace and the
+  // current race; see StartedUp.
+  explicit TMainForm(const BuildConfig& config);
+  ~TMainForm() override;
+
+  // False once a start-up step has failed: the program ends with exit code 1.
+  bool StartedUp() const { return startedUp_; }
+
+  // Runs once the window is built: hints, then the race folder install.
+  void FormCreate();
+  void UseAboutBox(TAboutBox& aboutBox) { aboutBox_ = &aboutBox; }
+
+  void ShowHint();
+  void HelpAbout();
+  void FileExitItemClick();
+  void ButtonOption1Click();
+  void ButtonOption2Click();
+  void ButtonOption3Click();
+  void Button2Click();
+
+  // False (after a message) when the report cannot be opened.
+  bool ShowQualifyingResults();
+  bool ShowRaceResults();
+  bool ShowStandings();
+
+  bool qualifyingDone() const { return qualifyingDone_; }
+  bool raceDone() const { return raceDone_; }
+  bool standingsDone() const { return standingsDone_; }
+  int sessionResult() const { return sessionResult_; }
+  const Engine& engine() const { return engine_; }
+
+ private:
+  struct ReportView;
+  void BuildLayout();
+  bool ShowReport(const ReportView& view);
+  BoxAnswer Box(WindowMessage id, const std::string& value = {});
+
+  const BuildConfig& config_;
+  OpenFileDialog openDialog_;
+  WindowUi ui_;
+  Engine engine_;
+  TAboutBox* aboutBox_ = nullptr;
+
+  bool startedUp_ = true;
+  bool qualifyingDone_ = false;
+  bool raceDone_ = false;
+  bool standingsDone_ = false;
+  int sessionResult_ = 0;
+
+  QLabel* title1_ = nullptr;
+  QLabel* title2_ = nullptr;
+  QLabel* title3_ = nullptr;
+  QPushButton* buttonOption4_ = nullptr;
+  QPushButton* button2_ = nullptr;
+  QGroupBox* groupBox1_ = nullptr;
+  QListWidget* listBox2_ = nullptr;
+  QStatusBar* statusLine_ = nullptr;
+};
+
+}  // namespace stintor::win

@@ -1,0 +1,39 @@
+#include "program.h"
+
+#include <QApplication>
+#include <clocale>
+
+#include "win/application.h"
+
+namespace stintor::win {
+
+bool StartProgram(const BuildConfig& config, Program& program) {
+  SetApplicationTitle("Stintor");
+  program.mainForm = std::make_unique<TMainForm>(config);
+  if (program.mainForm->StartedUp()) program.mainForm->FormCreate();
+  if (!program.mainForm->StartedUp()) {
+    program.mainForm.reset();
+    return false;
+  }
+  program.aboutBox = std::make_unique<TAboutBox>(config);
+  program.mainForm->UseAboutBox(*program.aboutBox);
+  program.mainForm->show();
+  return true;
+}
+
+int RunMessageLoop(const BuildConfig& config) {
+  Program program;
+  if (!StartProgram(config, program)) return 1;
+  QApplication::exec();
+  return 0;
+}
+
+int RunProgram(const BuildConfig& config, int& argc, char** argv) {
+  QApplication application(argc, argv);
+  // Qt takes the locale from the environment; the reports are written with
+  // a decimal point whatever the user's language.
+  std::setlocale(LC_NUMERIC, "C");
+  return RunMessageLoop(config);
+}
+
+}  // namespace stintor::win
