@@ -1,0 +1,13 @@
+// Feeds arbitrary bytes to the engine as the settings file.
+#include "fuzz_runs.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace stintor::fuzz;
+  FuzzWorkspace& fw = FuzzWorkspace::Get();
+  fw.Reset();
+  auto& ws = fw.workspace();
+  fw.Write(ws.util / "stinta.ini", {data, size});
+  auto engine = fw.StartedEngine();
+  (void)engine;
+  return 0;
+}

@@ -1,0 +1,64 @@
+#include "fuzz_workspace.h"
+
+#include <fstream>
+
+#include "calendar.h"
+#include "settings.h"
+
+namespace stintor::fuzz {
+namespace {
+
+constexpr int CarCount = 3;
+
+test::CarSpec Car(int i) {
+  test::CarSpec car;
+  car.file = "car0" + std::to_string(i) + ".car";
+  car.carNumber = 10 + i;
+  for (int k = 0; k < 8; ++k) car.performance[k] = 100 * i + k;
+  car.driverName = "Driver Number" + std::to_string(i);
+  car.resultName = "Result" + std::to_string(i);
+  return car;
+}
+
+}  // namespace
+
+FuzzWorkspace& FuzzWorkspace::Get() {
+  static FuzzWorkspace instance;
+  return instance;
+}
+
+FuzzWorkspace::FuzzWorkspace() : ws_(dir_.path()) { Reset(); }
+
+void FuzzWorkspace::Reset() {
+  ws_.WriteSim();
+  ws_.WriteTrack("daytona");
+  std::vector<std::string> files;
+  for (int i = 0; i < CarCount; ++i) {
+    ws_.WriteCar(Car(i));
+    files.push_back(Car(i).file);
+  }
+  test::WriteBytes(ws_.cars() / "stintor.lst", test::EntryListBytes(files));
+  test::WriteBytes(ws_.cars() / "t_player.car", test::CarFileBytes(Car(0)));
+  test::RaceLine race;
+  race.carCount = CarCount;
+  ws_.WriteCalendar({race});
+  ws_.WriteRaceFolder(1, files,
+                      " 1 11 Driver Number1    181.000\n 2 12 Driver Number2    179.500\n",
+                      "11  1   2   3   4   5   6   7   8\n");
+  ws_.WriteSettings("stinta.ini", 1, ws_.StartFileDos());
+  std::filesystem::remove(ws_.util / "Stintor.pts");
+  std::filesystem::remove(ws_.util / "Stintor.tmp");
+  std::filesystem::current_path(ws_.util);
+}
+
+void FuzzWorkspace::Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+  test::WriteBytes(path, {bytes.begin(), bytes.end()});
+}
+
+std::unique_ptr<Engine> FuzzWorkspace::StartedEngine() {
+  auto engine = std::make_unique<Engine>(StintorwConfig, ui_);
+  if (OpenWorkspace(*engine) != StartupOk || LoadCurrentRace(*engine) != StartupOk) return nullptr;
+  return engine;
+}
+
+}  // namespace stintor::fuzz
