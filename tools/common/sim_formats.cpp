@@ -1,5 +1,7 @@
 #include "sim_formats.h"
 
+#include <cmath>
+#include <cstdio>
 #include <sstream>
 
 #include "host/dos_path.h"
@@ -124,6 +126,17 @@ std::vector<StandinRace> ReadStandinCalendar(std::string_view dosPath) {
     }
   }
   return races;
+}
+
+std::string LapText(double seconds) {
+  const auto ms = static_cast<long>(std::lround(seconds * 1000));
+  char text[32];
+  if (ms < 60000) {
+    std::snprintf(text, sizeof text, "%ld.%03ld", ms / 1000, ms % 1000);
+  } else {
+    std::snprintf(text, sizeof text, "%ld:%02ld.%03ld", ms / 60000, ms / 1000 % 60, ms % 1000);
+  }
+  return text;
 }
 
 double Dice::Next() {

@@ -66,6 +66,9 @@ struct StandinRace {
 bool WriteStandinCalendar(std::string_view dosPath, const std::vector<StandinRace>& races);
 std::vector<StandinRace> ReadStandinCalendar(std::string_view dosPath);
 
+// A lap time as the sim prints it: "49.421" below a minute, "1:02.345" from one on.
+std::string LapText(double seconds);
+
 // A small fixed-seed generator, the same numbers on every platform.
 class Dice {
  public:

@@ -58,17 +58,6 @@ void ShareLapsLed(std::vector<RaceLine>& lines, int laps, int poleLine, Dice& di
 
 }  // namespace
 
-std::string LapText(double seconds) {
-  const auto ms = static_cast<long>(std::lround(seconds * 1000));
-  char text[32];
-  if (ms < 60000) {
-    std::snprintf(text, sizeof text, "%ld.%03ld", ms / 1000, ms % 1000);
-  } else {
-    std::snprintf(text, sizeof text, "%ld:%02ld.%03ld", ms / 60000, ms / 1000 % 60, ms % 1000);
-  }
-  return text;
-}
-
 bool WriteQualResult(const std::string& raceText, const Entry& player, bool timeMode,
                      std::string_view speedText, std::string_view lapText) {
   host::TextWriter out(raceText + "qual.stn");

@@ -13,9 +13,6 @@
 
 namespace stintor::tools {
 
-// "49.421" below a minute, "1:02.345" from one on.
-std::string LapText(double seconds);
-
 // NN + "qual.stn": headings, then the player's line under the result name.
 // Either figure may be empty; a time-mode result gets the "Time" heading.
 bool WriteQualResult(const std::string& raceText, const Entry& player, bool timeMode,
