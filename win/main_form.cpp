@@ -298,7 +298,8 @@ void TMainForm::ButtonOption1Click() {
   }
   ReadUserQualifying(engine_);
   if (ReadRealQualifying(engine_) != 0) return;
-  BuildStartingGrid(engine_);
+  // A grid that could not be built has been reported; there is no report.
+  if (BuildStartingGrid(engine_) != 0) return;
   if (!ShowQualifyingResults()) return;
   Box(WindowMessage::QualifyingSucceeded);
   qualifyingDone_ = true;

@@ -1,0 +1,17 @@
+# Suites of the main-window program: its message table, and the real window
+# driven offscreen through race weekends with the stand-in sim.
+stintor_add_test(win_messages_tests win_messages_tests.cpp LIBS stintor_win_text)
+
+add_library(stintor_win_test_support STATIC win_weekend.cpp)
+target_link_libraries(stintor_win_test_support PUBLIC stintor_win_ui stintor_test_support)
+target_include_directories(stintor_win_test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_compile_definitions(stintor_win_test_support PUBLIC
+  STINTOR_SIM_PROGRAM="$<TARGET_FILE:stintor_sim>"
+  STINTOR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots"
+  STINTORW_PROGRAM="$<TARGET_FILE:stintorw>"
+  STINTORB_PROGRAM="$<TARGET_FILE:stintorb>")
+add_dependencies(stintor_win_test_support stintor_sim stintorw stintorb)
+
+foreach(suite win_main_form_tests win_session_tests win_program_tests)
+  stintor_add_test(${suite} ${suite}.cpp LIBS stintor_win_test_support)
+endforeach()
