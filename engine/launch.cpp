@@ -1,1 +1,161 @@
 #include "launch.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "entry_table.h"
+#include "host/dos_path.h"
+#include "host/files.h"
+#include "host/process.h"
+#include "settings.h"
+
+namespace stintor {
+namespace {
+
+constexpr std::string_view RaceConfigTag = "stintor";
+
+void PutInt32(std::span<std::uint8_t, RaceConfigSize> record, std::size_t offset,
+              std::int32_t value) {
+  host::StoreInt32(record.subspan(offset).first<4>(), value);
+}
+
+void SetRaceFields(const CurrentRace& race, std::span<std::uint8_t, RaceConfigSize> record) {
+  PutInt32(record, 0, race.realStrength);
+  std::copy(RaceConfigTag.begin(), RaceConfigTag.end(), record.begin() + 12);
+  record[19] = 0;
+  PutInt32(record, 21, race.carCount);
+  PutInt32(record, 37, 0);
+  PutInt32(record, 45, race.temperature);
+  record[52] = race.windDirection;
+  PutInt32(record, 53, race.windSpeed);
+  PutInt32(record, 70, 0);
+}
+
+// Gives path its file name the first time a launch needs it.
+void CompleteName(std::string& path, const std::string& directory, const std::string& name) {
+  if (path.find(name) == std::string::npos) path = host::ToLower(directory + name);
+}
+
+// Makes the sim directory current and names its race.cfg. The front end may
+// ask for the sim's arguments here.
+std::vector<std::string> EnterSimDir(Engine& engine) {
+  std::string dir = engine.paths.simDir;
+  if (!dir.empty() && dir.back() == '\\') dir.pop_back();
+  ChangeToDir(dir);
+  engine.paths.raceConfigFile = dir + "\\race.cfg";
+  return engine.ui.AskSimArguments();
+}
+
+void RunSim(Engine& engine, const std::vector<std::string>& args) {
+  engine.ui.BeforeSimStart();
+  // A sim that does not start shows in the file tests that follow.
+  host::RunAndWait(engine.paths.simStartName, args);
+  engine.ui.AfterSimEnd();
+}
+
+void LeaveSimDir(Engine& engine) {
+  PatchRaceConfig(engine, 0);
+  ChangeToDir(engine.returnDir);
+}
+
+int Fail(Engine& engine, Message message, const std::string& path) {
+  engine.ui.Show({message, path, {}});
+  return LaunchFailed;
+}
+
+std::string RaceHeading(const Engine& engine) {
+  const CurrentRace& race = engine.race;
+  const bool tabs = engine.config.tabbedHeadings;
+  std::string heading = tabs ? "\t\t\tRace results:\n" : "          Race results:\n";
+  heading += tabs ? "\t\tRace No " : "               Race No ";
+  heading += race.raceNumberText.substr(0, 2) + " at '" + race.eventName + "' ('" + race.trackName +
+             "' track)\n\r";
+  return heading;
+}
+
+}  // namespace
+
+void PatchRaceConfig(Engine& engine, int patch) {
+  // Only a record that was patched is put back.
+  if (patch == 0 && !engine.raceConfigPatched) return;
+  host::File file = host::File::OpenReadWrite(engine.paths.raceConfigFile);
+  if (!file.IsOpen()) return;
+  auto& record = engine.workingRaceConfig;
+  if (patch != 0) {
+    // A shorter file holds no record; it is neither patched nor lengthened.
+    if (file.ReadAt(0, record) != record.size()) return;
+    engine.savedRaceConfig = record;
+    SetRaceFields(engine.race, record);
+  } else {
+    record = engine.savedRaceConfig;
+  }
+  if (file.WriteAt(0, record)) engine.raceConfigPatched = patch != 0;
+}
+
+int LaunchQualifying(Engine& engine) {
+  if (FindMissingCars(engine) != 0) return LaunchCarsMissing;
+  WorkspacePaths& p = engine.paths;
+  CompleteName(p.simQualResult, p.simDir, engine.race.raceNumberText + "qual.stn");
+  SaveWorkingDir(engine);
+  engine.ui.Show({Message::QualifyingStart, {}, {}});
+
+  const std::vector<std::string> args = EnterSimDir(engine);
+  PatchRaceConfig(engine, 1);
+  RunSim(engine, args);
+  LeaveSimDir(engine);
+
+  CompleteName(p.qualSaveFile, p.trackDir, std::string(engine.config.qualSaveFileName));
+  if (!host::Exists(p.qualSaveFile)) return Fail(engine, Message::QualSaveMissing, p.qualSaveFile);
+  if (!host::Exists(p.simQualResult)) {
+    return Fail(engine, Message::QualResultMissing, p.simQualResult);
+  }
+  engine.ui.Show({Message::QualifyingDone, {}, {}});
+  return LaunchDone;
+}
+
+int LaunchRace(Engine& engine) {
+  if (FindMissingCars(engine) != 0) return LaunchCarsMissing;
+  WorkspacePaths& p = engine.paths;
+  CompleteName(p.simRaceResult, p.simDir, engine.race.raceNumberText + "race.stn");
+  SaveWorkingDir(engine);
+  engine.ui.Show({Message::RaceStart, {}, {}});
+
+  const std::vector<std::string> args = EnterSimDir(engine);
+  PatchRaceConfig(engine, 1);
+  if (ApplyPerformanceSet(engine) != 0) {
+    LeaveSimDir(engine);
+    return LaunchCarsMissing;
+  }
+  RunSim(engine, args);
+  // Without a saved result the race may go on later: the set stays in.
+  const bool saved = host::Exists(p.simRaceResult);
+  if (saved) RestorePerformance(engine);
+  LeaveSimDir(engine);
+
+  if (!saved) return Fail(engine, Message::RaceResultMissing, p.simRaceResult);
+  engine.ui.Show({Message::RaceDone, {}, {}});
+  return LaunchDone;
+}
+
+void StoreRaceResult(Engine& engine, std::string_view simRaceResultPath) {
+  const std::string name = engine.race.raceNumberText + "race.stn";
+  const std::optional<std::vector<std::uint8_t>> body = host::ReadWholeFile(simRaceResultPath);
+  // An unreadable result must not leave a stored result without its rows.
+  if (!body) {
+    engine.ui.Show({Message::FileWriteFailed, name, {}});
+    return;
+  }
+  const std::string heading = RaceHeading(engine);
+  host::File stored = host::File::Create(name);
+  bool written = stored.IsOpen() &&
+                 stored.Write(std::span(reinterpret_cast<const std::uint8_t*>(heading.data()),
+                                        heading.size())) &&
+                 stored.Write(*body);
+  written = stored.Close() && written;
+  if (!written) engine.ui.Show({Message::FileWriteFailed, name, {}});
+}
+
+}  // namespace stintor

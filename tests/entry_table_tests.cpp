@@ -99,6 +99,7 @@ TEST_F(EntryTableTest, ShortListLowersCarCountAndEntryCount) {
 
 TEST_F(EntryTableTest, CarCountAboveMaxEntriesIsCapped) {
   std::vector<CarSpec> cars;
+  cars.reserve(MaxEntries + 2);
   for (int i = 0; i < MaxEntries + 2; ++i) cars.push_back(Car(i, i));
   WriteField(cars);
   engine.race.carCount = 99;

@@ -1,0 +1,297 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "build_config.h"
+#include "calendar.h"
+#include "entry_table.h"
+#include "host/dos_path.h"
+#include "host/files.h"
+#include "launch.h"
+#include "race_folder.h"
+#include "settings.h"
+#include "test_support.h"
+#include "win_messages.h"
+
+namespace stintor {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes Head(const Bytes& bytes, std::size_t n = RaceConfigSize) {
+  return {bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min(n, bytes.size()))};
+}
+Bytes Tail(const Bytes& bytes, std::size_t from = RaceConfigSize) {
+  return {bytes.begin() + static_cast<std::ptrdiff_t>(std::min(from, bytes.size())), bytes.end()};
+}
+std::int32_t Int32At(const Bytes& bytes, std::size_t offset) {
+  return host::LoadInt32(std::span(bytes).subspan(offset).first<4>());
+}
+
+// A front end that can pull a car file away once the sim directory is
+// current, as if the user deleted it while the start message was up.
+class LaunchUi : public test::RecordingUi {
+ public:
+  std::vector<std::string> AskSimArguments() override {
+    if (!removeAtArguments.empty()) fs::remove(removeAtArguments);
+    return RecordingUi::AskSimArguments();
+  }
+  fs::path removeAtArguments;
+};
+
+// A started workspace at race 5: the player's car and two more, one of
+// which the performance set changes.
+class LaunchTest : public ::testing::Test {
+ protected:
+  LaunchTest() : ws(dir.path()) {
+    ws.WriteSim();
+    ws.WriteTrack("daytona");
+    test::RaceLine race;
+    race.eventName = "Spring 300";
+    race.carCount = 3;
+    race.realStrength = 87;
+    race.temperature = 12;
+    race.windSpeed = 4;
+    race.windDirection = "SE";
+    ws.WriteCalendar({{}, {}, {}, {}, race});
+    ws.WriteSettings("stinta.ini", 5, host::ToLower(ws.StartFileDos()));
+    ws.WriteCar({"t_player.car", 1, {1, 2, 3, 4, 5, 6, 7, 8}, "Pat Player", "P.PLAYER"});
+    ws.WriteCar({"car1.car", 11, {11, 12, 13, 14, 15, 16, 17, 18}, "Al One", "A.ONE"});
+    ws.WriteCar({"car2.car", 22, {21, 22, 23, 24, 25, 26, 27, 28}, "Bo Two", "B.TWO"});
+    ws.WriteRaceFolder(5, {"t_player.car", "car1.car", "car2.car"}, "",
+                       " 22 906 907 904 905 902 903 900 901\n");
+    raceConfig = test::PatternBytes(128, 3);
+    test::WriteBytes(ws.sim / "race.cfg", raceConfig);
+    fs::current_path(ws.util);
+    EXPECT_EQ(OpenWorkspace(engine), StartupOk);
+    EXPECT_EQ(LoadCurrentRace(engine), StartupOk);
+    EXPECT_EQ(InstallRaceFolder(engine), 0);
+    ui.notices.clear();
+    ui.events.clear();
+  }
+
+  // The sim: a shell script run in the sim directory.
+  void WriteSimScript(const std::string& body) {
+    test::WriteText(ws.sim / "nascar.exe", "#!/bin/sh\necho ran > ran.txt\n" + body);
+    fs::permissions(ws.sim / "nascar.exe", fs::perms::owner_all);
+  }
+  static std::string SaveGame() { return "echo save > tracks/daytona/racesave.bin\n"; }
+  static std::string SaveQualResult() { return "echo qual > 05qual.stn\n"; }
+  static std::string SaveRaceResult() { return "echo race > 05race.stn\n"; }
+  // Records race.cfg and car2.car as the sim finds them, then changes race.cfg.
+  static std::string RecordAndScribble() {
+    return "pwd > cwd.txt\nfor a in \"$@\"; do echo \"$a\" >> args.txt; done\n"
+           "cp race.cfg seen.cfg\ncp cars/car2.car seen_car2.car\n"
+           "printf '%0130d' 0 > race.cfg\n";
+  }
+
+  Bytes Sim(const std::string& name) const { return test::ReadBytes(ws.sim / name); }
+  std::string BoxText(std::size_t i) const {
+    return win::EngineMessageBox(StintorwConfig, ui.notices.at(i)).text;
+  }
+  std::string Event(Message id) const { return "show:" + std::to_string(static_cast<int>(id)); }
+
+  test::TempDir dir;
+  test::Workspace ws;
+  LaunchUi ui;
+  Engine engine{StintorwConfig, ui};
+  Bytes raceConfig;
+};
+
+TEST_F(LaunchTest, MissingCarsStopBothLaunchesBeforeAnythingIsTouched) {
+  WriteSimScript(RecordAndScribble());
+  fs::remove(ws.cars() / "car2.car");
+  const std::string cwd = host::CurrentDir();
+  EXPECT_EQ(LaunchQualifying(engine), LaunchCarsMissing);
+  EXPECT_EQ(LaunchRace(engine), LaunchCarsMissing);
+  EXPECT_EQ(engine.entries.missingCars, "CAR2.CAR");
+  EXPECT_TRUE(ui.events.empty());
+  EXPECT_EQ(host::CurrentDir(), cwd);
+  EXPECT_EQ(Sim("race.cfg"), raceConfig);
+  EXPECT_FALSE(fs::exists(ws.sim / "ran.txt"));
+}
+
+TEST_F(LaunchTest, QualifyingPatchesRaceConfigOnlyWhileTheSimRuns) {
+  WriteSimScript(RecordAndScribble() + SaveGame() + SaveQualResult());
+  ui.simArguments = {"-a b", "c"};
+  ASSERT_EQ(LaunchQualifying(engine), LaunchDone);
+
+  EXPECT_EQ(ui.events,
+            (std::vector<std::string>{Event(Message::QualifyingStart), "ask-sim-arguments",
+                                      "before-sim", "after-sim", Event(Message::QualifyingDone)}));
+  EXPECT_EQ(BoxText(0),
+            "Now the game will start\n"
+            "Please qualify and save the qualification results with correct name !\n");
+  EXPECT_EQ(BoxText(1), "Qualification is over !\nNow you can run the race session !");
+  // The sim ran in its directory with the arguments as given, no shell.
+  EXPECT_EQ(fs::path(test::ReadText(ws.sim / "cwd.txt").substr(0, ws.sim.string().size())), ws.sim);
+  EXPECT_EQ(test::ReadText(ws.sim / "args.txt"), "-a b\nc\n");
+  EXPECT_EQ(fs::current_path(), ws.util);
+
+  const Bytes seen = Sim("seen.cfg");
+  Bytes expected = raceConfig;
+  const std::string tag = "stintor";
+  std::copy(tag.begin(), tag.end(), expected.begin() + 12);
+  expected[19] = 0;
+  expected[52] = WindDirectionCode("SE");
+  EXPECT_EQ(Int32At(seen, 0), 87);
+  EXPECT_EQ(Int32At(seen, 21), 3);
+  EXPECT_EQ(Int32At(seen, 37), 0);
+  EXPECT_EQ(Int32At(seen, 45), 120);
+  EXPECT_EQ(Int32At(seen, 53), 40);
+  EXPECT_EQ(Int32At(seen, 70), 0);
+  for (std::size_t offset : {0U, 21U, 37U, 45U, 53U, 70U}) {
+    std::copy_n(seen.begin() + offset, 4, expected.begin() + offset);
+  }
+  EXPECT_EQ(seen, expected);
+
+  const Bytes after = Sim("race.cfg");
+  EXPECT_EQ(Head(after), Head(raceConfig));
+  EXPECT_EQ(Tail(after), Bytes(130 - RaceConfigSize, '0'));
+}
+
+TEST_F(LaunchTest, QualifyingReportsTheFirstMissingFile) {
+  const auto trackDir = host::ToLower(test::Dos(ws.tracks() / "daytona")) + "\\";
+  const auto simDir = host::ToLower(test::Dos(ws.sim)) + "\\";
+  struct Case {
+    std::string script;
+    Message expected;
+    std::string path;
+    std::string text;
+  } cases[] = {
+      {"", Message::QualSaveMissing, trackDir + "racesave.bin",
+       "Saved qualify results (racesave.bin) file was not found:\n  '" + trackDir +
+           "racesave.bin'\nI can't start the race !\n"},
+      {SaveQualResult(), Message::QualSaveMissing, trackDir + "racesave.bin", ""},
+      {SaveGame(), Message::QualResultMissing, simDir + "05qual.stn",
+       "Saved qualify results (NNqual.STN) file was not found:\n  '" + simDir +
+           "05qual.stn'\nI can't start the race !\n"},
+  };
+  for (const Case& c : cases) {
+    fs::remove(ws.tracks() / "daytona" / "racesave.bin");
+    fs::remove(ws.sim / "05qual.stn");
+    ui.notices.clear();
+    WriteSimScript("printf '%0130d' 0 > race.cfg\n" + c.script);
+    EXPECT_EQ(LaunchQualifying(engine), LaunchFailed) << c.script;
+    ASSERT_EQ(ui.ids(), (std::vector<Message>{Message::QualifyingStart, c.expected}));
+    EXPECT_EQ(ui.notices[1].text, c.path);
+    if (!c.text.empty()) {
+      EXPECT_EQ(BoxText(1), c.text);
+    }
+    EXPECT_EQ(Head(Sim("race.cfg")), Head(raceConfig));
+    EXPECT_EQ(fs::current_path(), ws.util);
+  }
+}
+
+TEST_F(LaunchTest, RaceWithResultPutsTheCarsBack) {
+  const Bytes car2 = test::ReadBytes(ws.cars() / "car2.car");
+  const Bytes car1 = test::ReadBytes(ws.cars() / "car1.car");
+  WriteSimScript(RecordAndScribble() + SaveRaceResult());
+  ASSERT_EQ(LaunchRace(engine), LaunchDone);
+  EXPECT_EQ(ui.events,
+            (std::vector<std::string>{Event(Message::RaceStart), "ask-sim-arguments", "before-sim",
+                                      "after-sim", Event(Message::RaceDone)}));
+  EXPECT_EQ(BoxText(0),
+            "Now the game will start !\n"
+            "Please run the Race and save the race results with correct name.\n"
+            "You may also exit the race and return later to race, but do not save results.\n");
+  EXPECT_EQ(BoxText(1), "Race is over !!!\nNow you can generate the standings and statistics.\n");
+
+  // While the sim ran car 22 held the set's values.
+  const Bytes seenCar = Sim("seen_car2.car");
+  const std::int32_t fromSet[] = {900, 901, 902, 903, 904, 905, 906, 907};
+  for (std::size_t k = 0; k < 8; ++k)
+    EXPECT_EQ(Int32At(seenCar, PerformanceOffset + 4 * k), fromSet[k]);
+  EXPECT_EQ(test::ReadBytes(ws.cars() / "car2.car"), car2);
+  EXPECT_EQ(test::ReadBytes(ws.cars() / "car1.car"), car1);
+  EXPECT_EQ(Head(Sim("race.cfg")), Head(raceConfig));
+  EXPECT_EQ(Int32At(Sim("seen.cfg"), 21), 3);
+  EXPECT_EQ(fs::current_path(), ws.util);
+}
+
+TEST_F(LaunchTest, RaceLeftWithoutResultKeepsTheSetUntilASecondRunSaves) {
+  WriteSimScript(RecordAndScribble());
+  ASSERT_EQ(LaunchRace(engine), LaunchFailed);
+  ASSERT_EQ(ui.ids(), (std::vector<Message>{Message::RaceStart, Message::RaceResultMissing}));
+  const std::string result = host::ToLower(test::Dos(ws.sim)) + "\\05race.stn";
+  EXPECT_EQ(ui.notices[1].text, result);
+  EXPECT_EQ(BoxText(1), "Following file (race results) was not found:\n  '" + result +
+                            "'\nI can't generate the standings and statistics !\n");
+  EXPECT_EQ(Head(Sim("race.cfg")), Head(raceConfig));
+  EXPECT_EQ(fs::current_path(), ws.util);
+  const Bytes atSecondStart = test::ReadBytes(ws.cars() / "car2.car");
+  EXPECT_EQ(atSecondStart, Sim("seen_car2.car"));
+  EXPECT_EQ(Int32At(atSecondStart, PerformanceOffset), 900);
+
+  WriteSimScript(SaveRaceResult());
+  ASSERT_EQ(LaunchRace(engine), LaunchDone);
+  EXPECT_EQ(test::ReadBytes(ws.cars() / "car2.car"), atSecondStart);
+}
+
+TEST_F(LaunchTest, CarGoneAfterTheCheckStopsTheRaceAndRestoresEverything) {
+  WriteSimScript(RecordAndScribble());
+  ui.removeAtArguments = ws.cars() / "car1.car";
+  const Bytes car2 = test::ReadBytes(ws.cars() / "car2.car");
+  EXPECT_EQ(LaunchRace(engine), LaunchCarsMissing);
+  EXPECT_EQ(ui.ids(), std::vector<Message>{Message::RaceStart});
+  EXPECT_EQ(engine.entries.missingCars, "CAR1.CAR");
+  EXPECT_FALSE(fs::exists(ws.sim / "ran.txt"));
+  EXPECT_EQ(Sim("race.cfg"), raceConfig);
+  EXPECT_EQ(test::ReadBytes(ws.cars() / "car2.car"), car2);
+  EXPECT_EQ(fs::current_path(), ws.util);
+}
+
+TEST_F(LaunchTest, RaceConfigWithoutAWholeRecordIsLeftAlone) {
+  WriteSimScript("[ -f race.cfg ] && cp race.cfg seen.cfg\n" + SaveGame() + SaveQualResult());
+  for (const std::size_t size : {std::size_t{0}, std::size_t{1}, RaceConfigSize - 1}) {
+    const Bytes shortConfig = test::PatternBytes(size, 9);
+    test::WriteBytes(ws.sim / "race.cfg", shortConfig);
+    ASSERT_EQ(LaunchQualifying(engine), LaunchDone) << size;
+    EXPECT_EQ(Sim("seen.cfg"), shortConfig) << size;
+    EXPECT_EQ(Sim("race.cfg"), shortConfig) << size;
+  }
+  fs::remove(ws.sim / "race.cfg");
+  fs::remove(ws.sim / "seen.cfg");
+  ASSERT_EQ(LaunchQualifying(engine), LaunchDone);
+  EXPECT_FALSE(fs::exists(ws.sim / "race.cfg"));
+  EXPECT_FALSE(fs::exists(ws.sim / "seen.cfg"));
+}
+
+TEST_F(LaunchTest, StoredRaceResultIsTheHeadingAndTheSimFileByteForByte) {
+  struct Case {
+    const BuildConfig& config;
+    std::string heading;
+  } cases[] = {
+      {StintorwConfig,
+       "          Race results:\n               Race No 05 at 'Spring 300' ('daytona' track)\n\r"},
+      {StintaBConfig, "\t\t\tRace results:\n\t\tRace No 05 at 'Spring 300' ('daytona' track)\n\r"},
+  };
+  for (const Case& c : cases) {
+    Engine build{c.config, ui};
+    build.race = engine.race;
+    for (const std::size_t size : {100U, 20000U}) {
+      const Bytes body = test::PatternBytes(size);
+      test::WriteBytes(ws.sim / "05race.stn", body);
+      StoreRaceResult(build, test::Dos(ws.sim / "05race.stn"));
+      Bytes expected(c.heading.begin(), c.heading.end());
+      expected.insert(expected.end(), body.begin(), body.end());
+      EXPECT_EQ(test::ReadBytes(ws.util / "05race.stn"), expected) << size;
+    }
+  }
+  EXPECT_TRUE(ui.notices.empty());
+}
+
+TEST_F(LaunchTest, StoredRaceResultThatCannotBeWrittenIsReported) {
+  StoreRaceResult(engine, test::Dos(ws.sim / "absent.stn"));
+  EXPECT_FALSE(fs::exists(ws.util / "05race.stn"));
+  fs::create_directory(ws.util / "05race.stn");  // nothing can open it as a file
+  test::WriteBytes(ws.sim / "05race.stn", test::PatternBytes(10));
+  StoreRaceResult(engine, test::Dos(ws.sim / "05race.stn"));
+  ASSERT_EQ(ui.ids(), (std::vector<Message>{Message::FileWriteFailed, Message::FileWriteFailed}));
+  EXPECT_EQ(ui.notices[1].text, "05race.stn");
+}
+
+}  // namespace
+}  // namespace stintor
