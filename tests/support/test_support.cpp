@@ -75,6 +75,15 @@ std::string ReadText(const fs::path& path) {
   return {bytes.begin(), bytes.end()};
 }
 
+std::string ColumnsLine(const std::vector<std::pair<std::size_t, std::string>>& fields) {
+  std::string line;
+  for (const auto& [column, text] : fields) {
+    if (line.size() < column) line.resize(column, ' ');
+    line.replace(column, text.size(), text);
+  }
+  return line + "\n";
+}
+
 std::vector<std::uint8_t> PatternBytes(std::size_t size, std::uint8_t start) {
   std::vector<std::uint8_t> bytes(size);
   for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>((start + i) % 251);

@@ -6,6 +6,7 @@
 #include <deque>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine_ui.h"
@@ -38,6 +39,10 @@ void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes);
 void WriteText(const fs::path& path, const std::string& text);
 std::vector<std::uint8_t> ReadBytes(const fs::path& path);
 std::string ReadText(const fs::path& path);
+
+// A fixed-column text line: each text put at its 0-based column over blanks,
+// then a line feed.
+std::string ColumnsLine(const std::vector<std::pair<std::size_t, std::string>>& fields);
 
 // Bytes 1, 2, 3, ... (mod 251) so an offset error shows at once.
 std::vector<std::uint8_t> PatternBytes(std::size_t size, std::uint8_t start = 1);
