@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include "build_config.h"
+#include "scoring.h"
+#include "test_support.h"
+#include "win_messages.h"
+
+namespace stintor {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ResultLine {
+  std::string pos;
+  std::string start;
+  int car;
+  std::string name;
+  int laps;
+  int led;
+};
+std::string Line(const ResultLine& r) {
+  return test::ColumnsLine({{0, r.pos},
+                            {3, r.start},
+                            {8, std::to_string(r.car)},
+                            {13, r.name},
+                            {40, std::to_string(r.laps)},
+                            {44, std::to_string(r.led)}});
+}
+
+// The stored heading, blank lines among the seven headings, then the lines.
+std::string StoredRace(const std::vector<ResultLine>& lines) {
+  std::string text = "\t\t\tRace results:\n\n\t\tRace No 05 at daytona\n\nheading 3\nheading 4\n\n";
+  text += "heading 5\nheading 6\nheading 7\n\n";
+  for (const ResultLine& r : lines) text += Line(r);
+  return text;
+}
+
+class Scoring : public ::testing::Test {
+ protected:
+  Scoring() {
+    fs::current_path(dir.path());
+    engine.race.raceNumberText = "05";
+    engine.race.carCount = 40;
+  }
+  int Score(const std::vector<ResultLine>& lines) {
+    test::WriteText(dir.path() / "05race.stn", StoredRace(lines));
+    return ScoreRaceRows(engine);
+  }
+  std::vector<std::pair<std::string, int>> Points() const {
+    std::vector<std::pair<std::string, int>> points;
+    for (int i = 0; i < engine.entries.entryCount; ++i) {
+      points.emplace_back(engine.resultRows[i].driverName, engine.resultRows[i].points);
+    }
+    return points;
+  }
+
+  test::TempDir dir;
+  test::RecordingUi ui;
+  Engine engine{StintorwConfig, ui};
+};
+
+using Standing = std::vector<std::pair<std::string, int>>;
+
+struct ScoringCase {
+  const char* name;
+  std::vector<ResultLine> lines;
+  Standing expected;
+};
+class ScoringTable : public Scoring, public ::testing::WithParamInterface<ScoringCase> {};
+
+TEST_P(ScoringTable, PointsAndBonuses) {
+  ASSERT_EQ(Score(GetParam().lines), 0);
+  EXPECT_EQ(Points(), GetParam().expected);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Races, ScoringTable,
+    ::testing::Values(
+        // Line 2 leads most as row 0 after the laps-led sort, line 3 as a tie;
+        // equal points keep the laps-led order.
+        ScoringCase{
+            "LapsLed",
+            {{"1", "1", 3, "Ann Alpha", 200, 10},
+             {"2", "2", 4, "Bob Bravo", 200, 25},
+             {"3", "3", 5, "Cid Cobb", 200, 25},
+             {"4", "4", 6, "Dan Delta", 199, 3}},
+            {{"Bob Bravo", 180}, {"Ann Alpha", 180}, {"Cid Cobb", 175}, {"Dan Delta", 165}}},
+        // Nobody led: rows 0 and 1 get the most-laps-led bonus, the last does not.
+        ScoringCase{"NobodyLed",
+                    {{"1", "1", 3, "Ann Alpha", 200, 0},
+                     {"2", "2", 4, "Bob Bravo", 200, 0},
+                     {"3", "3", 5, "Cid Cobb", 200, 0}},
+                    {{"Ann Alpha", 180}, {"Bob Bravo", 175}, {"Cid Cobb", 165}}},
+        // Base points follow the lines, not the position column.
+        ScoringCase{
+            "LineOrderScores",
+            {{"9", "1", 3, "Ann Alpha", 200, 0},
+             {"8", "2", 4, "Bob Bravo", 200, 0},
+             {"7", "3", 5, "Cid Cobb", 200, 0},
+             {"1", "4", 6, "Dan Delta", 200, 0}},
+            {{"Ann Alpha", 180}, {"Bob Bravo", 175}, {"Cid Cobb", 170}, {"Dan Delta", 160}}},
+        ScoringCase{"NoResultLines", {}, {}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(Scoring, RowFieldsFromTheColumns) {
+  ASSERT_EQ(Score({{"1", "3", 107, "Ann Alpha", 200, 0},
+                   {"5", "1", 8, "Bob Bravo", 199, 0},
+                   {"10", "2", 9, "Cid Cobb", 198, 0},
+                   {"DQ", "4", 10, "Dan Delta", 12, 0}}),
+            0);
+  struct Expected {
+    int finish, wins, poles, top5, top10, car, laps;
+  };
+  const Expected expected[] = {{1, 1, 0, 1, 1, 107, 200},
+                               {5, 0, 1, 1, 1, 8, 199},
+                               {10, 0, 0, 0, 1, 9, 198},
+                               {0, 0, 0, 0, 0, 10, 12}};
+  for (int i = 0; i < 4; ++i) {
+    const ResultRow& row = engine.resultRows[i];
+    SCOPED_TRACE(row.driverName);
+    EXPECT_EQ(row.finishPos, expected[i].finish);
+    EXPECT_EQ(row.bestFinish, expected[i].finish);
+    EXPECT_EQ(row.worstFinish, expected[i].finish);
+    EXPECT_EQ(row.wins, expected[i].wins);
+    EXPECT_EQ(row.poles, expected[i].poles);
+    EXPECT_EQ(row.top5, expected[i].top5);
+    EXPECT_EQ(row.top10, expected[i].top10);
+    EXPECT_EQ(row.carNumber, expected[i].car);
+    EXPECT_EQ(row.lapsCompleted, expected[i].laps);
+    EXPECT_EQ(row.starts, 1);
+  }
+}
+
+TEST_F(Scoring, LinesBeyondTheCarCountAreIgnored) {
+  engine.race.carCount = 2;
+  ASSERT_EQ(Score({{"1", "1", 3, "Ann Alpha", 200, 0},
+                   {"2", "2", 4, "Bob Bravo", 200, 0},
+                   {"3", "3", 5, "Cid Cobb", 200, 0}}),
+            0);
+  EXPECT_EQ(engine.entries.entryCount, 2);
+}
+
+TEST_F(Scoring, LinesBeyondTheFortiethAreIgnored) {
+  engine.race.carCount = 43;
+  std::vector<ResultLine> lines;
+  for (int i = 0; i < 43; ++i)
+    lines.push_back({std::to_string(i + 1), "9", i, "Driver " + std::to_string(i), 100, 0});
+  ASSERT_EQ(Score(lines), 0);
+  ASSERT_EQ(engine.entries.entryCount, 40);
+  EXPECT_EQ(engine.resultRows[39].driverName, "Driver 39");
+  EXPECT_EQ(engine.resultRows[39].points, 43);
+}
+
+TEST_F(Scoring, MissingStoredResultChangesNothing) {
+  engine.entries.entryCount = 3;
+  engine.resultRows[0].driverName = "kept";
+  EXPECT_EQ(ScoreRace(engine), 1);
+  EXPECT_EQ(engine.entries.entryCount, 3);
+  EXPECT_EQ(engine.resultRows[0].driverName, "kept");
+  EXPECT_FALSE(fs::exists(dir.path() / "Stintor.pts"));
+  EXPECT_FALSE(fs::exists(dir.path() / "05stand.stn"));
+  ASSERT_EQ(ui.ids(), std::vector<Message>{Message::StoredRaceMissing});
+  EXPECT_EQ(win::EngineMessageBox(StintorwConfig, ui.notices[0]).text,
+            "Following file (Race results) was not found:\n  '05race.stn'\n"
+            "Probably Race was not finished !!!");
+}
+
+TEST(PointsTable, StepsDownByFiveFourThree) {
+  EXPECT_EQ(pointsTable[0], 175);
+  EXPECT_EQ(pointsTable[5], 150);
+  EXPECT_EQ(pointsTable[10], 130);
+  EXPECT_EQ(pointsTable[39], 43);
+  for (std::size_t i = 1; i < pointsTable.size(); ++i) {
+    EXPECT_EQ(pointsTable[i - 1] - pointsTable[i], i <= 5 ? 5 : i <= 10 ? 4 : 3) << i;
+  }
+}
+
+}  // namespace
+}  // namespace stintor
