@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <numeric>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -255,7 +255,7 @@ TEST_F(DemoWorkspace, EveryBuildStartsStraightAway) {
     EXPECT_EQ(InstallRaceFolder(engine), 0);
     EXPECT_EQ(engine.entries.playerName, "Robin Ashdale");
   }
-  EXPECT_TRUE(ui.notices.size() == 2U) << "only the two install notices";
+  EXPECT_EQ(ui.notices.size(), 2U) << "only the two install notices";
 }
 
 TEST_F(DemoWorkspace, EveryRaceHasItsCarsRealListAndDifferentWeather) {
