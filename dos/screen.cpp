@@ -110,16 +110,21 @@ void HighlightMenuItem(DosScreen& screen, int index, std::string_view text) {
   p.SetColor(savedColor);
 }
 
-void DrawMenuScreen(DosScreen& screen) {
+void DrawResultsHeader(DosScreen& screen, std::string_view label) {
   gfx::Painter& p = screen.painter();
-  DrawTitleLines(screen);
   p.SetColor(14);
   p.SetTextStyle(gfx::kSmallFont, gfx::kHorizontalDirection, 6);
   const int lineHeight = p.TextHeight("T");
-  DrawCenteredLabel(screen, 50, RaceNumberLabel, screen.race.raceNumberText);
+  DrawCenteredLabel(screen, 50, label, screen.race.raceNumberText);
   DrawCenteredLabel(screen, lineHeight + 55, EventNameLabel, screen.race.eventName);
   DrawCenteredLabel(screen, 2 * lineHeight + 60, TrackNameLabel, screen.race.trackName);
   p.SetTextStyle(gfx::kDefaultFont, gfx::kHorizontalDirection, 1);
+}
+
+void DrawMenuScreen(DosScreen& screen) {
+  gfx::Painter& p = screen.painter();
+  DrawTitleLines(screen);
+  DrawResultsHeader(screen, RaceNumberLabel);
   p.SetColor(15);
   DrawCenteredLabel(screen, 450, FooterLine1);
   DrawCenteredLabel(screen, 460, FooterLine2);

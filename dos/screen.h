@@ -90,6 +90,10 @@ void DrawCenteredLabel(DosScreen& screen, int y, std::string_view label,
                        std::string_view value = {});
 void DrawMenuItem(DosScreen& screen, int index, std::string_view text);
 void HighlightMenuItem(DosScreen& screen, int index, std::string_view text);
+// The three race lines in the small font, the first with its own label;
+// the menu screen and the results screens share them. Ends in the default
+// font.
+void DrawResultsHeader(DosScreen& screen, std::string_view label);
 void DrawMenuScreen(DosScreen& screen);
 
 }  // namespace stintor::dos

@@ -1,0 +1,15 @@
+// stinta_b: the menu-screen program. It reads no command line; the
+// environment chooses the screen (STINTA_SCREEN, STINTA_KEYS) and
+// STINTA_NO_PAUSE drops the wait before each sim start.
+#include <cstdlib>
+
+#include "menu.h"
+#include "platform/gfx/display.h"
+
+int main() {
+  stintor::dos::StintaB program(stintor::gfx::ProgramDisplay());
+  if (const char* noPause = std::getenv("STINTA_NO_PAUSE"); noPause != nullptr && *noPause != 0) {
+    program.ui.simStartPause = 0;
+  }
+  return stintor::dos::RunStintaB(program);
+}

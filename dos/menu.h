@@ -1,0 +1,49 @@
+// The spine of stinta_b: start-up on the graphics screen, the menu loop over
+// qualifying, race, standings and exit, and the sessions chained by yes/no
+// questions.
+#pragma once
+
+#include <cstdint>
+
+#include "dos_ui.h"
+#include "records.h"
+#include "screen.h"
+
+namespace stintor::dos {
+
+// What the menu loop keeps between keys; the highlighted item lives in
+// DosScreen::menuSelection.
+struct MenuState {
+  bool quitRequested = false;
+  std::int16_t sessionResult = 0;  // of the last launch: 0 done, 1 failed, 2 cars missing
+  int exitStatus = 0;
+};
+
+// One run of the program: screen, engine and menu state together.
+struct StintaB {
+  explicit StintaB(gfx::Display& display) : screen(display), ui(screen), engine(config, ui) {}
+
+  const BuildConfig& config = StintaBConfig;
+  DosScreen screen;
+  DosUi ui;
+  Engine engine;
+  MenuState state;
+};
+
+inline constexpr const char* MissingCarsFileName = "missing.txt";
+
+// Moves the highlight to the item; nothing is drawn when it is there already.
+void SelectMenuItem(DosScreen& screen, int index);
+// Rewrites "missing.txt" in the utility directory with the missing car files.
+void WriteMissingCarsFile(const Engine& engine);
+
+// Start-up: graphics, workspace, current race, menu screen, race folder.
+// True when the menu loop may run; otherwise state says how the run ends.
+bool StartUp(StintaB& program);
+// Handles one key of the menu loop (an extended key's second byte is read).
+void HandleMenuKey(StintaB& program, std::uint8_t key);
+// Start-up, the menu loop until an exit is asked for, and the exit steps.
+// Returns the exit status: 0 normal, 1 after a start-up failure.
+int RunStintaB(StintaB& program);
+
+}  // namespace stintor::dos
