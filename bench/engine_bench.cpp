@@ -50,7 +50,7 @@ class BenchWorkspace {
       car.file = "car" + std::to_string(i) + ".car";
       car.carNumber = i + 1;
       car.driverName = DriverName(i);
-      car.resultName = "R" + std::to_string(i);
+      car.resultName = std::to_string(i).insert(0, "R");
       ws_.WriteCar(car);
       files.push_back(car.file);
       char line[160];
