@@ -164,6 +164,49 @@ TEST_F(Scoring, MissingStoredResultChangesNothing) {
             "Probably Race was not finished !!!");
 }
 
+// Two race weekends from stored race results: the table is created, then
+// merged; the standings of the second race come from the merged table.
+TEST_F(Scoring, TwoRacesToTheStandings) {
+  engine.race.carCount = 3;
+  engine.race.eventName = "Daytona 300";
+  engine.race.trackName = "daytona";
+  test::WriteText(dir.path() / "05race.stn", StoredRace({{"1", "2", 107, "Ann Alpha", 200, 120},
+                                                         {"2", "1", 22, "Bob Bravo", 200, 80},
+                                                         {"3", "3", 5, "Cid Cobb", 199, 0}}));
+  ASSERT_EQ(ScoreRace(engine), 0);
+
+  engine.race.raceNumberText = "06";
+  engine.race.eventName = "Rockingham 200";
+  engine.race.trackName = "rock";
+  test::WriteText(dir.path() / "06race.stn", StoredRace({{"1", "1", 5, "Cid Cobb", 200, 150},
+                                                         {"2", "2", 22, "Bob Bravo", 200, 50},
+                                                         {"3", "3", 9, "Dan Delta", 190, 0}}));
+  ASSERT_EQ(ScoreRace(engine), 0);
+  EXPECT_TRUE(ui.notices.empty());
+
+  EXPECT_EQ(test::ReadText(dir.path() / "Stintor.pts"),
+            "185  07 Ann Alpha                 200   120   1  1  0  1  1  1  1 \r\n"
+            "350  22 Bob Bravo                 400   130   2  0  1  2  2  2  2 \r\n"
+            "350  5  Cid Cobb                  399   150   2  1  1  2  2  1  3 \r\n"
+            "165  9  Dan Delta                 190   0     1  0  0  1  1  3  3 \r\n");
+  EXPECT_EQ(
+      test::ReadText(dir.path() / "06stand.stn"),
+      "          Season standings after Race No 06\r\n"
+      "               at 'Rockingham 200' ('rock' track)\r\n\r\n"
+      "Pos. #num  Driver                    points starts wins poles lcompl lled  top5 top10 "
+      "best worst\r\n" +
+          std::string(97, '=') +
+          "\r\n"
+          " 1   22     Bob Bravo                    350     2     0    1   400   130    2    2  "
+          "   2    2\r\n"
+          " 2    5     Cid Cobb                     350     2     1    1   399   150    2    2  "
+          "   1    3\r\n"
+          " 3    7     Ann Alpha                    185     1     1    0   200   120    1    1  "
+          "   1    1\r\n"
+          " 4    9     Dan Delta                    165     1     0    0   190     0    1    1  "
+          "   3    3\r\n");
+}
+
 TEST(PointsTable, StepsDownByFiveFourThree) {
   EXPECT_EQ(pointsTable[0], 175);
   EXPECT_EQ(pointsTable[5], 150);
