@@ -11,3 +11,7 @@ add_dependencies(dos_program_tests stinta_b)
 target_compile_definitions(dos_program_tests PRIVATE
   STINTA_B_PROGRAM="$<TARGET_FILE:stinta_b>"
   STINTOR_TEST_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}/screens")
+
+stintor_add_test(dos_menu_tests dos_menu_tests.cpp LIBS stintor_dos_test_support stintor_dos)
+target_compile_definitions(dos_menu_tests PRIVATE
+  STINTOR_TEST_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}/screens")
