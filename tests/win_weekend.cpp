@@ -36,8 +36,8 @@ QApplication& App() {
 
 void SaveScreenshot(QWidget& widget, const std::string& name) {
   fs::create_directories(STINTOR_SCREENSHOT_DIR);
-  widget.grab().save(QString::fromStdString(std::string(STINTOR_SCREENSHOT_DIR) + "/" + name +
-                                            ".png"));
+  widget.grab().save(
+      QString::fromStdString(std::string(STINTOR_SCREENSHOT_DIR) + "/" + name + ".png"));
 }
 
 Weekend::Weekend(const BuildConfig& buildConfig)
@@ -51,9 +51,9 @@ Weekend::Weekend(const BuildConfig& buildConfig)
   ws.WriteCar({"t_player.car", 1, {}, "Pat Player", "P.PLAYER"});
   ws.WriteCar({"car2.car", 2, {}, "Ann Able", "A.ABLE"});
   ws.WriteCar({"car3.car", 3, {}, "Bob Baker", "B.BAKER"});
-  ws.WriteRaceFolder(1, {FieldCars[0], FieldCars[1], FieldCars[2]},
-                     RealQualLine(1, "02", "Ann Able", "181.500") +
-                         RealQualLine(2, "03", "Bob Baker", "179.250"));
+  ws.WriteRaceFolder(
+      1, {FieldCars[0], FieldCars[1], FieldCars[2]},
+      RealQualLine(1, "02", "Ann Able", "181.500") + RealQualLine(2, "03", "Bob Baker", "179.250"));
   stintor::test::RaceLine second;
   second.eventName = "Rockingham 200";
   second.trackName = "rock";
@@ -74,9 +74,7 @@ void Weekend::WriteSettings(int raceNumber) {
   ws.WriteSettings(std::string(config.settingsFileName), raceNumber, ws.StartFileDos());
 }
 
-void Weekend::SimScript(const std::string& commands) {
-  stintor::test::WriteText(script, commands);
-}
+void Weekend::SimScript(const std::string& commands) { stintor::test::WriteText(script, commands); }
 
 void Weekend::SimQualifies() {
   SimScript("save-game daytona " + std::string(config.qualSaveFileName) +
@@ -92,6 +90,7 @@ TMainForm* Weekend::Start() {
 }
 
 void Weekend::Restart() {
+  user.reset();  // one scripted user at a time
   user = std::make_unique<ScriptedUser>();
   Start();
 }

@@ -14,7 +14,9 @@ int PixelsForPoints(int points) { return (points * 120 + 36) / 72; }
 
 QFont SansFont(int pixels, bool bold) {
   QFont font;
-  font.setFamilies({"MS Sans Serif", "DejaVu Sans", "Sans Serif"});
+  // Where it is missing, a condensed face comes nearest to its narrow letters.
+  font.setFamilies({"MS Sans Serif", "Microsoft Sans Serif", "DejaVu Sans Condensed", "DejaVu Sans",
+                    "Sans Serif"});
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(pixels);
   font.setBold(bold);

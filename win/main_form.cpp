@@ -109,6 +109,8 @@ void Memo(QWidget* client, const char* name, const QRect& geometry, const char* 
   memo->setPlainText(text.join('\n'));
   memo->setReadOnly(readOnly);
   memo->setFrameStyle(QFrame::NoFrame);
+  // One text line per layout line; a wider stand-in font clips, never wraps.
+  memo->setLineWrapMode(QPlainTextEdit::NoWrap);
   memo->setFocusPolicy(Qt::ClickFocus);  // no tab stop
   memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -1,0 +1,313 @@
+#include <gtest/gtest.h>
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "host/dos_path.h"
+#include "win_weekend.h"
+
+namespace stintor::win::test {
+namespace {
+
+using stintor::test::ReadBytes;
+using stintor::test::ReadText;
+using stintor::test::WriteText;
+using Lines = std::vector<std::string>;
+
+const std::string InstallBox =
+    "Information ! | information | ok | New cars were added to cars directory\n"
+    "and new starting grid (LST) file was created !\n";
+const std::string QualifyingBoxes[] = {
+    "Information ! | information | ok | Now the game will start\n"
+    "Please qualify and save the qualification results with correct name !\n",
+    "Info ! | information | ok | Qualification is over !\nNow you can run the race session !",
+    "Information ! | information | ok | Qualify results were stored to\n  '01qual_r.stn'\n"
+    "file in Stintor directory !",
+    "Info ! | information | ok | Qualification session was successful !\n"
+    "You can now start Race session.\n",
+};
+const std::string RaceBoxes[] = {
+    "Info ! | information | ok | Now the game will start !\n"
+    "Please run the Race and save the race results with correct name.\n"
+    "You may also exit the race and return later to race, but do not save results.\n",
+    "Info ! | information | ok | Race is over !!!\n"
+    "Now you can generate the standings and statistics.\n",
+    "Information ! | information | ok | Race results were stored to\n  '01race.stn'\n"
+    "file in Stintor directory !",
+    "Info ! | information | ok | Race session was successful !\n"
+    "You can now generate 'Standings and statistics' !\n",
+};
+const std::string StandingsBoxes[] = {
+    "Information ! | information | ok | Standings were stored to \n  '01stand.stn'\n"
+    "file in Stintor directory !",
+    "Info ! | information | ok | Standings were sucessfully generated and written to file:\n"
+    "  '01stand.stn'\nYou can check this file for your results !\n",
+};
+
+// The lines of a DOS text file as a list shows them.
+Lines FileLines(const fs::path& path, bool stopAtEmptyLine) {
+  Lines lines;
+  std::string text = ReadText(path);
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (stopAtEmptyLine && line.empty() && end < text.size()) break;
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+class Session : public ::testing::Test {
+ protected:
+  Session() { w.WriteSettings(); }
+  // Boxes shown since the last call.
+  Lines Boxes() {
+    Lines shown = Describe(w.user->boxes);
+    w.user->boxes.clear();
+    return shown;
+  }
+  std::uint8_t SettingsRaceByte() {
+    return ReadBytes(w.ws.util / std::string(w.config.settingsFileName)).at(0);
+  }
+  void Qualify() {
+    w.SimQualifies();
+    w.Click("ButtonOption1");
+  }
+  void Race() {
+    w.SimRaces();
+    w.Click("ButtonOption2");
+  }
+  // A sim start leaves this file behind.
+  void SimRecords() { w.SimScript("record sim-ran.txt\n"); }
+  bool SimRan() const { return fs::exists(w.dir.path() / "sim-ran.txt"); }
+  bool Covered(const char* name) const {
+    const QWidget* control = w.Find<QWidget>(name);
+    const QWidget* client = w.Find<QWidget>("Client");
+    const QWidget* top = client->childAt(control->geometry().center());
+    return top != control && !control->isAncestorOf(top);
+  }
+  std::string Caption() const { return w.Find<QGroupBox>("GroupBox1")->title().toStdString(); }
+
+  Weekend w;
+};
+
+TEST_F(Session, AWholeRaceWeekend) {
+  TMainForm* form = w.Start();
+  ASSERT_NE(form, nullptr);
+  form->show();
+  EXPECT_EQ(Boxes(), Lines{InstallBox});
+
+  Qualify();
+  EXPECT_EQ(Boxes(), Lines(std::begin(QualifyingBoxes), std::end(QualifyingBoxes)));
+  EXPECT_TRUE(form->qualifyingDone());
+  EXPECT_EQ(form->sessionResult(), 0);
+  EXPECT_EQ(Caption(), "Qualifying results");
+  EXPECT_EQ(w.ListItems(), FileLines(w.ws.util / "01qual_r.stn", false));
+  EXPECT_EQ(w.ListItems().at(0), "          Qualifying order in Race No 01 at daytona track");
+  SaveScreenshot(*form, "stintorw-qualifying-results");
+
+  Race();
+  EXPECT_EQ(Boxes(), Lines(std::begin(RaceBoxes), std::end(RaceBoxes)));
+  EXPECT_TRUE(form->raceDone());
+  EXPECT_EQ(Caption(), "Race results");
+  EXPECT_EQ(w.ListItems(), FileLines(w.ws.util / "01race.stn", true));
+  EXPECT_EQ(w.ListItems().at(0), "          Race results:");
+  SaveScreenshot(*form, "stintorw-race-results");
+
+  const std::uint8_t before = SettingsRaceByte();
+  w.Click("ButtonOption3");
+  EXPECT_EQ(Boxes(), Lines(std::begin(StandingsBoxes), std::end(StandingsBoxes)));
+  EXPECT_TRUE(form->standingsDone());
+  EXPECT_EQ(Caption(), "Race results");
+  EXPECT_EQ(w.ListItems(), FileLines(w.ws.util / "01stand.stn", false));
+  EXPECT_EQ(SettingsRaceByte(), before + 1) << "the next start opens race 2";
+  EXPECT_EQ(w.Find<QLabel>("Title1")->text().toStdString(), "Welcome to Race no 01")
+      << "the window keeps showing the race it started with";
+  SaveScreenshot(*form, "stintorw-standings");
+
+  w.Click("Button2");
+  EXPECT_FALSE(w.Find<QWidget>("GroupBox1")->isVisible());
+
+  w.ws.WriteTrack("rock");
+  w.ws.WriteRaceFolder(2, {FieldCars[0], FieldCars[1], FieldCars[2]});
+  w.Restart();
+  ASSERT_NE(w.program.mainForm, nullptr) << ::testing::PrintToString(Boxes());
+  EXPECT_EQ(w.Find<QLabel>("Title1")->text().toStdString(), "Welcome to Race no 02");
+  EXPECT_EQ(w.Find<QLabel>("Title2")->text().toStdString(), "Event name: Rockingham 200");
+}
+
+TEST_F(Session, RaceBeforeAnyQualifyingReportStartsNoSim) {
+  ASSERT_NE(w.Start(), nullptr);
+  Boxes();
+  SimRecords();
+  w.Click("ButtonOption2");
+  EXPECT_EQ(Boxes(),
+            Lines{"Error ! | information | ok | Qualification session was not completed !\n"
+                  "You should qualify before the race !\n"
+                  "Please run qualify session again !\n"});
+  EXPECT_FALSE(SimRan());
+  EXPECT_FALSE(w.program.mainForm->raceDone());
+}
+
+TEST_F(Session, AQualifyingReportOfAnEarlierRunLetsTheRaceRun) {
+  ASSERT_NE(w.Start(), nullptr);
+  Qualify();
+  w.Restart();
+  Boxes();
+  Race();
+  EXPECT_EQ(Boxes(), Lines(std::begin(RaceBoxes), std::end(RaceBoxes)));
+  EXPECT_TRUE(w.program.mainForm->raceDone());
+}
+
+TEST_F(Session, EachSessionRunsOncePerRun) {
+  ASSERT_NE(w.Start(), nullptr);
+  Qualify();
+  Race();
+  w.Click("ButtonOption3");
+  Boxes();
+  SimRecords();
+  const std::uint8_t advanced = SettingsRaceByte();
+  // A marker: a second standings run would write the race number over it.
+  auto settings = ReadBytes(w.ws.util / "stinta.ini");
+  settings[0] = 0x77;
+  stintor::test::WriteBytes(w.ws.util / "stinta.ini", settings);
+  struct Case {
+    const char* button;
+    const char* box;
+  } cases[] = {
+      {"ButtonOption1",
+       "Warning ! | warning | ok | Qualifications were already ran !\n"
+       "Please run the race if you didn't make them  !\n"},
+      {"ButtonOption2",
+       "Warning ! | warning | ok | Race was already ran !\n"
+       "Please run the standings if you didn't make them  !\n"},
+      {"ButtonOption3",
+       "Warning ! | warning | ok | Standings were already generated !\n"
+       "Please exit the util to complete the Race !\n"},
+  };
+  for (const Case& c : cases) {
+    w.Click(c.button);
+    EXPECT_EQ(Boxes(), Lines{c.box}) << c.button;
+  }
+  EXPECT_FALSE(SimRan());
+  EXPECT_EQ(SettingsRaceByte(), 0x77);
+  EXPECT_EQ(advanced, 2 + 0x5A);
+}
+
+TEST_F(Session, ANewRunQualifiesAgain) {
+  ASSERT_NE(w.Start(), nullptr);
+  Qualify();
+  w.Restart();
+  Boxes();
+  Qualify();
+  EXPECT_EQ(Boxes(), Lines(std::begin(QualifyingBoxes), std::end(QualifyingBoxes)));
+}
+
+TEST_F(Session, StandingsInANewRunFromTheStoredRace) {
+  ASSERT_NE(w.Start(), nullptr);
+  Qualify();
+  Race();
+  w.Restart();
+  Boxes();
+  const std::uint8_t before = SettingsRaceByte();
+  w.Click("ButtonOption3");
+  EXPECT_EQ(Boxes(), Lines(std::begin(StandingsBoxes), std::end(StandingsBoxes)));
+  EXPECT_EQ(SettingsRaceByte(), before + 1);
+  w.Click("ButtonOption3");
+  EXPECT_EQ(Boxes(), Lines{"Warning ! | warning | ok | Standings were already generated !\n"
+                           "Please exit the util to complete the Race !\n"});
+  EXPECT_EQ(SettingsRaceByte(), before + 1) << "advanced once";
+}
+
+TEST_F(Session, StandingsWithoutAStoredRace) {
+  ASSERT_NE(w.Start(), nullptr);
+  Boxes();
+  const std::uint8_t before = SettingsRaceByte();
+  w.Click("ButtonOption3");
+  EXPECT_EQ(Boxes(), (Lines{"Error ! | error | ok | Following file (Race results) was not found:\n"
+                            "  '01race.stn'\nProbably Race was not finished !!!",
+                            "Error ! | error | ok | You can only create Standings after the race "
+                            "is over !\nRun your Race before you choose this option !\n"}));
+  EXPECT_FALSE(w.program.mainForm->standingsDone());
+  EXPECT_EQ(SettingsRaceByte(), before);
+}
+
+// The sim ends without saving anything: the launch fails and asks.
+struct RetryCase {
+  const char* what;
+  const char* button;
+  // The launch's own box: head, the missing file in the sim directory, tail.
+  std::string failureHead;
+  const char* missingFile;
+  std::string failureTail;
+  std::string retryBox;
+  bool (TMainForm::*flag)() const;
+};
+
+class RetryTest : public Session, public ::testing::WithParamInterface<RetryCase> {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(w.Start(), nullptr);
+    if (GetParam().flag == &TMainForm::raceDone) Qualify();
+    Boxes();
+    w.SimScript("exit 0\n");
+  }
+};
+
+TEST_P(RetryTest, CancelLeavesTheFlagUnset) {
+  const RetryCase& c = GetParam();
+  const std::string shownBefore = w.Find<QGroupBox>("GroupBox1")->title().toStdString();
+  w.Click(c.button);
+  const Lines shown = Boxes();
+  ASSERT_EQ(shown.size(), 3U);
+  EXPECT_EQ(shown[1], c.failureHead + host::ToLower(stintor::test::Dos(w.ws.sim / c.missingFile)) +
+                          c.failureTail);
+  EXPECT_EQ(shown[2], c.retryBox);
+  EXPECT_FALSE((w.program.mainForm.get()->*c.flag)());
+  EXPECT_EQ(w.program.mainForm->sessionResult(), 1);
+  EXPECT_EQ(Caption(), shownBefore) << "no report is shown";
+}
+
+TEST_P(RetryTest, RetryRunsTheSimAgain) {
+  const RetryCase& c = GetParam();
+  w.user->boxAnswers = {BoxAnswer::Ok, BoxAnswer::Ok, BoxAnswer::Retry};
+  w.user->onBox = [&](const BoxText& box) {
+    if (box.buttons != BoxButtons::RetryCancel) return;
+    if (c.flag == &TMainForm::qualifyingDone) {
+      w.SimQualifies();
+    } else {
+      w.SimRaces();
+    }
+  };
+  w.Click(c.button);
+  EXPECT_TRUE((w.program.mainForm.get()->*c.flag)());
+  EXPECT_EQ(w.program.mainForm->sessionResult(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothLaunches, RetryTest,
+    ::testing::Values(
+        RetryCase{"qualifying", "ButtonOption1",
+                  "Error ! | error | ok | Saved qualify results (racesave.bin) file was not "
+                  "found:\n  '",
+                  "tracks/daytona/racesave.bin", "'\nI can't start the race !\n",
+                  "Error ! | error | retry-cancel | Qualification session was unsuccessful !\n'"
+                  "Press 'Retry' to run  it again.\nPress 'Cancel' to exit from qualification.\n",
+                  &TMainForm::qualifyingDone},
+        RetryCase{"race", "ButtonOption2",
+                  "Error ! | error | ok | Following file (race results) was not found:\n  '",
+                  "01race.stn", "'\nI can't generate the standings and statistics !\n",
+                  "Warning ! | warning | retry-cancel | Race session was unsuccessful !\n"
+                  "You probably exit the race before the end or results file is incorrect.\n"
+                  "Press 'Retry' to start again, 'Cancel' to exit the session !\n",
+                  &TMainForm::raceDone}),
+    [](const ::testing::TestParamInfo<RetryCase>& c) { return std::string(c.param.what); });
+
+}  // namespace
+}  // namespace stintor::win::test
