@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -46,15 +48,23 @@ void ReadTableLine(ResultRow& row, std::string_view line) {
   row.worstFinish = host::NumberAt(line, 64);
 }
 
+// A table edited by hand can hold any number; a sum past the int32 range
+// stays at its end instead of wrapping to the other sign.
+void AddSaturating(std::int32_t& total, std::int32_t value) {
+  total = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      std::int64_t{total} + value, std::numeric_limits<std::int32_t>::min(),
+      std::numeric_limits<std::int32_t>::max()));
+}
+
 void AddSeason(ResultRow& row, const ResultRow& season) {
-  row.points += season.points;
-  row.lapsCompleted += season.lapsCompleted;
-  row.lapsLed += season.lapsLed;
-  row.starts += season.starts;
-  row.wins += season.wins;
-  row.poles += season.poles;
-  row.top5 += season.top5;
-  row.top10 += season.top10;
+  AddSaturating(row.points, season.points);
+  AddSaturating(row.lapsCompleted, season.lapsCompleted);
+  AddSaturating(row.lapsLed, season.lapsLed);
+  AddSaturating(row.starts, season.starts);
+  AddSaturating(row.wins, season.wins);
+  AddSaturating(row.poles, season.poles);
+  AddSaturating(row.top5, season.top5);
+  AddSaturating(row.top10, season.top10);
   row.bestFinish = std::min(row.bestFinish, season.bestFinish);
   row.worstFinish = std::max(row.worstFinish, season.worstFinish);
 }
@@ -66,12 +76,18 @@ void AppendRowLine(std::string& table, const ResultRow& row) {
   table += TableLine(row);
 }
 
+// An empty name is contained in every text, so it would match any driver:
+// a blank line of the table would hide every new driver, and a race row
+// without a name would take over an old driver's line.
+bool NameIn(std::string_view text, std::string_view name) {
+  return !name.empty() && text.find(name) != std::string_view::npos;
+}
+
 std::string MergedTable(Engine& engine, const std::vector<std::string>& oldLines, int n) {
   std::string table;
   for (const std::string& line : oldLines) {
-    const auto row = std::find_if(
-        engine.resultRows.begin(), engine.resultRows.begin() + n,
-        [&](const ResultRow& r) { return line.find(r.driverName) != std::string::npos; });
+    const auto row = std::find_if(engine.resultRows.begin(), engine.resultRows.begin() + n,
+                                  [&](const ResultRow& r) { return NameIn(line, r.driverName); });
     if (row == engine.resultRows.begin() + n) {
       table += line;
       continue;
@@ -84,7 +100,7 @@ std::string MergedTable(Engine& engine, const std::vector<std::string>& oldLines
   for (int j = 0; j < n; ++j) {
     const ResultRow& row = engine.resultRows[j];
     const bool known = std::any_of(oldLines.begin(), oldLines.end(), [&](const std::string& line) {
-      return row.driverName.find(host::NameAt(line, NameColumn, NameLength)) != std::string::npos;
+      return NameIn(row.driverName, host::NameAt(line, NameColumn, NameLength));
     });
     if (!known) AppendRowLine(table, row);
   }

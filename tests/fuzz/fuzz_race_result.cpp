@@ -7,6 +7,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fw.Reset();
   auto& ws = fw.workspace();
   fw.Write(ws.util / "01race.stn", {data, size});
+  fw.Write(ws.util / "Stintor.pts", ValidSeasonTable());
   RunScoring(fw);
   return 0;
 }

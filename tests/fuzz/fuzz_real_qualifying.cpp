@@ -7,6 +7,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fw.Reset();
   auto& ws = fw.workspace();
   fw.Write(ws.RaceFolder(1) / "01qual.txt", {data, size});
+  fw.Write(ws.sim / "01qual.stn", ValidUserQualifying());
   RunGrid(fw);
   return 0;
 }

@@ -20,6 +20,19 @@ std::vector<std::uint8_t> ValidRaceResult() {
   return {text.begin(), text.end()};
 }
 
+std::vector<std::uint8_t> ValidUserQualifying() {
+  const std::string text = "Qualifying results\n\nResult0                            180.000 mph\n";
+  return {text.begin(), text.end()};
+}
+
+std::vector<std::uint8_t> ValidSeasonTable() {
+  const std::string text =
+      "185  11 Driver Number1            100   60    1  1  0  1  1  1  1 \r\n"
+      "170  10 Driver Number0            100   40    1  0  1  1  1  2  2 \r\n"
+      "43   7  Someone Else              12    0     1  0  0  0  0  40 40\r\n";
+  return {text.begin(), text.end()};
+}
+
 void RunEntryTable(FuzzWorkspace& fw) {
   auto engine = fw.StartedEngine();
   if (!engine) return;

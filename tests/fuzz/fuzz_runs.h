@@ -13,11 +13,16 @@ namespace stintor::fuzz {
 
 // A stored race result with the two headings and three result lines.
 std::vector<std::uint8_t> ValidRaceResult();
+// The player's qualifying result in speed mode, for the player's car.
+std::vector<std::uint8_t> ValidUserQualifying();
+// A season table that knows two of the race's drivers and one other.
+std::vector<std::uint8_t> ValidSeasonTable();
 // Missing cars check, entry table, performance set in and out.
 void RunEntryTable(FuzzWorkspace& fw);
-// Entry table, the player's lap, the real list and the grid.
+// Entry table, the player's lap, the real list and the grid. The input goes
+// over one of the files before; the others stay valid so the grid is built.
 void RunGrid(FuzzWorkspace& fw);
-// Scoring of the stored race result into the season table.
+// Scoring of the stored race result, merged into a season table.
 void RunScoring(FuzzWorkspace& fw);
 
 }  // namespace stintor::fuzz
