@@ -309,5 +309,202 @@ INSTANTIATE_TEST_SUITE_P(
                   &TMainForm::raceDone}),
     [](const ::testing::TestParamInfo<RetryCase>& c) { return std::string(c.param.what); });
 
+TEST_F(Session, MissingCarsStopEitherLaunch) {
+  ASSERT_NE(w.Start(), nullptr);
+  Qualify();
+  w.Restart();
+  Boxes();
+  fs::remove(w.ws.cars() / "car3.car");
+  SimRecords();
+  struct Case {
+    const char* button;
+    const char* what;
+    bool (TMainForm::*flag)() const;
+  } cases[] = {
+      {"ButtonOption1", "qualifying", &TMainForm::qualifyingDone},
+      {"ButtonOption2", "race", &TMainForm::raceDone},
+  };
+  for (const Case& c : cases) {
+    w.Click(c.button);
+    EXPECT_EQ(Boxes(), Lines{std::string("Error ! | error | ok | Following cars are missing in "
+                                         "the CARS dir:\nCAR3.CAR\nExit the util and make sure "
+                                         "ALL those cars in the CARS dir\nWithout them, the util "
+                                         "can't determine ") +
+                             c.what + " results !!!\n"})
+        << c.button;
+    EXPECT_EQ(w.program.mainForm->sessionResult(), 2);
+    EXPECT_FALSE((w.program.mainForm.get()->*c.flag)());
+  }
+  EXPECT_FALSE(SimRan());
+}
+
+TEST_F(Session, TheResultsViewTakesThePlaceOfTheSessions) {
+  ASSERT_NE(w.Start(), nullptr);
+  w.program.mainForm->show();
+  const char* const sessionControls[] = {"Option1",       "Option2",       "Option3",
+                                         "ButtonOption1", "ButtonOption2", "ButtonOption3"};
+  for (const char* name : sessionControls) EXPECT_FALSE(Covered(name)) << name;
+  Qualify();
+  auto* exit = w.Find<QPushButton>("ButtonOption4");
+  auto* close = w.Find<QPushButton>("Button2");
+  EXPECT_FALSE(exit->isVisible());
+  EXPECT_FALSE(exit->isEnabled());
+  EXPECT_TRUE(close->isVisible());
+  EXPECT_TRUE(close->isEnabled());
+  EXPECT_EQ(w.program.mainForm->focusWidget(), close);
+  EXPECT_TRUE(w.Find<QWidget>("ListBox2")->isEnabled());
+  for (const char* name : sessionControls) EXPECT_TRUE(Covered(name)) << name;
+
+  w.Click("Button2");
+  EXPECT_FALSE(close->isVisible());
+  EXPECT_FALSE(close->isEnabled());
+  EXPECT_FALSE(w.Find<QWidget>("GroupBox1")->isVisible());
+  EXPECT_FALSE(w.Find<QWidget>("GroupBox1")->isEnabled());
+  EXPECT_TRUE(exit->isVisible());
+  EXPECT_TRUE(exit->isEnabled());
+  for (const char* name : sessionControls) EXPECT_FALSE(Covered(name)) << name;
+  EXPECT_EQ(w.ListItems().size(), FileLines(w.ws.util / "01qual_r.stn", false).size())
+      << "the list keeps its content while closed";
+}
+
+// Each view over the same report text: a 300-character line, an empty
+// line, and a line after it.
+struct ViewCase {
+  const char* what;
+  bool (TMainForm::*show)();
+  const char* reportName;
+  const char* caption;
+  int pixels;  // 9, 7 and 6 points at 120 pixels per inch
+  bool stopsAtEmptyLine;
+  const char* box;
+};
+
+class ResultsView : public Session, public ::testing::WithParamInterface<ViewCase> {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(w.Start(), nullptr);
+    Boxes();
+  }
+  bool Show() { return (w.program.mainForm.get()->*GetParam().show)(); }
+  fs::path Report() const { return w.ws.util / ("01" + std::string(GetParam().reportName)); }
+};
+
+TEST_P(ResultsView, ShowsTheReportsLines) {
+  const ViewCase& c = GetParam();
+  const std::string longLine = std::string(249, 'a') + std::string(51, 'b');
+  WriteText(Report(), "heading\n" + longLine + "\n\nafter the empty line\n");
+  ASSERT_TRUE(Show());
+  Lines expected{"heading", std::string(249, 'a'), std::string(51, 'b')};
+  if (!c.stopsAtEmptyLine) expected.insert(expected.end(), {"", "after the empty line"});
+  EXPECT_EQ(w.ListItems(), expected);
+  EXPECT_EQ(Caption(), c.caption);
+  EXPECT_EQ(w.Find<QWidget>("ListBox2")->font().pixelSize(), c.pixels);
+  EXPECT_EQ(Boxes(), Lines{c.box});
+}
+
+TEST_P(ResultsView, AnEmptyReportGivesAnEmptyListAndTheMessage) {
+  WriteText(w.ws.util / "01qual_r.stn", "an earlier report\n");
+  ASSERT_TRUE(w.program.mainForm->ShowQualifyingResults());
+  Boxes();
+  WriteText(Report(), "");
+  ASSERT_TRUE(Show());
+  EXPECT_EQ(w.ListItems(), Lines{});
+  EXPECT_EQ(Boxes(), Lines{GetParam().box});
+}
+
+TEST_P(ResultsView, AMissingReportLeavesTheViewAsItWas) {
+  fs::remove(Report());
+  EXPECT_FALSE(Show());
+  EXPECT_EQ(Boxes(),
+            Lines{"Error ! | error | ok | The following report could not be opened:\n  '01" +
+                  std::string(GetParam().reportName) +
+                  "'\nCheck the util directory and run the session again !"});
+  EXPECT_FALSE(w.Find<QWidget>("GroupBox1")->isVisible());
+  EXPECT_TRUE(w.Find<QWidget>("ButtonOption4")->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachReport, ResultsView,
+    ::testing::Values(ViewCase{"qualifying", &TMainForm::ShowQualifyingResults, "qual_r.stn",
+                               "Qualifying results", 15, false,
+                               "Information ! | information | ok | Qualify results were stored to\n"
+                               "  '01qual_r.stn'\nfile in Stintor directory !"},
+                      ViewCase{"race", &TMainForm::ShowRaceResults, "race.stn", "Race results", 12,
+                               true,
+                               "Information ! | information | ok | Race results were stored to\n"
+                               "  '01race.stn'\nfile in Stintor directory !"},
+                      ViewCase{"standings", &TMainForm::ShowStandings, "stand.stn", "Race results",
+                               10, false,
+                               "Information ! | information | ok | Standings were stored to \n"
+                               "  '01stand.stn'\nfile in Stintor directory !"}),
+    [](const ::testing::TestParamInfo<ViewCase>& c) { return std::string(c.param.what); });
+
+// The two builds side by side: settings file, save file and slot base.
+struct BuildCase {
+  const char* what;
+  const BuildConfig* config;
+  const BuildConfig* other;
+  std::size_t slotBase;
+};
+
+class TwoBuilds : public ::testing::TestWithParam<BuildCase> {};
+
+TEST_P(TwoBuilds, TheGridGoesIntoThisBuildsSaveFile) {
+  Weekend w(*GetParam().config);
+  w.WriteSettings();
+  ASSERT_NE(w.Start(), nullptr);
+  w.SimQualifies();
+  w.Click("ButtonOption1");
+  ASSERT_TRUE(w.program.mainForm->qualifyingDone())
+      << ::testing::PrintToString(Describe(w.user->boxes));
+  const auto save = ReadBytes(w.ws.tracks() / "daytona" / std::string(w.config.qualSaveFileName));
+  // The grid times of the report, in entry order, as the low 16 bits.
+  const std::uint16_t expected[] = {47619, 49793, 50418};
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::size_t at = GetParam().slotBase + 4 * i;
+    EXPECT_EQ(save.at(at) | save.at(at + 1) << 8, expected[i]) << "entry " << i;
+  }
+}
+
+TEST_P(TwoBuilds, TheOtherBuildsSaveFileIsNotSeen) {
+  Weekend w(*GetParam().config);
+  w.WriteSettings();
+  ASSERT_NE(w.Start(), nullptr);
+  w.user->boxes.clear();
+  w.SimScript("save-game daytona " + std::string(GetParam().other->qualSaveFileName) +
+              " 50000\nwrite-qual-result 01 speed 180.750\n");
+  w.Click("ButtonOption1");
+  ASSERT_GE(w.user->boxes.size(), 2U);
+  EXPECT_EQ(w.user->boxes[1].text,
+            "Saved qualify results (" + std::string(w.config.qualSaveFileName) +
+                ") file was not found:\n  '" +
+                host::ToLower(stintor::test::Dos(w.ws.tracks() / "daytona" /
+                                                 std::string(w.config.qualSaveFileName))) +
+                "'\nI can't start the race !\n");
+  EXPECT_FALSE(w.program.mainForm->qualifyingDone());
+}
+
+TEST_P(TwoBuilds, TheOtherBuildsSettingsFileIsNotSeen) {
+  Weekend w(*GetParam().config);
+  // The other build is at race 2 of its season.
+  w.ws.WriteSettings(std::string(GetParam().other->settingsFileName), 2, w.ws.StartFileDos());
+  w.user->openDialogAnswers = {(w.ws.sim / "NASCAR.EXE").string()};
+  ASSERT_NE(w.Start(), nullptr);
+  ASSERT_EQ(w.user->openDialogs.size(), 1U) << "asks for the start file anew";
+  EXPECT_EQ(w.user->openDialogs[0].title, "Please select your nascar99 starting file (exe) ");
+  EXPECT_EQ(w.user->openDialogs[0].filter, "Executables (EXE)|*.exe|Batch files (BAT)|*.bat");
+  EXPECT_EQ(w.Find<QLabel>("Title1")->text().toStdString(), "Welcome to Race no 01");
+  const auto settings = ReadBytes(w.ws.util / std::string(w.config.settingsFileName));
+  const std::string stored(settings.begin() + 3, settings.end());
+  EXPECT_EQ(stored, host::ToLower(stintor::test::Dos(w.ws.sim / "NASCAR.EXE")))
+      << "the dialog's host path is kept in DOS form";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Builds, TwoBuilds,
+    ::testing::Values(BuildCase{"stintorw", &StintorwConfig, &StintorbConfig, 314},
+                      BuildCase{"stintorb", &StintorbConfig, &StintorwConfig, 36}),
+    [](const ::testing::TestParamInfo<BuildCase>& c) { return std::string(c.param.what); });
+
 }  // namespace
 }  // namespace stintor::win::test

@@ -243,6 +243,7 @@ void TMainForm::BuildLayout() {
 
   // Made after the memos and session buttons, so it lies above them.
   groupBox1_ = Place(new QGroupBox(client), "GroupBox1", 8, 160, 641, 233);
+  groupBox1_->setAutoFillBackground(true);  // hides what it covers
   HideAndDisable(groupBox1_);
   listBox2_ = Place(new QListWidget(groupBox1_), "ListBox2", 8, 16, 625, 208);
   listBox2_->setFont(CourierFont(15));
