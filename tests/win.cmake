@@ -12,6 +12,6 @@ target_compile_definitions(stintor_win_test_support PUBLIC
   STINTORB_PROGRAM="$<TARGET_FILE:stintorb>")
 add_dependencies(stintor_win_test_support stintor_sim stintorw stintorb)
 
-foreach(suite win_main_form_tests win_session_tests win_program_tests)
+foreach(suite win_platform_tests win_main_form_tests win_session_tests win_program_tests)
   stintor_add_test(${suite} ${suite}.cpp LIBS stintor_win_test_support)
 endforeach()

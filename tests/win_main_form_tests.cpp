@@ -274,6 +274,8 @@ struct AboutCase {
   const char* version;
   int versionWidth;
 };
+// Names the case in test listings.
+void PrintTo(const AboutCase& c, std::ostream* out) { *out << c.config->programName; }
 
 class AboutBoxTest : public ::testing::TestWithParam<AboutCase> {};
 

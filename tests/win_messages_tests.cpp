@@ -1,1 +1,96 @@
 #include <gtest/gtest.h>
+
+#include "win_messages.h"
+
+namespace stintor::win {
+namespace {
+
+struct Case {
+  WindowMessage id;
+  const char* caption;
+  BoxIcon icon;
+  BoxButtons buttons;
+  std::string text;
+};
+
+// The main window's own boxes, each with the value it is given here.
+const Case cases[] = {
+    {WindowMessage::QualifyingAlreadyRan, "Warning !", BoxIcon::Warning, BoxButtons::Ok,
+     "Qualifications were already ran !\nPlease run the race if you didn't make them  !\n"},
+    {WindowMessage::QualifyingFailed, "Error !", BoxIcon::Error, BoxButtons::RetryCancel,
+     "Qualification session was unsuccessful !\n'Press 'Retry' to run  it again.\n"
+     "Press 'Cancel' to exit from qualification.\n"},
+    {WindowMessage::QualifyingCarsMissing, "Error !", BoxIcon::Error, BoxButtons::Ok,
+     "Following cars are missing in the CARS dir:\nA.CAR, B.CAR\n"
+     "Exit the util and make sure ALL those cars in the CARS dir\n"
+     "Without them, the util can't determine qualifying results !!!\n"},
+    {WindowMessage::QualifyingSucceeded, "Info !", BoxIcon::Information, BoxButtons::Ok,
+     "Qualification session was successful !\nYou can now start Race session.\n"},
+    {WindowMessage::RaceAlreadyRan, "Warning !", BoxIcon::Warning, BoxButtons::Ok,
+     "Race was already ran !\nPlease run the standings if you didn't make them  !\n"},
+    {WindowMessage::QualifyingNotCompleted, "Error !", BoxIcon::Information, BoxButtons::Ok,
+     "Qualification session was not completed !\nYou should qualify before the race !\n"
+     "Please run qualify session again !\n"},
+    {WindowMessage::RaceFailed, "Warning !", BoxIcon::Warning, BoxButtons::RetryCancel,
+     "Race session was unsuccessful !\n"
+     "You probably exit the race before the end or results file is incorrect.\n"
+     "Press 'Retry' to start again, 'Cancel' to exit the session !\n"},
+    {WindowMessage::RaceCarsMissing, "Error !", BoxIcon::Error, BoxButtons::Ok,
+     "Following cars are missing in the CARS dir:\nA.CAR, B.CAR\n"
+     "Exit the util and make sure ALL those cars in the CARS dir\n"
+     "Without them, the util can't determine race results !!!\n"},
+    {WindowMessage::RaceSucceeded, "Info !", BoxIcon::Information, BoxButtons::Ok,
+     "Race session was successful !\nYou can now generate 'Standings and statistics' !\n"},
+    {WindowMessage::StandingsAlreadyMade, "Warning !", BoxIcon::Warning, BoxButtons::Ok,
+     "Standings were already generated !\nPlease exit the util to complete the Race !\n"},
+    {WindowMessage::StandingsNeedRace, "Error !", BoxIcon::Error, BoxButtons::Ok,
+     "You can only create Standings after the race is over !\n"
+     "Run your Race before you choose this option !\n"},
+    {WindowMessage::StandingsMade, "Info !", BoxIcon::Information, BoxButtons::Ok,
+     "Standings were sucessfully generated and written to file:\n  '07stand.stn'\n"
+     "You can check this file for your results !\n"},
+    {WindowMessage::QualifyingStored, "Information !", BoxIcon::Information, BoxButtons::Ok,
+     "Qualify results were stored to\n  '07qual_r.stn'\nfile in Stintor directory !"},
+    {WindowMessage::RaceStored, "Information !", BoxIcon::Information, BoxButtons::Ok,
+     "Race results were stored to\n  '07race.stn'\nfile in Stintor directory !"},
+    {WindowMessage::StandingsStored, "Information !", BoxIcon::Information, BoxButtons::Ok,
+     "Standings were stored to \n  '07stand.stn'\nfile in Stintor directory !"},
+    {WindowMessage::ReportUnreadable, "Error !", BoxIcon::Error, BoxButtons::Ok,
+     "The following report could not be opened:\n  '07race.stn'\n"
+     "Check the util directory and run the session again !"},
+};
+
+std::string ValueFor(WindowMessage id) {
+  switch (id) {
+    case WindowMessage::QualifyingCarsMissing:
+    case WindowMessage::RaceCarsMissing:
+      return "A.CAR, B.CAR";
+    case WindowMessage::StandingsMade:
+      return "07";
+    case WindowMessage::QualifyingStored:
+      return "07qual_r.stn";
+    case WindowMessage::RaceStored:
+    case WindowMessage::ReportUnreadable:
+      return "07race.stn";
+    case WindowMessage::StandingsStored:
+      return "07stand.stn";
+    default:
+      return "";
+  }
+}
+
+TEST(WindowMessages, EveryBoxOfTheMainWindow) {
+  for (const Case& c : cases) {
+    const BoxText box = WindowMessageBox(c.id, ValueFor(c.id));
+    const int id = static_cast<int>(c.id);
+    EXPECT_EQ(box.caption, c.caption) << id;
+    EXPECT_EQ(box.icon, c.icon) << id;
+    EXPECT_EQ(box.buttons, c.buttons) << id;
+    EXPECT_EQ(box.text, c.text) << id;
+  }
+  EXPECT_EQ(std::size(cases), static_cast<std::size_t>(WindowMessage::ReportUnreadable) + 1)
+      << "every message has its case";
+}
+
+}  // namespace
+}  // namespace stintor::win

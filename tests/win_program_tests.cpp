@@ -1,1 +1,118 @@
 #include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTimer>
+
+#include "win_weekend.h"
+
+namespace stintor::win::test {
+namespace {
+
+using stintor::test::ReadText;
+
+bool AnyWindowShown() {
+  for (const QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->isVisible()) return true;
+  }
+  return false;
+}
+
+// Ways a start can fail, each made in a fresh weekend.
+struct FailedStart {
+  const char* what;
+  void (*arrange)(Weekend&);
+  const char* firstLogLine;  // what the unattended program logs first
+};
+// Names the case in test listings.
+void PrintTo(const FailedStart& c, std::ostream* out) { *out << c.what; }
+
+const FailedStart failedStarts[] = {
+    {"race folder install",
+     [](Weekend& w) {
+       w.WriteSettings();
+       fs::remove(w.ws.RaceFolder(1) / "stintor.lst");
+     },
+     "box|Error !|error|ok|The following file was not found:"},
+    {"first start cancelled", [](Weekend&) {},
+     "open-dialog|Please select your nascar99 starting file (exe) |Executables (EXE)|*.exe|Batch "
+     "files (BAT)|*.bat"},
+    {"calendar missing",
+     [](Weekend& w) {
+       w.WriteSettings();
+       fs::remove(w.ws.util / "stintor.cal");
+     },
+     "box|Error !|error|ok|'stintor.cal' file was not found in the util directory !"},
+    {"season over", [](Weekend& w) { w.WriteSettings(3); },
+     "box|Warning !|warning|ok|Your season is over !!!"},
+};
+
+class StartFailure : public ::testing::TestWithParam<FailedStart> {};
+
+TEST_P(StartFailure, NoWindowIsShown) {
+  Weekend w;
+  GetParam().arrange(w);
+  EXPECT_EQ(w.Start(), nullptr);
+  EXPECT_FALSE(AnyWindowShown());
+  EXPECT_EQ(RunMessageLoop(StintorwConfig), 1);
+  EXPECT_FALSE(AnyWindowShown());
+}
+
+// The real program, unattended: its boxes go to a log and are closed.
+TEST_P(StartFailure, TheProgramEndsWithExitCodeOne) {
+  Weekend w;
+  GetParam().arrange(w);
+  const fs::path log = w.dir.path() / "boxes.log";
+  QProcess program;
+  program.setWorkingDirectory(QString::fromStdString(w.ws.util.string()));
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  environment.insert(UnattendedLogVariable, QString::fromStdString(log.string()));
+  program.setProcessEnvironment(environment);
+  program.start(STINTORW_PROGRAM, {});
+  ASSERT_TRUE(program.waitForFinished(30000));
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 1);
+  const std::string logged = ReadText(log);
+  EXPECT_EQ(logged.substr(0, logged.find('\n')), GetParam().firstLogLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachFailure, StartFailure, ::testing::ValuesIn(failedStarts),
+                         [](const ::testing::TestParamInfo<FailedStart>& c) {
+                           std::string name = c.param.what;
+                           for (char& ch : name) {
+                             if (ch == ' ') ch = '_';
+                           }
+                           return name;
+                         });
+
+TEST(ProgramStart, TheStepsInOrder) {
+  Weekend w;
+  w.WriteSettings();
+  // The race folder is installed once the window is built, before it shows.
+  std::vector<std::string> order;
+  w.user->onBox = [&](const BoxText& box) {
+    order.push_back(box.caption + (AnyWindowShown() ? " with the window" : " before the window"));
+  };
+  TMainForm* form = w.Start();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(order, std::vector<std::string>{"Information ! before the window"});
+  EXPECT_TRUE(form->isVisible());
+  ASSERT_NE(w.program.aboutBox, nullptr);
+  EXPECT_FALSE(w.program.aboutBox->isVisible());
+}
+
+TEST(ProgramStart, ClosingTheMainWindowEndsWithExitCodeZero) {
+  Weekend w;
+  w.WriteSettings();
+  // Runs once the message loop is going.
+  QTimer::singleShot(0, [] {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (window->objectName() == "MainForm") window->close();
+    }
+  });
+  EXPECT_EQ(RunMessageLoop(StintorwConfig), 0);
+  EXPECT_FALSE(AnyWindowShown());
+}
+
+}  // namespace
+}  // namespace stintor::win::test

@@ -249,6 +249,8 @@ struct RetryCase {
   std::string retryBox;
   bool (TMainForm::*flag)() const;
 };
+// Names the case in test listings.
+void PrintTo(const RetryCase& c, std::ostream* out) { *out << c.what; }
 
 class RetryTest : public Session, public ::testing::WithParamInterface<RetryCase> {
  protected:
@@ -378,6 +380,8 @@ struct ViewCase {
   bool stopsAtEmptyLine;
   const char* box;
 };
+// Names the case in test listings.
+void PrintTo(const ViewCase& c, std::ostream* out) { *out << c.what; }
 
 class ResultsView : public Session, public ::testing::WithParamInterface<ViewCase> {
  protected:
@@ -446,6 +450,8 @@ struct BuildCase {
   const BuildConfig* other;
   std::size_t slotBase;
 };
+// Names the case in test listings.
+void PrintTo(const BuildCase& c, std::ostream* out) { *out << c.what; }
 
 class TwoBuilds : public ::testing::TestWithParam<BuildCase> {};
 

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QStatusTipEvent>
+
+#include "win/application.h"
+#include "win/open_dialog.h"
+#include "win/scripted_user.h"
+#include "win_weekend.h"
+
+namespace stintor::win {
+namespace {
+
+TEST(OpenDialogFilter, PairsBecomeQtsForm) {
+  struct Case {
+    const char* filter;
+    const char* qt;
+  } cases[] = {
+      {"Executables (EXE)|*.exe|Batch files (BAT)|*.bat",
+       "Executables (EXE) (*.exe);;Batch files (BAT) (*.bat)"},
+      {"All|*.*", "All (*.*)"},
+      {"Text|*.txt;*.stn", "Text (*.txt;*.stn)"},
+      {"", ""},
+      {"A description without a pattern", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(QtFilter(c.filter), c.qt) << c.filter;
+}
+
+TEST(ScriptedUserSeam, AnswersInOrderThenJustClosesEachBox) {
+  ScriptedUser user;
+  user.boxAnswers = {BoxAnswer::Retry};
+  const BoxText ask{"Error !", BoxIcon::Error, BoxButtons::RetryCancel, "again?"};
+  const BoxText tell{"Info !", BoxIcon::Information, BoxButtons::Ok, "done"};
+  EXPECT_EQ(ShowMessageBox(ask), BoxAnswer::Retry);
+  EXPECT_EQ(ShowMessageBox(ask), BoxAnswer::Cancel);
+  EXPECT_EQ(ShowMessageBox(tell), BoxAnswer::Ok);
+  ASSERT_EQ(user.boxes.size(), 3U);
+  EXPECT_EQ(user.boxes[2].text, "done");
+
+  user.openDialogAnswers = {std::string("/a/b.exe")};
+  OpenFileDialog dialog;
+  dialog.title = "title";
+  EXPECT_TRUE(dialog.Execute());
+  EXPECT_EQ(dialog.fileName, "/a/b.exe");
+  EXPECT_FALSE(dialog.Execute()) << "no answer left: cancelled";
+  EXPECT_EQ(dialog.fileName, "/a/b.exe") << "a cancelled dialog keeps the last choice";
+  ASSERT_EQ(user.openDialogs.size(), 2U);
+  EXPECT_EQ(user.openDialogs[0].title, "title");
+}
+
+TEST(ApplicationHint, TheHandlerHearsEachChange) {
+  test::App();
+  QPushButton button;
+  SetHint(&button, "Press me");
+  std::vector<std::string> heard;
+  SetHintHandler([&] { heard.push_back(CurrentHint().toStdString()); });
+  QStatusTipEvent over(button.statusTip());
+  QApplication::sendEvent(&button, &over);
+  QStatusTipEvent away{QString()};
+  QApplication::sendEvent(&button, &away);
+  SetHintHandler({});
+  QApplication::sendEvent(&button, &over);
+  EXPECT_EQ(heard, (std::vector<std::string>{"Press me", ""}));
+  EXPECT_EQ(button.toolTip().toStdString(), "Press me");
+}
+
+}  // namespace
+}  // namespace stintor::win
