@@ -1,0 +1,5 @@
+# Faults that must lose nothing: full and read-only directories, a sim that
+# crashes or is killed, car files that change, damaged files.
+stintor_add_test(fault_tests fault_tests.cpp)
+target_compile_definitions(fault_tests PRIVATE STINTOR_SIM_PROGRAM="$<TARGET_FILE:stintor_sim>")
+add_dependencies(fault_tests stintor_sim)
