@@ -9,8 +9,9 @@ target_compile_definitions(stintor_win_test_support PUBLIC
   STINTOR_SIM_PROGRAM="$<TARGET_FILE:stintor_sim>"
   STINTOR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots"
   STINTORW_PROGRAM="$<TARGET_FILE:stintorw>"
-  STINTORB_PROGRAM="$<TARGET_FILE:stintorb>")
-add_dependencies(stintor_win_test_support stintor_sim stintorw stintorb)
+  STINTORB_PROGRAM="$<TARGET_FILE:stintorb>"
+  STINTOR_DEMO_PROGRAM="$<TARGET_FILE:stintor_demo>")
+add_dependencies(stintor_win_test_support stintor_sim stintor_demo stintorw stintorb)
 
 foreach(suite win_platform_tests win_main_form_tests win_session_tests win_program_tests)
   stintor_add_test(${suite} ${suite}.cpp LIBS stintor_win_test_support)

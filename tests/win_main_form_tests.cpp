@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -315,6 +316,11 @@ TEST_P(AboutBoxTest, Layout) {
   EXPECT_EQ(box.result(), QDialog::Accepted);
   EXPECT_FALSE(box.findChild<QLabel*>("ProgramIcon")->pixmap().isNull());
   EXPECT_EQ(box.findChild<QLabel*>("ProductName")->font().pixelSize(), 17);
+  for (const char* name : {"ProductName", "Version"}) {
+    const auto* label = box.findChild<QLabel*>(name);
+    EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->width())
+        << name << " fits its label";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QGroupBox>
+#include <QListWidget>
 #include <QProcess>
+#include <QPushButton>
 #include <QTimer>
 
 #include "win_weekend.h"
@@ -99,6 +102,44 @@ TEST(ProgramStart, TheStepsInOrder) {
   EXPECT_TRUE(form->isVisible());
   ASSERT_NE(w.program.aboutBox, nullptr);
   EXPECT_FALSE(w.program.aboutBox->isVisible());
+}
+
+// The demo season of the generator with the stand-in sim playing by itself:
+// what a newcomer sees on the first weekend.
+TEST(DemoSeason, AWeekendOnTheDemo) {
+  App();
+  stintor::test::TempDir dir;
+  const fs::path demo = dir.path() / "demo";
+  QProcess generator;
+  generator.start(STINTOR_DEMO_PROGRAM, {QString::fromStdString(demo.string())});
+  ASSERT_TRUE(generator.waitForFinished(30000));
+  ASSERT_EQ(generator.exitCode(), 0);
+  fs::current_path(demo / "util");
+  ScriptedUser user;
+  Program program;
+  ASSERT_TRUE(StartProgram(StintorwConfig, program));
+  TMainForm& form = *program.mainForm;
+  SaveScreenshot(form, "stintorw-demo-main-window");
+  struct Step {
+    const char* button;
+    bool (TMainForm::*flag)() const;
+    const char* caption;
+    const char* screenshot;
+  } steps[] = {
+      {"ButtonOption1", &TMainForm::qualifyingDone, "Qualifying results", "qualifying"},
+      {"ButtonOption2", &TMainForm::raceDone, "Race results", "race"},
+      {"ButtonOption3", &TMainForm::standingsDone, "Race results", "standings"},
+  };
+  for (const Step& step : steps) {
+    form.findChild<QPushButton*>(step.button)->click();
+    EXPECT_TRUE((form.*step.flag)())
+        << step.button << ": " << ::testing::PrintToString(Describe(user.boxes));
+    EXPECT_EQ(form.findChild<QGroupBox*>("GroupBox1")->title().toStdString(), step.caption);
+    EXPECT_GT(form.findChild<QListWidget*>("ListBox2")->count(), 3);
+    SaveScreenshot(form, std::string("stintorw-demo-") + step.screenshot);
+  }
+  EXPECT_EQ(user.boxes.back().caption, "Info !");
+  program = {};
 }
 
 TEST(ProgramStart, ClosingTheMainWindowEndsWithExitCodeZero) {

@@ -1,5 +1,6 @@
 #include "about_box.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -23,8 +24,15 @@ QLabel* Label(QWidget* parent, const char* name, const QRect& geometry, const QS
 }
 
 // White on grey, as the product name and version stand out in the panel.
+// A stand-in font wider than the laid-out one is made smaller until the
+// text fits the label's fixed width.
 void MakeHeading(QLabel* label) {
-  label->setFont(SansFont(17));
+  QFont font = SansFont(17);
+  while (font.pixelSize() > 8 &&
+         QFontMetrics(font).horizontalAdvance(label->text()) > label->width()) {
+    font.setPixelSize(font.pixelSize() - 1);
+  }
+  label->setFont(font);
   label->setAutoFillBackground(true);
   SetColor(label, QPalette::Window, QColor(128, 128, 128));
   SetColor(label, QPalette::WindowText, Qt::white);
