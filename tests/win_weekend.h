@@ -53,7 +53,6 @@ class Weekend {
   void Click(const char* buttonName);
   // The items of the results list.
   std::vector<std::string> ListItems() const;
-  std::string NN() const { return "01"; }
 
   const BuildConfig& config;
   stintor::test::TempDir dir;

@@ -33,9 +33,9 @@ QFont CourierFont(int pixels) {
   return font;
 }
 
-void SetColor(QWidget* control, int role, const QColor& color) {
+void SetColor(QWidget* control, QPalette::ColorRole role, const QColor& color) {
   QPalette palette = control->palette();
-  palette.setColor(static_cast<QPalette::ColorRole>(role), color);
+  palette.setColor(role, color);
   control->setPalette(palette);
 }
 

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPalette>
 #include <cstdint>
 
 class QWidget;
@@ -27,6 +28,6 @@ QFont SansFont(int pixels, bool bold = false);
 QFont CourierFont(int pixels);
 
 // Sets one colour role of a control's palette.
-void SetColor(QWidget* control, int role, const QColor& color);
+void SetColor(QWidget* control, QPalette::ColorRole role, const QColor& color);
 
 }  // namespace stintor::win

@@ -53,7 +53,6 @@ class TMainForm : public QMainWindow {
   bool raceDone() const { return raceDone_; }
   bool standingsDone() const { return standingsDone_; }
   int sessionResult() const { return sessionResult_; }
-  const Engine& engine() const { return engine_; }
 
  private:
   struct ReportView;
