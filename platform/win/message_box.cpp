@@ -38,8 +38,10 @@ const char* IconName(BoxIcon icon) {
 
 BoxAnswer ShowOnScreen(const BoxText& box) {
   // No parent: the box belongs to no window, like the engine's own boxes.
-  QMessageBox dialog(QtIcon(box.icon), QString::fromStdString(box.caption),
-                     QString::fromStdString(box.text), QMessageBox::NoButton, nullptr);
+  // The texts are 8-bit, like the car files and reports they quote.
+  QMessageBox dialog(QtIcon(box.icon), QString::fromLatin1(box.caption.data(), box.caption.size()),
+                     QString::fromLatin1(box.text.data(), box.text.size()), QMessageBox::NoButton,
+                     nullptr);
   dialog.setTextFormat(Qt::PlainText);
   if (box.buttons == BoxButtons::RetryCancel) {
     dialog.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);

@@ -1,5 +1,6 @@
 #include "win/open_dialog.h"
 
+#include <QFile>
 #include <QFileDialog>
 #include <vector>
 
@@ -47,7 +48,7 @@ bool OpenFileDialog::Execute() {
     const QString name =
         QFileDialog::getOpenFileName(nullptr, QString::fromStdString(title), QString(),
                                      QString::fromStdString(QtFilter(filter)));
-    if (!name.isEmpty()) chosen = name.toStdString();
+    if (!name.isEmpty()) chosen = QFile::encodeName(name).toStdString();
   }
   if (!chosen) return false;
   fileName = *chosen;
