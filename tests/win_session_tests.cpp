@@ -225,6 +225,26 @@ TEST_F(Session, StandingsInANewRunFromTheStoredRace) {
   EXPECT_EQ(SettingsRaceByte(), before + 1) << "advanced once";
 }
 
+TEST_F(Session, ASettingsFileThatCannotBeWrittenIsReported) {
+  ASSERT_NE(w.Start(), nullptr);
+  Qualify();
+  Race();
+  Boxes();
+  // A folder in the settings file's place: the new race number cannot go in.
+  fs::remove(w.ws.util / "stinta.ini");
+  fs::create_directory(w.ws.util / "stinta.ini");
+  w.Click("ButtonOption3");
+  const Lines shown = Boxes();
+  ASSERT_EQ(shown.size(), 3U);
+  EXPECT_EQ(shown[0], StandingsBoxes[0]);
+  EXPECT_EQ(shown[1], StandingsBoxes[1]);
+  EXPECT_EQ(shown[2],
+            "Error ! | error | ok | The following file could not be written:\n  'stinta.ini'\n"
+            "Nothing was lost: check the free space and the permissions\n"
+            "of the util directory and try again !");
+  EXPECT_TRUE(w.program.mainForm->standingsDone()) << "the standings themselves were made";
+}
+
 TEST_F(Session, StandingsWithoutAStoredRace) {
   ASSERT_NE(w.Start(), nullptr);
   Boxes();
