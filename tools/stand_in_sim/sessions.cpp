@@ -192,7 +192,7 @@ bool WriteRaceResult(const std::string& raceText, const std::string& track, cons
                 ConfigValue(field, CfgWindSpeed) / 10,
                 std::abs(ConfigValue(field, CfgWindSpeed) % 10));
   out.Write(text);
-  out.Write("\n");
+  // No blank line among the headings: the results views end at the first one.
   // Finish at column 0, start 3, car 8, driver 13, laps 40, laps led 44.
   out.Write("Fin St   Car  Driver                     Laps Led Status\n");
   out.Write("--- ---- ---- -------------------------- ---- --- ------------\n");
