@@ -15,3 +15,5 @@ target_compile_definitions(dos_program_tests PRIVATE
 stintor_add_test(dos_menu_tests dos_menu_tests.cpp LIBS stintor_dos_test_support stintor_dos)
 target_compile_definitions(dos_menu_tests PRIVATE
   STINTOR_TEST_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}/screens")
+
+stintor_add_test(dos_messages_tests dos_messages_tests.cpp LIBS stintor_dos_text)

@@ -1,0 +1,224 @@
+// The menu-screen build's wording, checked panel by panel.
+#include <gtest/gtest.h>
+
+#include "dos_messages.h"
+
+namespace stintor::dos {
+namespace {
+
+using Lines = std::array<std::string, 4>;
+
+struct EngineCase {
+  Message id;
+  const char* title;
+  int emphasis;
+  Lines lines;
+};
+
+// Each with the value "V" where the panel shows one.
+const EngineCase engineCases[] = {
+    {Message::StartFileNotFound,
+     "Error !!!",
+     4,
+     {"The following file was not found in your system", "V",
+      "Press any key or press ESCAPE to exit", ""}},
+    {Message::SettingsDamaged,
+     "Error !!!",
+     0,
+     {"'stinta.ini' file is probably damaged !!!", "The size of this file is illegal !",
+      "Press any key to exit, and correct this error !", ""}},
+    {Message::CarSetMissing,
+     "Error !!!",
+     4,
+     {"You must use Varnel's 1999 BGN carset for N2/N99 !!!",
+      "Please create bgn1999.lst - drivers' list for it",
+      "Press any key to exit, and correct this error !", ""}},
+    {Message::EntryListMissing,
+     "Error !!!",
+     4,
+     {"I can't find stintor.lst - drivers' entry list !!!",
+      "Please check if you downloaded race update for this event",
+      "Press any key to exit, and correct this error !", ""}},
+    {Message::CalendarMissing,
+     "Error !!!",
+     0,
+     {"'stintor.cal' file was not found in the util directory !",
+      "This is key file for this util, which won't work without it !!!",
+      "Press any key to exit, then copy this file to util directory", ""}},
+    {Message::NotEnoughRaces,
+     "Error !!!",
+     0,
+     {"You don't have enough races in your calendar !!!",
+      "Please correct this before running this program !",
+      "Press any key to exit, then verify # of races on 'stintor.cal' file", ""}},
+    {Message::SeasonOver,
+     "Warning !!",
+     0,
+     {"Your season is over !!!",
+      "To race new season please delete 'stinta.ini' file and run util again !",
+      "Press any key to exit and made those changes if you wish !", ""}},
+    {Message::NoRaceData,
+     "Error !!!",
+     0,
+     {"Wrong entry in 'stintor.cal' file - no data for current race !!!",
+      "After track name there should be:",
+      "Number of cars, AI Cars strength, Real cars strength and type of race !",
+      "Press any key to exit and make sure those values are in 'stintor.cal' file !"}},
+    {Message::UnknownTrack,
+     "Error !!!",
+     0,
+     {"Wrong entry in 'stintor.cal' file !!!", "Unknown track name, please correct track entry !",
+      "Press any key to exit and make sure that track name is correct in 'stintor.cal' file !",
+      ""}},
+    {Message::TrackNotFound,
+     "Error !!!",
+     4,
+     {"The following track name was not found in your 'tracks' directory !!!", "V",
+      "Press any key to exit",
+      "Then check if trackname is correct in 'stintor.cal' or track exists !"}},
+    {Message::RealQualMissing,
+     "Error !!!",
+     4,
+     {"The following file is need to run the race !", "V",
+      "Make sure that this file is present in the RACES/#RACE directory !",
+      "Press any key and the util will exit now !"}},
+    {Message::PointsTableMissing,
+     "Error !!!",
+     4,
+     {"The following file is need to run the race !", "V",
+      "Make sure that this file is present in the util directory !",
+      "Press any key and the util will exit now !"}},
+    {Message::RaceFolderInstalled,
+     "Message !!!",
+     0,
+     {"New cars were added to CARS directory", "and new starting grid (LST) file was created",
+      "Press any key to continue", ""}},
+    {Message::InstallSourceMissing,
+     "Error !!!",
+     4,
+     {"The following file was not found:", "V",
+      "Patching can't continue - check the directories !!!", "Press any key to continue"}},
+    {Message::QualifyingStart,
+     "Info !",
+     0,
+     {"Now the game will start !!!!",
+      "Please qualify and save the qualification results with correct name",
+      "Press any key to continue", ""}},
+    {Message::QualSaveMissing,
+     "Error !!!",
+     4,
+     {"Saved qualify results (racesave.bin file) was not found", "V", "I can't start the race",
+      "Press any key to continue"}},
+    {Message::QualResultMissing,
+     "Error !!!",
+     4,
+     {"Following file (NNqual.txt qualify results) was not found:", "V", "I can't start the race",
+      "Press any key to continue"}},
+    {Message::QualifyingDone,
+     "Info !",
+     15,
+     {"Qualification is over !!!!", "Now you can run the race session", "Press any key to continue",
+      ""}},
+    {Message::RaceStart,
+     "Info !",
+     0,
+     {"Now the game will start !!!!",
+      "Please run the Race and save the race results with correct name",
+      "You may also exit the race and return later to race, but do not save results",
+      "Press any key to continue"}},
+    {Message::RaceResultMissing,
+     "Error !!!",
+     4,
+     {"Following file (race results) was not found:", "V",
+      "I can't generate the standings and statistics", "Press any key to continue"}},
+    {Message::RaceDone,
+     "Info !",
+     15,
+     {"Race is over !!!!", "Now you can generate the standings and statistics",
+      "Press any key to continue", ""}},
+    {Message::StoredRaceMissing,
+     "Error !!!",
+     4,
+     {"Following file (Race results) was not found:", "V", "Probably Race yet to be run !!!!",
+      "Press any key to continue"}},
+};
+
+TEST(DosMessages, EngineMessagesInTheMenuScreenWording) {
+  for (const EngineCase& c : engineCases) {
+    const PanelText panel = EngineMessagePanel({c.id, "V", {}});
+    EXPECT_EQ(panel.title, c.title) << static_cast<int>(c.id);
+    EXPECT_EQ(panel.emphasis, c.emphasis) << static_cast<int>(c.id);
+    EXPECT_EQ(panel.lines, c.lines) << static_cast<int>(c.id);
+  }
+}
+
+TEST(DosMessages, MismatchNamesTheCarAndTheDriver) {
+  const PanelText panel = EngineMessagePanel({Message::QualMismatch, "07", "Pat Doe"});
+  EXPECT_EQ(panel.lines,
+            (Lines{"Different entries in NNqual.txt and CAR files (or missing CAR):",
+                   "#07, Pat Doe", "listed in NNqual has different driver name in CAR file !!!",
+                   "Please exit, correct NNqual or CAR file to match the driver's "
+                   "name !"}));
+}
+
+TEST(DosMessages, MenuPanels) {
+  struct Case {
+    MenuMessage id;
+    const char* title;
+    int emphasis;
+    Lines lines;
+  } cases[] = {
+      {MenuMessage::MissingCars,
+       "Error !!",
+       15,
+       {"There were missing cars in your CARS dir !",
+        "The list of those cars was stored in 'missing.txt' file !",
+        "Please exit the util and check CARS directory", ""}},
+      {MenuMessage::QualifyingRetryQuestion,
+       "Question !!",
+       15,
+       {"Qualification session was unsuccessful !", "Would you like to try again ?",
+        "Press 'y' key if YES", ""}},
+      {MenuMessage::QualifyingDoneQuestion,
+       "Question !!",
+       15,
+       {"Qualification session was successful and results !",
+        "Would you like to start the Race session ?", "Press 'y' key if YES", ""}},
+      {MenuMessage::QualifyingNotCompleted,
+       "Warning !!",
+       4,
+       {"Qualification session was not completed !", "You should qualify before the race !!!",
+        "Press any key to return to qualify session", ""}},
+      {MenuMessage::RaceRetryQuestion,
+       "Question !!",
+       15,
+       {"Race session was unsuccessful !",
+        "You probably exit the race before the end or results file is incorrect",
+        "Would you like to try again ?", "Press 'y' key if YES"}},
+      {MenuMessage::RaceDoneQuestion,
+       "Question !!",
+       15,
+       {"Race session was successful !",
+        "Would you like to generate the Statistics and Standings ?", "Press 'y' key if YES", ""}},
+      {MenuMessage::StandingsBeforeRace,
+       "Info !!",
+       15,
+       {"Standings can't be generate before running the Race !",
+        "Run your Race before generate the Statistics and Standings ?", "Press any key to continue",
+        ""}},
+      {MenuMessage::StandingsDone,
+       "Info !!",
+       4,
+       {"Standings were sucessfully generated and written to file:", "07stand.stn",
+        "Now you will exit the util and you may watch your results", "Press any key to continue"}},
+  };
+  for (const Case& c : cases) {
+    const PanelText panel = MenuMessagePanel(c.id, "07stand.stn");
+    EXPECT_EQ(panel.title, c.title) << static_cast<int>(c.id);
+    EXPECT_EQ(panel.emphasis, c.emphasis) << static_cast<int>(c.id);
+    EXPECT_EQ(panel.lines, c.lines) << static_cast<int>(c.id);
+  }
+}
+
+}  // namespace
+}  // namespace stintor::dos
