@@ -245,6 +245,23 @@ TEST_F(Session, ASettingsFileThatCannotBeWrittenIsReported) {
   EXPECT_TRUE(w.program.mainForm->standingsDone()) << "the standings themselves were made";
 }
 
+TEST_F(Session, AStandingsReportThatCannotBeWrittenStillMovesTheSeasonOn) {
+  ASSERT_NE(w.Start(), nullptr);
+  Qualify();
+  Race();
+  Boxes();
+  // A folder in the report's place: the race is merged, the report is not.
+  fs::create_directory(w.ws.util / "01stand.stn");
+  const std::uint8_t before = SettingsRaceByte();
+  w.Click("ButtonOption3");
+  const Lines shown = Boxes();
+  ASSERT_EQ(shown.size(), 2U);
+  EXPECT_NE(shown[0].find("'01stand.stn'"), std::string::npos) << shown[0];
+  EXPECT_NE(shown[1].find("could not be opened"), std::string::npos) << shown[1];
+  EXPECT_EQ(SettingsRaceByte(), before + 1) << "a new run must not merge the race again";
+  EXPECT_TRUE(w.program.mainForm->standingsDone());
+}
+
 TEST_F(Session, StandingsWithoutAStoredRace) {
   ASSERT_NE(w.Start(), nullptr);
   Boxes();

@@ -344,8 +344,9 @@ void TMainForm::ButtonOption3Click() {
     Box(WindowMessage::StandingsNeedRace);
     return;
   }
-  if (!ShowStandings()) return;
-  Box(WindowMessage::StandingsMade, engine_.race.raceNumberText);
+  // The race is in the season table now: the season moves on even when the
+  // report cannot be shown, or a new run would count the race twice.
+  if (ShowStandings()) Box(WindowMessage::StandingsMade, engine_.race.raceNumberText);
   // Without the new race number the next start would offer this race again.
   if (!AdvanceRaceNumber(engine_)) {
     ui_.Show({Message::FileWriteFailed, std::string(config_.settingsFileName), {}});
