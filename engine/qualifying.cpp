@@ -239,7 +239,9 @@ int BuildStartingGrid(Engine& engine) {
         const auto scaled = static_cast<float>(static_cast<long double>(k) * row.qualSpeed);
         row.qualSpeed = static_cast<float>(Scaled(engine, scaled, 100));
       } else {
-        timeFactor = static_cast<float>(row.qualTime * 100U / reference);
+        // The factor is a whole percentage, from 32-bit unsigned arithmetic.
+        timeFactor = static_cast<float>(row.qualTime * 100U /
+                                        reference);  // NOLINT(bugprone-integer-division)
       }
     }
     float grid = 0.0F;

@@ -59,7 +59,7 @@ std::string_view BeforeDoubleBlank(std::string_view text) {
 std::string NameAt(std::string_view line, std::size_t column, std::size_t maxLength) {
   if (column >= line.size()) return {};
   std::string_view field = line.substr(column, maxLength);
-  const std::size_t end = field.find_first_of("\n");
+  const std::size_t end = field.find('\n');
   if (end != std::string_view::npos) field = field.substr(0, end);
   return std::string(BeforeDoubleBlank(field));
 }
