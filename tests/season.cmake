@@ -1,0 +1,17 @@
+# A whole demo season through each kind of program that is built: the demo
+# generator writes the workspace, the stand-in sim saves the results.
+if(STINTOR_BUILD_WIN OR STINTOR_BUILD_DOS)
+  stintor_add_test(season_tests season_tests.cpp LIBS stintor_sim_formats)
+  target_compile_definitions(season_tests PRIVATE
+    STINTOR_SEASON_SIM="$<TARGET_FILE:stintor_sim>"
+    STINTOR_SEASON_DEMO="$<TARGET_FILE:stintor_demo>")
+  add_dependencies(season_tests stintor_sim stintor_demo)
+  if(STINTOR_BUILD_WIN)
+    target_link_libraries(season_tests PRIVATE stintor_win_test_support)
+    target_compile_definitions(season_tests PRIVATE STINTOR_SEASON_STINTORW)
+  endif()
+  if(STINTOR_BUILD_DOS)
+    target_compile_definitions(season_tests PRIVATE STINTOR_SEASON_STINTA_B="$<TARGET_FILE:stinta_b>")
+    add_dependencies(season_tests stinta_b)
+  endif()
+endif()

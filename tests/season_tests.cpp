@@ -1,0 +1,397 @@
+// The demo season played from its first race to the season-over warning,
+// once through the main-window program and once through stinta_b, with one
+// run of the program per race as a player would. The stand-in sim saves
+// race results written here, so after every race the season table and the
+// standings are compared with what the scoring rules give for them.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host/dos_path.h"
+#include "sim_formats.h"
+#include "test_support.h"
+
+#ifdef STINTOR_SEASON_STINTORW
+#include <QPushButton>
+
+#include "win_weekend.h"
+#endif
+
+namespace stintor::test {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The demo's calendar as the generator writes it, with the player's
+// qualifying lap for each race.
+struct DemoRace {
+  const char* event;
+  const char* track;
+  int laps;
+  const char* qualifying;  // write-qual-result mode and figure
+  int lapMs;
+  std::vector<int> lapsLed;  // by result line; the rest lead none
+};
+const DemoRace Races[] = {
+    // Two drivers tie for the most laps led.
+    {"Ashford 250", "ashford", 167, "speed 172.400", 31323, {30, 0, 60, 12, 60, 5}},
+    // The winner leads every lap.
+    {"Pine Crest 150", "pinecrst", 240, "speed 118.300", 19019, {240}},
+    // Three tie for the most, none of them the winner.
+    {"Red Mesa Road Race", "redmesa", 45, "time 1:02.480", 62480, {5, 12, 0, 12, 4, 0, 12}},
+    // Nobody led: all but the last row take the most-laps-led bonus.
+    {"Lakeview 200", "lakeview", 200, "speed 138.200", 26049, {}},
+};
+constexpr int RaceCount = static_cast<int>(std::size(Races));
+
+std::string Nn(int race) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02d", race);
+  return text;
+}
+
+// One line of a race result, and one driver's season figures.
+struct ResultLine {
+  int finish = 0;
+  int start = 0;
+  int carNumber = 0;
+  std::string name;
+  int laps = 0;
+  int led = 0;
+};
+struct Standing {
+  int points = 0;
+  int carNumber = 0;
+  std::string name;
+  int laps = 0;
+  int led = 0;
+  int starts = 0;
+  int wins = 0;
+  int poles = 0;
+  int top5 = 0;
+  int top10 = 0;
+  int best = 0;
+  int worst = 0;
+};
+
+// 175 for the first line, 5 fewer down to 150, 4 fewer down to 130, then 3 fewer.
+int BasePoints(int line) {
+  if (line <= 5) return 175 - 5 * line;
+  if (line <= 10) return 150 - 4 * (line - 5);
+  return 130 - 3 * (line - 10);
+}
+
+void StableSortBy(std::vector<Standing>& rows, int Standing::*field) {
+  std::stable_sort(rows.begin(), rows.end(),
+                   [field](const Standing& a, const Standing& b) { return a.*field > b.*field; });
+}
+
+// The race's rows in points order.
+std::vector<Standing> ScoreRace(const std::vector<ResultLine>& lines) {
+  std::vector<Standing> rows;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const ResultLine& l = lines[k];
+    rows.push_back({BasePoints(static_cast<int>(k)) + (l.led > 0 ? 5 : 0), l.carNumber, l.name,
+                    l.laps, l.led, 1, l.finish == 1, l.start == 1, l.finish <= 5, l.finish <= 10,
+                    l.finish, l.finish});
+  }
+  StableSortBy(rows, &Standing::led);
+  rows[0].points += 5;
+  for (std::size_t j = 1; j + 1 < rows.size(); ++j) {
+    if (rows[j].led == rows[0].led) rows[j].points += 5;
+  }
+  StableSortBy(rows, &Standing::points);
+  return rows;
+}
+
+// The season table in file order: merged drivers in place, newcomers last.
+void MergeRace(std::vector<Standing>& table, const std::vector<Standing>& race) {
+  std::vector<bool> merged(race.size());
+  for (Standing& line : table) {
+    const auto row = std::find_if(race.begin(), race.end(),
+                                  [&](const Standing& r) { return r.name == line.name; });
+    if (row == race.end()) continue;
+    merged[row - race.begin()] = true;
+    Standing sum = *row;
+    sum.points += line.points;
+    sum.laps += line.laps;
+    sum.led += line.led;
+    sum.starts += line.starts;
+    sum.wins += line.wins;
+    sum.poles += line.poles;
+    sum.top5 += line.top5;
+    sum.top10 += line.top10;
+    sum.best = std::min(sum.best, line.best);
+    sum.worst = std::max(sum.worst, line.worst);
+    line = sum;
+  }
+  for (std::size_t j = 0; j < race.size(); ++j) {
+    if (!merged[j]) table.push_back(race[j]);
+  }
+}
+
+std::vector<std::string> TableLines(const std::vector<Standing>& table) {
+  std::vector<std::string> lines;
+  for (const Standing& s : table) {
+    char line[160];
+    std::snprintf(line, sizeof line, "%-4d %-2d %-25s %-5d %-5d %-2d %-2d %-2d %-2d %-2d %-2d %-2d",
+                  s.points, s.carNumber, s.name.c_str(), s.laps, s.led, s.starts, s.wins, s.poles,
+                  s.top5, s.top10, s.best, s.worst);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::vector<std::string> StandingsLines(int race, std::vector<Standing> rows, int ruleWidth) {
+  StableSortBy(rows, &Standing::points);
+  const DemoRace& r = Races[race - 1];
+  std::vector<std::string> lines{
+      "          Season standings after Race No " + Nn(race),
+      std::string("               at '") + r.event + "' ('" + r.track + "' track)", "",
+      "Pos. #num  Driver                    points starts wins poles lcompl lled  top5 top10 "
+      "best worst",
+      std::string(static_cast<std::size_t>(ruleWidth), '=')};
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    const Standing& s = rows[k];
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "%2zu   %2d     %-25s   %4d    %2d    %2d   %2d %5d %5d   %2d   %2d    %2d   %2d",
+                  k + 1, s.carNumber, s.name.c_str(), s.points, s.starts, s.wins, s.poles, s.laps,
+                  s.led, s.top5, s.top10, s.best, s.worst);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// A DOS text file's lines.
+std::vector<std::string> FileLines(const fs::path& file) {
+  const std::string text = ReadText(file);
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  for (std::size_t end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    lines.push_back(text.substr(at, end - at));
+  }
+  if (at < text.size()) lines.push_back(text.substr(at) + " <no line end>");
+  return lines;
+}
+
+// race.cfg and every car file, to compare after a race.
+std::map<std::string, Bytes> SimFiles(const fs::path& sim) {
+  std::map<std::string, Bytes> files{{"race.cfg", ReadBytes(sim / "race.cfg")}};
+  for (const auto& entry : fs::directory_iterator(sim / "cars")) {
+    if (entry.path().extension() == ".car") {
+      files["cars/" + entry.path().filename().string()] = ReadBytes(entry.path());
+    }
+  }
+  return files;
+}
+
+// What each kind of program is called with.
+struct Front {
+  const char* settingsFile;
+  const char* pointsTable;
+  int ruleWidth;  // equals signs under the standings heading
+  // One run of the program through the whole weekend; the player closes
+  // every box and says yes to every question.
+  // The standings hold the given number of drivers.
+  std::function<void(const fs::path& util, std::size_t drivers)> playWeekend;
+  // The start after the last race.
+  std::function<void(const fs::path& util)> startAfterSeason;
+};
+
+// The demo workspace, with the stand-in sim behind a start file that plays
+// the qualifying until this race's qualifying result is saved, then the race.
+class DemoSeason {
+ public:
+  DemoSeason() : root(dir.path()), util(root / "demo" / "util"), sim(root / "demo" / "sim") {
+    const std::string command = "'" STINTOR_SEASON_DEMO "' --sim '" STINTOR_SEASON_SIM "' '" +
+                                (root / "demo").string() + "' > /dev/null";
+    generated = std::system(command.c_str()) == 0;
+  }
+
+  // The entry list of the race, read from the race folder and the car files.
+  std::vector<ResultLine> Field(int race) const {
+    const std::string list = host::ToDosPath((util / "races" / Nn(race) / "stintor.lst").string());
+    std::vector<ResultLine> field;
+    for (const std::string& file : tools::ReadEntryList(list, 40)) {
+      const auto car = tools::ReadCarFile(host::ToDosPath((sim / "cars" / file).string()));
+      if (car) field.push_back({0, 0, car->carNumber, car->driverName, 0, 0});
+    }
+    return field;
+  }
+
+  // The result the sim saves at race n: the field in a different order each
+  // race, the pole elsewhere, the back half a lap or more down.
+  std::vector<ResultLine> WriteSessions(int race) const {
+    const DemoRace& r = Races[race - 1];
+    const std::vector<ResultLine> field = Field(race);
+    const std::size_t n = field.size();
+    std::vector<ResultLine> lines;
+    std::string text = "Race results\nRace " + Nn(race) + "\n" + r.event + "\nLaps " +
+                       std::to_string(r.laps) + "\nFin St   Car  Driver\n";
+    for (std::size_t k = 0; k < n; ++k) {
+      ResultLine line = field[(k * 11 + static_cast<std::size_t>(race) * 3) % n];
+      line.finish = static_cast<int>(k) + 1;
+      line.start = static_cast<int>((k * 13 + static_cast<std::size_t>(race)) % n) + 1;
+      line.laps = k < n / 2 ? r.laps : r.laps - 1 - static_cast<int>(k % 3);
+      line.led = k < r.lapsLed.size() ? r.lapsLed[k] : 0;
+      const bool crashed = k + 2 >= n;
+      if (crashed) line.laps = r.laps / 3;
+      text += ColumnsLine({{0, std::to_string(line.finish)},
+                           {3, std::to_string(line.start)},
+                           {8, std::to_string(line.carNumber)},
+                           {13, line.name},
+                           {40, std::to_string(line.laps)},
+                           {44, std::to_string(line.led)},
+                           {48, crashed ? "Crash" : "Running"}});
+      lines.push_back(line);
+    }
+    WriteText(root / ("result-" + Nn(race) + ".txt"), text);
+    WriteText(root / "qual.txt", std::string("save-game ") + r.track + " racesave.bin " +
+                                     std::to_string(r.lapMs) + "\nwrite-qual-result " + Nn(race) +
+                                     " " + r.qualifying + "\n");
+    WriteText(root / "race.txt",
+              "write-race-result " + Nn(race) + " result-" + Nn(race) + ".txt\n");
+    const fs::path start = sim / "nascar.exe";
+    fs::remove(start);
+    WriteText(start, "#!/bin/sh\nif [ -f " + Nn(race) +
+                         "qual.stn ]; then s=race; else s=qual; fi\n" + "STINTOR_SIM_SCRIPT=\"" +
+                         root.string() + "/$s.txt\" exec '" + STINTOR_SEASON_SIM + "' \"$@\"\n");
+    fs::permissions(start, fs::perms::owner_all);
+    return lines;
+  }
+
+  TempDir dir;
+  fs::path root;
+  fs::path util;
+  fs::path sim;
+  bool generated = false;
+};
+
+void PlaySeason(const Front& front) {
+  DemoSeason season;
+  ASSERT_TRUE(season.generated);
+  std::vector<Standing> table;
+  for (int race = 1; race <= RaceCount; ++race) {
+    SCOPED_TRACE("race " + Nn(race));
+    const std::vector<ResultLine> result = season.WriteSessions(race);
+    const std::vector<Standing> rows = ScoreRace(result);
+    if (table.empty()) {
+      table = rows;
+    } else {
+      MergeRace(table, rows);
+    }
+    const auto simFilesBefore = SimFiles(season.sim);
+    front.playWeekend(season.util, table.size());
+    if (::testing::Test::HasFatalFailure()) return;
+
+    EXPECT_EQ(FileLines(season.util / front.pointsTable), TableLines(table));
+    EXPECT_EQ(FileLines(season.util / (Nn(race) + "stand.stn")),
+              StandingsLines(race, table, front.ruleWidth));
+    EXPECT_EQ(SimFiles(season.sim), simFilesBefore);
+    EXPECT_EQ(ReadBytes(season.util / front.settingsFile).at(0), race + 1 + 0x5A);
+  }
+  const Bytes settings = ReadBytes(season.util / front.settingsFile);
+  const Bytes seasonTable = ReadBytes(season.util / front.pointsTable);
+  front.startAfterSeason(season.util);
+  EXPECT_EQ(ReadBytes(season.util / front.settingsFile), settings);
+  EXPECT_EQ(ReadBytes(season.util / front.pointsTable), seasonTable);
+}
+
+#ifdef STINTOR_SEASON_STINTORW
+using win::BoxText;
+using win::Program;
+using win::ScriptedUser;
+using win::StartProgram;
+using win::TMainForm;
+
+// A new window and engine each race, as a new run of the program.
+void PlayStintorwWeekend(const fs::path& util, std::size_t) {
+  win::test::App();
+  fs::current_path(util);
+  ScriptedUser user;
+  Program program;
+  ASSERT_TRUE(StartProgram(StintorwConfig, program))
+      << ::testing::PrintToString(win::test::Describe(user.boxes));
+  TMainForm& form = *program.mainForm;
+  const std::pair<const char*, bool (TMainForm::*)() const> steps[] = {
+      {"ButtonOption1", &TMainForm::qualifyingDone},
+      {"ButtonOption2", &TMainForm::raceDone},
+      {"ButtonOption3", &TMainForm::standingsDone},
+  };
+  for (const auto& [button, done] : steps) {
+    form.findChild<QPushButton*>(button)->click();
+    ASSERT_TRUE((form.*done)()) << button << ": "
+                                << ::testing::PrintToString(win::test::Describe(user.boxes));
+  }
+}
+
+TEST(Season, TheDemoSeasonThroughStintorw) {
+  PlaySeason({"stinta.ini", "Stintor.pts", 97, PlayStintorwWeekend, [](const fs::path& util) {
+                fs::current_path(util);
+                ScriptedUser user;
+                Program program;
+                EXPECT_FALSE(StartProgram(StintorwConfig, program));
+                ASSERT_EQ(user.boxes.size(), 1u);
+                EXPECT_TRUE(win::test::Describe(user.boxes[0])
+                                .starts_with("Warning ! | warning | ok | Your season is over !!!"))
+                    << win::test::Describe(user.boxes[0]);
+              }});
+}
+#endif
+
+#ifdef STINTOR_SEASON_STINTA_B
+struct StintaBRun {
+  int status = -1;
+  std::string out;
+  int screens = 0;
+};
+
+// The real program headless in the utility directory, keys from a file.
+StintaBRun RunStintaB(const fs::path& util, const std::string& keys) {
+  const fs::path scratch = util.parent_path().parent_path();
+  const fs::path screens = scratch / "screens";
+  fs::remove_all(screens);
+  WriteText(scratch / "keys", keys);
+  const std::string command = "cd '" + util.string() + "' && STINTA_SCREEN='" + screens.string() +
+                              "' STINTA_KEYS='" + (scratch / "keys").string() +
+                              "' STINTA_NO_PAUSE=1 '" STINTOR_SEASON_STINTA_B "' > '" +
+                              (scratch / "out").string() + "' 2>&1";
+  const int raw = std::system(command.c_str());
+  StintaBRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(scratch / "out"), 0};
+  if (fs::exists(screens)) {
+    run.screens = static_cast<int>(std::distance(fs::directory_iterator(screens), {}));
+  }
+  return run;
+}
+
+TEST(Season, TheDemoSeasonThroughStintaB) {
+  PlaySeason({"stinta.ini", "stintor.pts", 96,
+              [](const fs::path& util, std::size_t drivers) {
+                // Install box, '1', start box, no sim parameters, done box,
+                // grid screen, 'y' to race, the same for the race, 'y' to
+                // the standings, a key after each 29 drivers and at the end
+                // of the standings, done box.
+                const StintaBRun run =
+                    RunStintaB(util, " 1 \r  y \r  y" + std::string(drivers / 29 + 1, ' ') + " ");
+                ASSERT_EQ(run.status, 0) << run.out;
+                EXPECT_TRUE(run.out.ends_with("\n\nBye for now ! See you soon !\n")) << run.out;
+              },
+              [](const fs::path& util) {
+                // Only the season-over box, then the end without the farewell.
+                const StintaBRun run = RunStintaB(util, " ");
+                EXPECT_EQ(run.status, 1);
+                EXPECT_EQ(run.out, "");
+                EXPECT_EQ(run.screens, 1);
+              }});
+}
+#endif
+
+}  // namespace
+}  // namespace stintor::test
