@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 
@@ -25,7 +26,7 @@ int Qualify(const StandinRace& race, const Field& field) {
   char speedText[32];
   std::snprintf(speedText, sizeof speedText, "%.3f", speed);
   const std::string lap = LapText(lapSeconds);
-  const auto lapMs = static_cast<std::uint32_t>(lapSeconds * 1000 + 0.5);
+  const auto lapMs = static_cast<std::uint32_t>(std::lround(lapSeconds * 1000));
   bool saved = WriteQualResult(nn, player, race.timeMode, speedText, lap);
   // The two window builds look for different saved games; leave both.
   for (std::string_view name : SaveGameNames)
