@@ -305,7 +305,6 @@ void PlaySeason(const Front& front) {
 }
 
 #ifdef STINTOR_SEASON_STINTORW
-using win::BoxText;
 using win::Program;
 using win::ScriptedUser;
 using win::StartProgram;
