@@ -278,21 +278,23 @@ BoxAnswer TMainForm::Box(WindowMessage id, const std::string& value) {
   return ShowMessageBox(WindowMessageBox(id, value));
 }
 
+bool TMainForm::RunLaunch(int (*launch)(Engine&), WindowMessage failed, WindowMessage carsMissing) {
+  for (;;) {
+    sessionResult_ = launch(engine_);
+    if (sessionResult_ == LaunchDone) return true;
+    if (sessionResult_ == LaunchFailed && Box(failed) == BoxAnswer::Retry) continue;
+    if (sessionResult_ == LaunchCarsMissing) Box(carsMissing, engine_.entries.missingCars);
+    return false;
+  }
+}
+
 void TMainForm::ButtonOption1Click() {
   if (qualifyingDone_) {
     Box(WindowMessage::QualifyingAlreadyRan);
     return;
   }
-  for (;;) {
-    sessionResult_ = LaunchQualifying(engine_);
-    if (sessionResult_ == LaunchDone) break;
-    if (sessionResult_ == LaunchFailed &&
-        Box(WindowMessage::QualifyingFailed) == BoxAnswer::Retry) {
-      continue;
-    }
-    if (sessionResult_ == LaunchCarsMissing) {
-      Box(WindowMessage::QualifyingCarsMissing, engine_.entries.missingCars);
-    }
+  if (!RunLaunch(LaunchQualifying, WindowMessage::QualifyingFailed,
+                 WindowMessage::QualifyingCarsMissing)) {
     return;
   }
   if (ReadEntryTable(engine_) == 1) {
@@ -318,17 +320,7 @@ void TMainForm::ButtonOption2Click() {
     Box(WindowMessage::QualifyingNotCompleted);
     return;
   }
-  for (;;) {
-    sessionResult_ = LaunchRace(engine_);
-    if (sessionResult_ == LaunchDone) break;
-    if (sessionResult_ == LaunchFailed && Box(WindowMessage::RaceFailed) == BoxAnswer::Retry) {
-      continue;
-    }
-    if (sessionResult_ == LaunchCarsMissing) {
-      Box(WindowMessage::RaceCarsMissing, engine_.entries.missingCars);
-    }
-    return;
-  }
+  if (!RunLaunch(LaunchRace, WindowMessage::RaceFailed, WindowMessage::RaceCarsMissing)) return;
   StoreRaceResult(engine_, engine_.paths.simRaceResult);
   if (!ShowRaceResults()) return;
   Box(WindowMessage::RaceSucceeded);

@@ -59,6 +59,9 @@ class TMainForm : public QMainWindow {
   void BuildLayout();
   bool ShowReport(const ReportView& view);
   BoxAnswer Box(WindowMessage id, const std::string& value = {});
+  // Runs a sim launch until it succeeds or the user stops retrying; true on
+  // success. Failures and missing cars have had their boxes.
+  bool RunLaunch(int (*launch)(Engine&), WindowMessage failed, WindowMessage carsMissing);
 
   const BuildConfig& config_;
   OpenFileDialog openDialog_;
