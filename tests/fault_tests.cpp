@@ -165,13 +165,17 @@ class FaultTest : public ::testing::Test {
   }
 
   // The sim's start file: a shell that notes its pid, runs `before`, then
-  // becomes the stand-in sim with the given script.
+  // becomes the stand-in sim with the given script. The sim is copied into
+  // the scratch tree so an unprivileged child can run it wherever the build
+  // tree lies.
   void WriteStartFile(const std::string& simScript, const std::string& before = "") {
     test::WriteText(dir.path() / "sim.txt", simScript);
+    const fs::path sim = dir.path() / "stintor_sim";
+    fs::copy_file(STINTOR_SIM_PROGRAM, sim, fs::copy_options::overwrite_existing);
     test::WriteText(ws.sim / "nascar.exe",
                     "#!/bin/sh\necho $$ > '" + (dir.path() / "sim.pid").string() + "'\n" + before +
                         "\nSTINTOR_SIM_SCRIPT='" + (dir.path() / "sim.txt").string() + "' exec '" +
-                        STINTOR_SIM_PROGRAM "' \"$@\"\n");
+                        sim.string() + "' \"$@\"\n");
     fs::permissions(ws.sim / "nascar.exe", fs::perms::owner_all);
   }
 
