@@ -27,6 +27,11 @@ PanelText EngineMessagePanel(const Notice& n) {
       return Error("'stinta.ini' file is probably damaged !!!",
                    "The size of this file is illegal !",
                    "Press any key to exit, and correct this error !", {}, 0);
+    case Message::SettingsUnopenable:
+      return Error(
+          "The following file can't be opened for reading and writing:", v + " (" + n.detail + ")",
+          "Nothing was changed: make it readable and writable for you !",
+          "Press any key to exit, and correct this error !");
     case Message::CarSetMissing:
       return Error("You must use Varnel's 1999 BGN carset for N2/N99 !!!",
                    "Please create bgn1999.lst - drivers' list for it",

@@ -66,11 +66,13 @@ bool RunLaunch(StintaB& program, Launch launch, MenuMessage retryQuestion) {
 void StandingsFlow(StintaB& program) {
   Engine& engine = program.engine;
   SelectMenuItem(program.screen, 2);
-  if (ScoreRace(engine) != 0) {
+  const int scored = ScoreRace(engine);
+  if (scored == ScoreNoRaceResult) {
     Ask(program, MenuMessage::StandingsBeforeRace);
     SelectMenuItem(program.screen, 1);
-    return;
   }
+  // A table that could not be replaced has been reported; the race did run.
+  if (scored != ScoreDone) return;
   ShowStandingsScreen(program.screen, engine);
   Ask(program, MenuMessage::StandingsDone, engine.race.raceNumberText + "stand.stn");
   // Without the new race number the next start would offer this race again.

@@ -12,6 +12,7 @@ enum class Message {
   StartFileNotFound,  // text: the candidate path; asked with Retry/Cancel
   StartFileTooLong,   // text: the candidate path; asked with Retry/Cancel
   SettingsDamaged,
+  SettingsUnopenable,  // text: the settings file's name; detail: why it cannot be opened
   CarSetMissing,
   EntryListMissing,
   // Start-up: calendar and current race.

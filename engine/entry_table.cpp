@@ -43,7 +43,8 @@ std::optional<LengthPrefixed> ReadLengthPrefixed(const host::File& file, std::in
   std::vector<std::uint8_t> bytes(
       std::min<std::size_t>(static_cast<std::size_t>(out.length), room));
   bytes.resize(file.ReadAt(offset + 4, bytes));
-  out.text.assign(bytes.begin(), bytes.end());
+  // The sim keeps its names as terminated texts: a NUL ends one.
+  out.text.assign(bytes.begin(), std::find(bytes.begin(), bytes.end(), std::uint8_t{0}));
   return out;
 }
 

@@ -5,8 +5,12 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
+#include "driver_names.h"
 #include "host/columns.h"
 #include "host/files.h"
 #include "host/text_file.h"
@@ -64,12 +68,58 @@ long double Scaled(const Engine& engine, long double x, int divisor) {
   return x * (1.0 / divisor);
 }
 
-// The first entry from 1 upward whose driver the line names; 0 for none.
-int OwnerOf(const Engine& engine, std::string_view line, int count) {
-  for (int i = 1; i < count; ++i) {
-    if (Contains(line, engine.resultRows[i].driverName)) return i;
+std::string RealNameField(std::string_view line) {
+  return host::NameAt(line, RealNameColumn, RealNameLength);
+}
+
+// The entry from 1 upward whose driver takes the line; 0 for none.
+int OwnerOf(const Engine& engine, std::string_view line, int count, const NameFields& fields) {
+  const std::span<const ResultRow> realDrivers(engine.resultRows.data() + 1,
+                                               static_cast<std::size_t>(std::max(count - 1, 0)));
+  return LineOwner(realDrivers, line, RealNameField(line), fields, Contains) + 1;
+}
+
+// The lines of the real list: up to an empty line, the end of the file or
+// a position that no entry can have.
+std::optional<std::vector<std::string>> RealListLines(const std::string& path, int count) {
+  host::TextReader file(path);
+  if (!file.IsOpen()) return std::nullopt;
+  std::vector<std::string> lines;
+  while (const auto read = file.ReadLine(LineLimit)) {
+    if (host::IsEmptyLine(*read)) break;
+    const std::string_view line = host::WithoutLineFeed(*read);
+    const std::int32_t position = host::NumberAt(line, RealPosColumn);
+    if (static_cast<std::uint32_t>(position) >= static_cast<std::uint32_t>(count)) break;
+    lines.emplace_back(line);
   }
-  return 0;
+  return lines;
+}
+
+// Whether the line holds the name as a whole field: after a blank or at the
+// start, and followed by a double blank or the line's end.
+bool HoldsNameField(std::string_view line, std::string_view name) {
+  if (name.empty()) return false;
+  for (std::size_t at = line.find(name); at != std::string_view::npos;
+       at = line.find(name, at + 1)) {
+    const std::size_t end = at + name.size();
+    const bool starts = at == 0 || line[at - 1] == ' ';
+    const bool ends = end == line.size() || line.substr(end, 2) == "  ";
+    if (starts && ends) return true;
+  }
+  return false;
+}
+
+// The player's line: the first that holds the result name as its own
+// field, else the first that contains it; nothing when no line does.
+std::optional<std::size_t> PlayerLine(const std::vector<std::string>& lines,
+                                      std::string_view name) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (HoldsNameField(lines[i], name)) return i;
+  }
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (Contains(lines[i], name)) return i;
+  }
+  return std::nullopt;
 }
 
 bool HasFigure(const Engine& engine, const ResultRow& row) {
@@ -139,43 +189,47 @@ void ReadUserQualifying(Engine& engine) {
   // A figure of an earlier session is no lap of this one.
   player.qualSpeed = 0.0F;
   player.qualTime = 0;
+  std::vector<std::string> lines;
   host::TextReader file(engine.paths.simQualResult);
-  while (const auto read = file.ReadLine(LineLimit)) {
-    const std::string_view line = host::WithoutLineFeed(*read);
-    if (Contains(line, "Time")) engine.qualBySpeed = false;
-    if (!Contains(line, player.resultName)) continue;
-    if (engine.qualBySpeed) {
-      player.qualSpeed = static_cast<float>(host::DecimalAt(line, UserSpeedColumn));
-    } else {
-      const float seconds = LapSeconds<float>(From(line, UserTimeColumn));
-      player.qualTime = static_cast<std::uint32_t>(Truncated(seconds * 1000.0L));
-    }
-    break;
+  while (const auto read = file.ReadLine(LineLimit))
+    lines.emplace_back(host::WithoutLineFeed(*read));
+
+  // Lines after the player's are never read, so they cannot change the mode.
+  const std::optional<std::size_t> own = PlayerLine(lines, player.resultName);
+  const std::size_t seen = own ? *own + 1 : lines.size();
+  for (std::size_t i = 0; i < seen; ++i) {
+    if (Contains(lines[i], "Time")) engine.qualBySpeed = false;
+  }
+  if (!own) return;
+  const std::string_view line = lines[*own];
+  if (engine.qualBySpeed) {
+    player.qualSpeed = static_cast<float>(host::DecimalAt(line, UserSpeedColumn));
+  } else {
+    const float seconds = LapSeconds<float>(From(line, UserTimeColumn));
+    player.qualTime = static_cast<std::uint32_t>(Truncated(seconds * 1000.0L));
   }
 }
 
 int ReadRealQualifying(Engine& engine) {
-  host::TextReader file(engine.paths.realQualFile);
-  if (!file.IsOpen()) {
+  const int count = EntryRowCount(engine);
+  const auto lines = RealListLines(engine.paths.realQualFile, count);
+  if (!lines) {
     engine.ui.Show({Message::RealQualMissing, engine.paths.realQualFile, {}});
     return 1;
   }
-  const int count = EntryRowCount(engine);
   const std::int32_t base = engine.config.saveSlotBase;
   engine.resultRows[0].saveSlotOffset = base;
   for (int i = 1; i < count; ++i) engine.resultRows[i].saveSlotOffset = 0;
+  NameFields fields;
+  for (const std::string& line : *lines) fields.insert(RealNameField(line));
 
   int result = 0;
-  while (const auto read = file.ReadLine(LineLimit)) {
-    if (host::IsEmptyLine(*read)) break;
-    const std::string_view line = host::WithoutLineFeed(*read);
+  for (const std::string_view line : *lines) {
     const std::int32_t position = host::NumberAt(line, RealPosColumn);
-    if (static_cast<std::uint32_t>(position) >= static_cast<std::uint32_t>(count)) break;
-
-    const int i = OwnerOf(engine, line, count);
+    const int i = OwnerOf(engine, line, count, fields);
     if (i == 0) {
       engine.ui.Show({Message::QualMismatch, std::string(From(line, RealCarColumn).substr(0, 2)),
-                      host::NameAt(line, RealNameColumn, RealNameLength)});
+                      RealNameField(line)});
       result = 1;
       continue;
     }

@@ -95,10 +95,10 @@ int ScoreRaceRows(Engine& engine) {
 }
 
 int ScoreRace(Engine& engine) {
-  if (ScoreRaceRows(engine) != 0) return 1;
-  if (UpdateSeasonTable(engine) != 0) return 1;
+  if (ScoreRaceRows(engine) != 0) return ScoreNoRaceResult;
+  if (UpdateSeasonTable(engine) != 0) return ScoreTableNotReplaced;
   WriteStandingsReport(engine);
-  return 0;
+  return ScoreDone;
 }
 
 }  // namespace stintor

@@ -14,9 +14,14 @@ inline constexpr std::array<std::int32_t, 40> pointsTable{
     118, 115, 112, 109, 106, 103, 100, 97,  94,  91,  88,  85,  82,  79,
     76,  73,  70,  67,  64,  61,  58,  55,  52,  49,  46,  43};
 
-// 1 when the stored race result cannot be opened or the season table could
-// not be replaced (shown; the old table stays), else 0; then the season
-// table is merged and the standings written.
+// What ScoreRace did. Both failures have been shown and changed nothing:
+// only a missing race result calls for the front end's own follow-up.
+inline constexpr int ScoreDone = 0;
+inline constexpr int ScoreNoRaceResult = 1;      // the stored race result cannot be opened
+inline constexpr int ScoreTableNotReplaced = 2;  // the old season table stays
+
+// Scores the stored race result, merges it into the season table and
+// writes the standings report.
 int ScoreRace(Engine& engine);
 int ScoreRaceRows(Engine& engine);
 void SortByLapsLed(Engine& engine, int first, int n);

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <span>
 #include <string_view>
 #include <vector>
 
+#include "driver_names.h"
 #include "host/columns.h"
 #include "host/files.h"
 #include "host/text_file.h"
@@ -83,24 +85,35 @@ bool NameIn(std::string_view text, std::string_view name) {
   return !name.empty() && text.find(name) != std::string_view::npos;
 }
 
+std::string NameField(std::string_view line) { return host::NameAt(line, NameColumn, NameLength); }
+
 std::string MergedTable(Engine& engine, const std::vector<std::string>& oldLines, int n) {
+  const std::span<ResultRow> race(engine.resultRows.data(), static_cast<std::size_t>(n));
+  NameFields fields;
+  for (const std::string& line : oldLines) fields.insert(NameField(line));
+
   std::string table;
   for (const std::string& line : oldLines) {
-    const auto row = std::find_if(engine.resultRows.begin(), engine.resultRows.begin() + n,
-                                  [&](const ResultRow& r) { return NameIn(line, r.driverName); });
-    if (row == engine.resultRows.begin() + n) {
+    const int owner = LineOwner(race, line, NameField(line), fields, NameIn);
+    if (owner < 0) {
       table += line;
       continue;
     }
+    ResultRow& row = race[static_cast<std::size_t>(owner)];
     ResultRow season;
     ReadTableLine(season, line);
-    AddSeason(*row, season);
-    AppendRowLine(table, *row);
+    AddSeason(row, season);
+    AppendRowLine(table, row);
   }
-  for (int j = 0; j < n; ++j) {
-    const ResultRow& row = engine.resultRows[j];
-    const bool known = std::any_of(oldLines.begin(), oldLines.end(), [&](const std::string& line) {
-      return NameIn(row.driverName, host::NameAt(line, NameColumn, NameLength));
+  // A driver is new when no old line carries his name, and no line that is
+  // not some other race driver's own has a name field within his name.
+  NameFields raceNames;
+  for (const ResultRow& row : race) raceNames.insert(row.driverName);
+  for (const ResultRow& row : race) {
+    const bool own = !row.driverName.empty() && fields.contains(row.driverName);
+    const bool known = own || std::any_of(oldLines.begin(), oldLines.end(), [&](const auto& line) {
+      const std::string field = NameField(line);
+      return !raceNames.contains(field) && NameIn(row.driverName, field);
     });
     if (!known) AppendRowLine(table, row);
   }

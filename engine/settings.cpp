@@ -60,6 +60,14 @@ int CreateSettingsFile(Engine& engine) {
 int ReadSettingsFile(Engine& engine) {
   const std::string name(engine.config.settingsFileName);
   engine.settingsFile = host::File::OpenReadWrite(name);
+  // A whole file that cannot be opened (read-only, someone else's) holds the
+  // season's race number and the sim's path: report it and leave it alone.
+  if (!engine.settingsFile.IsOpen()) {
+    std::string why = host::ReadWriteProblem(name);
+    if (why.empty()) why = "it is not a regular file";
+    engine.ui.Show({Message::SettingsUnopenable, name, std::move(why)});
+    return StartupFailed;
+  }
   const std::int64_t length = engine.settingsFile.Length();
   if (length <= 2) {
     engine.ui.Show({Message::SettingsDamaged, {}, {}});

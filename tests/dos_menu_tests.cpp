@@ -119,6 +119,28 @@ TEST(StintaBMenu, KeysMoveTheHighlightAndGuardTheSessions) {
   }
 }
 
+TEST(StintaBMenu, ASeasonTableThatCannotBeReplacedHasTheLastWord) {
+  DosWeekend w;
+  w.WriteSettings();
+  WriteText(w.ws.util / "01race.stn",
+            "h1\nh2\nh3\nh4\nh5\nh6\nh7\n" +
+                stintor::test::ColumnsLine(
+                    {{0, "1"}, {3, "1"}, {8, "11"}, {13, PlayerName}, {40, "200"}, {44, "120"}}));
+  // A folder in the temporary table's place: the race cannot be merged.
+  fs::create_directory(w.ws.util / "stintor.tmp");
+  const auto settings = stintor::test::ReadBytes(w.ws.util / "stinta.ini");
+  Harness h({Key(' '), Key('3'), Key(' ')});
+  ASSERT_TRUE(StartUp(*h.program));
+  const std::size_t startUpWaits = h.presenter->shown.size();
+  HandleMenuKey(*h.program, h.display->ReadKey());
+  // The key '3', then only the engine's panel: no word of running the race.
+  EXPECT_EQ(h.presenter->shown.size() - startUpWaits, 2U);
+  EXPECT_EQ(h.program->screen.menuSelection, 2);
+  EXPECT_FALSE(h.program->state.quitRequested);
+  EXPECT_FALSE(fs::exists(w.ws.util / "01stand.stn"));
+  EXPECT_EQ(stintor::test::ReadBytes(w.ws.util / "stinta.ini"), settings);
+}
+
 TEST(StintaBMenu, TheHighlightedItemsFrameMatchesAFreshMenuScreen) {
   DosWeekend w;
   w.WriteSettings();

@@ -152,6 +152,16 @@ TEST(DosMessages, EngineMessagesInTheMenuScreenWording) {
   }
 }
 
+TEST(DosMessages, UnopenableSettingsFileIsNamedWithTheReason) {
+  const PanelText panel =
+      EngineMessagePanel({Message::SettingsUnopenable, "stinta.ini", "Permission denied"});
+  EXPECT_EQ(panel.title, "Error !!!");
+  EXPECT_EQ(panel.lines, (Lines{"The following file can't be opened for reading and writing:",
+                                "stinta.ini (Permission denied)",
+                                "Nothing was changed: make it readable and writable for you !",
+                                "Press any key to exit, and correct this error !"}));
+}
+
 TEST(DosMessages, MismatchNamesTheCarAndTheDriver) {
   const PanelText panel = EngineMessagePanel({Message::QualMismatch, "07", "Pat Doe"});
   EXPECT_EQ(panel.lines,

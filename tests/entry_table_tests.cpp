@@ -216,6 +216,22 @@ TEST_F(EntryTableTest, LongNamesAreCutToTheirFields) {
   EXPECT_EQ(engine.resultRows[1].resultName, std::string(RowResultNameRoom, 'r'));
 }
 
+TEST_F(EntryTableTest, NamesEndAtTheirFirstNul) {
+  CarSpec car = Car(1, 2);
+  car.driverName = std::string("Al Unser\0Jr", 11);
+  car.resultName = std::string("\0A.UNSER", 8);
+  WriteField({Car(0, 1), car});
+  ASSERT_EQ(ReadEntryTable(engine), 0);
+  const EntryRow& row = engine.entries.rows[1];
+  EXPECT_EQ(row.driverName, "Al Unser");
+  EXPECT_EQ(row.driverNameLength, 11);
+  EXPECT_EQ(row.resultName, "");
+  EXPECT_EQ(row.resultNameLength, 8);
+  EXPECT_EQ(engine.resultRows[1].driverName, "Al Unser");
+  // The fields after the names are found by the stored lengths.
+  EXPECT_EQ(row.performance, car.performance);
+}
+
 TEST_F(EntryTableTest, BrokenEntryListLengthEndsTheList) {
   WriteField({Car(0, 1), Car(1, 2)});
   for (const std::int32_t length : {-3, 500}) {

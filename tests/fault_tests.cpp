@@ -233,7 +233,7 @@ TEST_P(FullDisk, TableIsTheOldOrTheNewOneNeverAPart) {
   const ChildResult run =
       RunInChild({budget, {}}, [&](EngineUi& childUi) { return ScoreRace(Scoring(childUi)); });
   ASSERT_NE(run.status, SkipStatus) << "no file size limit here";
-  EXPECT_EQ(run.status, c.tableReplaced ? 0 : 1);
+  EXPECT_EQ(run.status, c.tableReplaced ? ScoreDone : ScoreTableNotReplaced);
   EXPECT_EQ(run.notices, c.notices);
   if (c.tableReplaced) {
     EXPECT_EQ(Table(), merged);
@@ -283,7 +283,7 @@ TEST_P(ReadOnly, TableIsTheOldOrTheNewOneNeverAPart) {
       RunInChild({{}, target}, [&](EngineUi& childUi) { return ScoreRace(Scoring(childUi)); });
   fs::permissions(target, fs::perms::owner_write, fs::perm_options::add);
   if (run.status == SkipStatus) GTEST_SKIP() << "cannot run as a user that permissions stop";
-  EXPECT_EQ(run.status, c.tableReplaced ? 0 : 1);
+  EXPECT_EQ(run.status, c.tableReplaced ? ScoreDone : ScoreTableNotReplaced);
   EXPECT_EQ(run.notices, c.notices);
   EXPECT_EQ(Table(), c.tableReplaced ? merged : oldTable);
   ExpectSimFilesWhole();
@@ -298,6 +298,24 @@ INSTANTIATE_TEST_SUITE_P(
         ReadOnlyCase{"TableFile", "Stintor.pts", false, true, {}},
         ReadOnlyCase{"Report", "01stand.stn", false, true, {Message::FileWriteFailed}}),
     CaseName<ReadOnlyCase>);
+
+// A settings file that is whole but cannot be opened holds the season's
+// race number and the sim's path: it is reported and left as it is.
+TEST_F(FaultTest, SettingsFileThatCannotBeOpenedIsKept) {
+  const fs::path settings = ws.util / "stinta.ini";
+  const Bytes before = test::ReadBytes(settings);
+  if (::geteuid() == 0) ChownTree(dir.path());
+  fs::permissions(settings, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const ChildResult run = RunInChild({{}, settings}, [](EngineUi& childUi) {
+    Engine opening(StintorwConfig, childUi);
+    return OpenWorkspace(opening);
+  });
+  fs::permissions(settings, fs::perms::owner_write, fs::perm_options::add);
+  if (run.status == SkipStatus) GTEST_SKIP() << "cannot run as a user that permissions stop";
+  EXPECT_EQ(run.status, StartupFailed);
+  EXPECT_EQ(run.notices, std::vector<Message>{Message::SettingsUnopenable});
+  EXPECT_EQ(test::ReadBytes(settings), before);
+}
 
 // --- The sim crashes or is killed ----------------------------------------
 

@@ -272,10 +272,11 @@ TEST_F(Grid, RealListReadingRules) {
   ReadUserQualifying(engine);
   EXPECT_EQ(ReadRealQualifying(engine), 1);
 
-  // The first entry whose name the line contains takes it.
-  EXPECT_EQ(engine.resultRows[1].realQualPos, 0);
-  EXPECT_FLOAT_EQ(engine.resultRows[1].qualSpeed, 181.0F);
-  EXPECT_EQ(engine.resultRows[1].saveSlotOffset, 318);
+  // The entry named exactly takes the line, not the first one it contains.
+  EXPECT_EQ(engine.resultRows[2].realQualPos, 0);
+  EXPECT_FLOAT_EQ(engine.resultRows[2].qualSpeed, 181.0F);
+  EXPECT_EQ(engine.resultRows[2].saveSlotOffset, 322);
+  EXPECT_EQ(engine.resultRows[1].saveSlotOffset, 0);
   EXPECT_EQ(engine.resultRows[3].saveSlotOffset, 326);
   EXPECT_EQ(engine.resultRows[0].saveSlotOffset, 314);
   EXPECT_EQ(engine.resultRows[4].saveSlotOffset, 0);
@@ -286,9 +287,91 @@ TEST_F(Grid, RealListReadingRules) {
             "Different entries in NNqual.txt and CAR files (or missing CAR): \n#32, Dan Nobody "
             "listed in NNqual has different driver name in CAR file !!!\n"
             "Please exit, correct NNqual or CAR file to match the driver's name !");
-  EXPECT_EQ(ui.notices[1].text, "Al Unser Jr");
+  EXPECT_EQ(ui.notices[1].text, "Al Unser");
   EXPECT_EQ(ui.notices[2].text, "Cid Cobb");
 }
+
+// Drivers whose names contain one another each find their own line; a
+// name found only as text in a line goes to the first entry in table order.
+struct RealNameCase {
+  const char* name;
+  std::vector<std::string> entries;           // after the player
+  std::vector<std::string> listed;            // the real list's names, speeds 181, 180, ...
+  std::vector<std::pair<int, float>> speeds;  // entry and the speed it got
+  std::vector<Message> notices;
+};
+
+class RealListNames : public Grid, public ::testing::WithParamInterface<RealNameCase> {};
+
+TEST_P(RealListNames, EachLineGoesToItsOwnEntry) {
+  const RealNameCase& c = GetParam();
+  std::vector<std::string> drivers{"Paul Player"};
+  drivers.insert(drivers.end(), c.entries.begin(), c.entries.end());
+  SetEntries(drivers);
+  std::string list;
+  for (std::size_t i = 0; i < c.listed.size(); ++i) {
+    list += RealLine(" " + std::to_string(i + 1), "3" + std::to_string(i), c.listed[i],
+                     std::to_string(181 - static_cast<int>(i)) + ".000");
+  }
+  WriteUser(UserLine("P.Player", "180.000", ""));
+  WriteReal(list);
+  ReadUserQualifying(engine);
+  ReadRealQualifying(engine);
+  for (const auto& [entry, speed] : c.speeds) {
+    EXPECT_FLOAT_EQ(engine.resultRows[entry].qualSpeed, speed) << entry;
+    EXPECT_EQ(engine.resultRows[entry].saveSlotOffset, 314 + 4 * entry) << entry;
+  }
+  EXPECT_EQ(ui.ids(), c.notices);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RealListNames,
+                         ::testing::Values(RealNameCase{"SonListedFirst",
+                                                        {"Al Unser", "Al Unser Jr"},
+                                                        {"Al Unser Jr", "Al Unser"},
+                                                        {{1, 180.0F}, {2, 181.0F}},
+                                                        {}},
+                                           RealNameCase{"FatherListedFirst",
+                                                        {"Al Unser", "Al Unser Jr"},
+                                                        {"Al Unser", "Al Unser Jr"},
+                                                        {{1, 181.0F}, {2, 180.0F}},
+                                                        {}},
+                                           RealNameCase{"SonEnteredFirst",
+                                                        {"Al Unser Jr", "Al Unser"},
+                                                        {"Al Unser Jr", "Al Unser"},
+                                                        {{1, 181.0F}, {2, 180.0F}},
+                                                        {}},
+                                           RealNameCase{"ContainedTextGoesToTheFirstEntry",
+                                                        {"Bob", "Bob Bravo"},
+                                                        {"Bob Bravo Sr"},
+                                                        {{1, 181.0F}},
+                                                        {Message::EntryNotInRealList}}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+struct PlayerLineCase {
+  const char* name;
+  std::vector<std::string> resultNames;  // the lines' names, speeds 181, 182, ...
+  float speed;
+};
+
+class PlayerLine : public Grid, public ::testing::WithParamInterface<PlayerLineCase> {};
+
+TEST_P(PlayerLine, TheResultNameAsItsOwnFieldWins) {
+  std::string result;
+  for (std::size_t i = 0; i < GetParam().resultNames.size(); ++i) {
+    result += UserLine(GetParam().resultNames[i], std::to_string(181 + i) + ".000", "");
+  }
+  WriteUser(result);
+  ReadUserQualifying(engine);
+  EXPECT_FLOAT_EQ(engine.resultRows[0].qualSpeed, GetParam().speed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlayerLine,
+    ::testing::Values(PlayerLineCase{"LongerNameFirst", {"P.Player Jr", "P.Player"}, 182.0F},
+                      PlayerLineCase{"OwnNameFirst", {"P.Player", "P.Player Jr"}, 181.0F},
+                      PlayerLineCase{"PrefixedNameFirst", {"XP.Player", "P.Player"}, 182.0F},
+                      PlayerLineCase{"OnlyAsContainedText", {"A.B", "P.Player Jr"}, 182.0F}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(Grid, NegativePositionEndsTheList) {
   WriteUser(UserLine("P.Player", "180.000", ""));

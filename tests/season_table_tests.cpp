@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 
 #include "build_config.h"
 #include "scoring.h"
@@ -124,6 +125,68 @@ TEST_P(BestWorst, MergedWithTheOldLine) {
 INSTANTIATE_TEST_SUITE_P(Finishes, BestWorst,
                          ::testing::Values(BestWorstCase{12, 3, 30}, BestWorstCase{1, 1, 30},
                                            BestWorstCase{35, 3, 35}));
+
+// Drivers whose names contain one another, and names only found as text.
+struct NameCase {
+  const char* name;
+  std::vector<std::pair<std::string, int>> oldTable;  // name and points, in file order
+  std::vector<Race> race;                             // in points order
+  std::vector<std::pair<std::string, int>> newTable;  // name and points, in file order
+};
+
+std::string TableLineOf(const std::string& name, int points) {
+  return test::ColumnsLine({{0, std::to_string(points)}, {5, "1"}, {8, name}, {34, "100"}});
+}
+
+class SeasonNames : public Season, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(SeasonNames, EachLineGoesToItsOwnDriver) {
+  const NameCase& c = GetParam();
+  std::string old;
+  for (const auto& [name, points] : c.oldTable) old += TableLineOf(name, points);
+  WriteTable(old);
+  SetRace(c.race);
+  ASSERT_EQ(UpdateSeasonTable(engine), 0);
+  std::vector<std::pair<std::string, int>> lines;
+  std::istringstream table(Table());
+  for (std::string line; std::getline(table, line);) {
+    const std::string name = line.substr(8, 25);
+    lines.emplace_back(name.substr(0, name.find("  ")), std::stoi(line));
+  }
+  EXPECT_EQ(lines, c.newTable);
+}
+
+const std::string LongName = "Bartholomew Christopherson";  // past the 25 of the name field
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SeasonNames,
+    ::testing::Values(NameCase{"FatherAndSonEachTakeTheirOwnLine",
+                               {{"Al Unser Jr", 300}, {"Al Unser", 200}},
+                               {{"Al Unser", 1, 180, 1}, {"Al Unser Jr", 2, 170, 2}},
+                               {{"Al Unser Jr", 470}, {"Al Unser", 380}}},
+                      NameCase{"SonWhoDidNotRaceKeepsHisLine",
+                               {{"Al Unser Jr", 300}, {"Al Unser", 200}},
+                               {{"Al Unser", 1, 180, 1}},
+                               {{"Al Unser Jr", 300}, {"Al Unser", 380}}},
+                      NameCase{"SonsFirstRaceIsAppended",
+                               {{"Al Unser", 200}},
+                               {{"Al Unser", 1, 180, 1}, {"Al Unser Jr", 2, 170, 2}},
+                               {{"Al Unser", 380}, {"Al Unser Jr", 170}}},
+                      NameCase{"NameLongerThanTheFieldMergesAsContainedText",
+                               {{LongName, 300}},
+                               {{LongName, 1, 180, 1}},
+                               {{LongName.substr(0, 25), 480}}},
+                      // A name field that lies within a race driver's name marks him as
+                      // known, though his name is not in the line.
+                      NameCase{"FieldWithinANameCountsAsKnown",
+                               {{"Smith", 300}},
+                               {{"John Smith", 1, 180, 1}},
+                               {{"Smith", 300}}},
+                      NameCase{"DifferentNamesAsBefore",
+                               {{"Ann Alpha", 300}, {"Bob Bravo", 200}},
+                               {{"Cid Cobb", 1, 180, 1}, {"Ann Alpha", 2, 170, 2}},
+                               {{"Ann Alpha", 470}, {"Bob Bravo", 200}, {"Cid Cobb", 180}}}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(Season, EqualSeasonPointsKeepTheFileOrder) {
   WriteTable(

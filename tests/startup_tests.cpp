@@ -131,6 +131,16 @@ TEST_F(Startup, DamagedSettingsFileIsDeleted) {
             "'stintor.ini'");
 }
 
+TEST_F(Startup, UnopenableSettingsFileIsNamedWithTheReason) {
+  const Notice notice{Message::SettingsUnopenable, "stinta.ini", "Permission denied"};
+  EXPECT_EQ(win::EngineMessageBox(config, notice).text,
+            "The following file can't be opened for reading and writing:\n  'stinta.ini'\n"
+            "(Permission denied)\n"
+            "Nothing was changed: make the file readable and writable\n"
+            "for your user, then start the util again !");
+  EXPECT_EQ(win::EngineMessageBox(config, notice).icon, win::BoxIcon::Error);
+}
+
 TEST_F(Startup, MissingCarSetAndEntryList) {
   ws.WriteSettings("stinta.ini", 1, ws.StartFileDos());
   fs::remove(ws.cars() / "stintor.lst");

@@ -262,6 +262,22 @@ TEST_F(Session, AStandingsReportThatCannotBeWrittenStillMovesTheSeasonOn) {
   EXPECT_TRUE(w.program.mainForm->standingsDone());
 }
 
+TEST_F(Session, ASeasonTableThatCannotBeReplacedHasTheLastWord) {
+  ASSERT_NE(w.Start(), nullptr);
+  Qualify();
+  Race();
+  Boxes();
+  // A folder in the temporary table's place: the race cannot be merged.
+  fs::create_directory(w.ws.util / "Stintor.tmp");
+  const std::uint8_t before = SettingsRaceByte();
+  w.Click("ButtonOption3");
+  EXPECT_EQ(Boxes(), Lines{"Error ! | error | ok | The following file could not be written:\n"
+                           "  'Stintor.pts'\nNothing was lost: check the free space and the "
+                           "permissions\nof the util directory and try again !"});
+  EXPECT_FALSE(w.program.mainForm->standingsDone()) << "the standings can be made again";
+  EXPECT_EQ(SettingsRaceByte(), before);
+}
+
 TEST_F(Session, StandingsWithoutAStoredRace) {
   ASSERT_NE(w.Start(), nullptr);
   Boxes();

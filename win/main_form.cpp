@@ -332,10 +332,11 @@ void TMainForm::ButtonOption3Click() {
     Box(WindowMessage::StandingsAlreadyMade);
     return;
   }
-  if (ScoreRace(engine_) != 0) {
-    Box(WindowMessage::StandingsNeedRace);
-    return;
-  }
+  const int scored = ScoreRace(engine_);
+  // After a table that could not be replaced the engine's message says it
+  // all; the race did run, and the standings can be made again.
+  if (scored == ScoreNoRaceResult) Box(WindowMessage::StandingsNeedRace);
+  if (scored != ScoreDone) return;
   // The race is in the season table now: the season moves on even when the
   // report cannot be shown, or a new run would count the race twice.
   if (ShowStandings()) Box(WindowMessage::StandingsMade, engine_.race.raceNumberText);

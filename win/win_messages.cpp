@@ -46,6 +46,12 @@ BoxText EngineMessageBox(const BuildConfig& config, const Notice& n) {
                    "' file is probably damaged !!!\n"
                    "The util will try to delete this file, but if it'll be\n"
                    "unsuccesful, please delete it by yourself !!!\n");
+    case Message::SettingsUnopenable:
+      return Error("The following file can't be opened for reading and writing:" + Quoted(v) + "(" +
+                   n.detail +
+                   ")\n"
+                   "Nothing was changed: make the file readable and writable\n"
+                   "for your user, then start the util again !");
     case Message::CarSetMissing:
       return Error(std::string(config.carSetMessageFirstLine) +
                    "as the base for building updated carsets for this util !\n"

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "host/dos_path.h"
@@ -122,6 +123,15 @@ bool Exists(std::string_view dosPath) {
 bool Remove(std::string_view dosPath) {
   const std::string host = ToHostPath(dosPath);
   return !host.empty() && ::unlink(host.c_str()) == 0;
+}
+
+std::string ReadWriteProblem(std::string_view dosPath) {
+  const std::string host = ToHostPath(dosPath);
+  if (host.empty()) return std::strerror(ENOENT);
+  const int fd = ::open(host.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return std::strerror(errno);
+  ::close(fd);
+  return {};
 }
 
 bool MakeReadWrite(std::string_view dosPath) {

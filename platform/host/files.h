@@ -52,6 +52,9 @@ class File {
 // True when a regular file exists at the path.
 bool Exists(std::string_view dosPath);
 bool Remove(std::string_view dosPath);
+// Why an existing file cannot be opened for reading and writing, in the
+// system's words; empty when it can.
+std::string ReadWriteProblem(std::string_view dosPath);
 // Gives the file read and write permission for its owner.
 bool MakeReadWrite(std::string_view dosPath);
 // Renames, replacing an existing target atomically.
