@@ -112,9 +112,9 @@ std::string MergedTable(Engine& engine, const std::vector<std::string>& oldLines
   for (const ResultRow& row : race) {
     const bool own = !row.driverName.empty() && fields.contains(row.driverName);
     const bool known = own || std::any_of(oldLines.begin(), oldLines.end(), [&](const auto& line) {
-      const std::string field = NameField(line);
-      return !raceNames.contains(field) && NameIn(row.driverName, field);
-    });
+                         const std::string field = NameField(line);
+                         return !raceNames.contains(field) && NameIn(row.driverName, field);
+                       });
     if (!known) AppendRowLine(table, row);
   }
   return table;
