@@ -293,6 +293,17 @@ TEST_F(PerformanceSetTest, LinesGoToTheFirstEntryAfterThePlayerWithTheNumber) {
   for (std::size_t i = 0; i < cars.size(); ++i) EXPECT_EQ(CarBytes(cars[i].file), before[i]) << i;
 }
 
+TEST_F(PerformanceSetTest, ALineIsReadInPiecesOf119Characters) {
+  // The line of car 8 goes on past 118 characters; the piece from there on
+  // reads as a line of its own, which sets car 9.
+  std::string line = SetLine(8, {1, 2, 3, 4, 5, 6, 7, 8});
+  line.resize(118, ' ');
+  WriteSet(line + SetLine(9, {11, 12, 13, 14, 15, 16, 17, 18}) + "\n");
+  ASSERT_EQ(ApplyPerformanceSet(engine), 0);
+  EXPECT_EQ(CarBytes(cars[1].file), Expected(1, {7, 8, 5, 6, 3, 4, 1, 2}));
+  EXPECT_EQ(CarBytes(cars[4].file), Expected(4, {17, 18, 15, 16, 13, 14, 11, 12}));
+}
+
 TEST_F(PerformanceSetTest, RaceFolderWithoutSetFileChangesNoCar) {
   ASSERT_FALSE(fs::exists(ws.RaceFolder(5) / "05.set"));
   ASSERT_EQ(ApplyPerformanceSet(engine), 0);

@@ -260,24 +260,34 @@ TEST_F(LaunchTest, RaceConfigWithoutAWholeRecordIsLeftAlone) {
 }
 
 TEST_F(LaunchTest, StoredRaceResultIsTheHeadingAndTheSimFileByteForByte) {
+  // The heading holds the first two characters of the race number: race 100
+  // is "10" there, though its files are 100race.stn.
   struct Case {
     const BuildConfig& config;
+    const char* raceNumberText;
     std::string heading;
   } cases[] = {
-      {StintorwConfig,
+      {StintorwConfig, "05",
        "          Race results:\n               Race No 05 at 'Spring 300' ('daytona' track)\n\r"},
-      {StintaBConfig, "\t\t\tRace results:\n\t\tRace No 05 at 'Spring 300' ('daytona' track)\n\r"},
+      {StintaBConfig, "05",
+       "\t\t\tRace results:\n\t\tRace No 05 at 'Spring 300' ('daytona' track)\n\r"},
+      {StintorwConfig, "100",
+       "          Race results:\n               Race No 10 at 'Spring 300' ('daytona' track)\n\r"},
+      {StintaBConfig, "123",
+       "\t\t\tRace results:\n\t\tRace No 12 at 'Spring 300' ('daytona' track)\n\r"},
   };
   for (const Case& c : cases) {
     Engine build{c.config, ui};
     build.race = engine.race;
+    build.race.raceNumberText = c.raceNumberText;
+    const std::string stored = std::string(c.raceNumberText) + "race.stn";
     for (const std::size_t size : {100U, 20000U}) {
       const Bytes body = test::PatternBytes(size);
       test::WriteBytes(ws.sim / "05race.stn", body);
       StoreRaceResult(build, test::Dos(ws.sim / "05race.stn"));
       Bytes expected(c.heading.begin(), c.heading.end());
       expected.insert(expected.end(), body.begin(), body.end());
-      EXPECT_EQ(test::ReadBytes(ws.util / "05race.stn"), expected) << size;
+      EXPECT_EQ(test::ReadBytes(ws.util / stored), expected) << size << " " << stored;
     }
   }
   EXPECT_TRUE(ui.notices.empty());

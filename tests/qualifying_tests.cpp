@@ -382,6 +382,86 @@ TEST_F(Grid, NegativePositionEndsTheList) {
   EXPECT_EQ(ui.ids(), std::vector<Message>{Message::EntryNotInRealList});
 }
 
+// The arithmetic of each build to the last bit: the constants as
+// multiplications by their inverses in the window builds and as divisions in
+// the menu-screen build, and the float32 stores between the steps.
+struct ArithmeticCase {
+  const char* name;
+  const BuildConfig* config;
+  std::string userLine;    // the player's result line
+  std::string realFigure;  // Ann Alpha's figure in the real list
+  std::int32_t reference;
+  int aiStrength;
+  std::uint32_t realListTime;  // Ann Alpha's qualTime as read, time mode only
+  std::uint32_t playerGrid;
+  std::uint32_t realGrid;
+};
+
+class GridArithmetic : public Grid, public ::testing::WithParamInterface<ArithmeticCase> {
+ protected:
+  GridArithmetic() : Grid(*GetParam().config) {}
+};
+
+TEST_P(GridArithmetic, GridTimesToTheLastBit) {
+  const ArithmeticCase& c = GetParam();
+  engine.race.aiStrength = c.aiStrength;
+  WriteUser(c.userLine);
+  WriteReal(RealLine(" 1", "21", "Ann Alpha", c.realFigure) +
+            RealLine(" 2", "22", "Bob Bravo", c.realFigure));
+  WriteSave(SaveWithLap(c.reference));
+  ReadUserQualifying(engine);
+  ASSERT_EQ(ReadRealQualifying(engine), 0);
+  if (!engine.qualBySpeed) EXPECT_EQ(GridTime(1), c.realListTime);
+  ASSERT_EQ(BuildStartingGrid(engine), 0);
+  EXPECT_EQ(GridTime(0), c.playerGrid);
+  EXPECT_EQ(GridTime(1), c.realGrid);
+}
+
+const std::string SpeedLine179617 = UserLine("P.Player", "179.617", "");
+const std::string SpeedLine178014 = UserLine("P.Player", "178.014", "");
+const std::string TimeLine30123 = "Time\n" + UserLine("P.Player", "", "30.123");
+
+INSTANTIATE_TEST_SUITE_P(
+    Builds, GridArithmetic,
+    ::testing::Values(
+        // 20.023 x 100 x 0.01 x 1000 lands just above 20023; divided by 100 just below.
+        ArithmeticCase{"RealTimeTimesAHundredth", &StintorwConfig, TimeLine30123, "20.023", 30123,
+                       95, 20023, 29820, 20023},
+        ArithmeticCase{"RealTimeDividedByAHundred", &StintaBConfig, TimeLine30123, "20.023", 30123,
+                       95, 20022, 29820, 20022},
+        // The player's grid time differs by one between the builds.
+        ArithmeticCase{"SpeedWindowBuild", &StintorwConfig, SpeedLine179617, "181.000", 28006, 105,
+                       0, 29480, 27792},
+        ArithmeticCase{"SpeedMenuScreenBuild", &StintaBConfig, SpeedLine179617, "181.000", 28006,
+                       105, 0, 29479, 27792},
+        // k x speed is held as float32 before the hundredth: kept in extended
+        // precision the grid time would be 29479.
+        ArithmeticCase{"ScaledSpeedHeldAsFloat", &StintorwConfig, SpeedLine178014, "181.000", 28006,
+                       105, 0, 29480, 27543},
+        ArithmeticCase{"ScaledSpeedHeldAsFloatMenuScreen", &StintaBConfig, SpeedLine178014,
+                       "181.000", 28006, 105, 0, 29480, 27543},
+        // The grid time is held as float32, where 16777217 has no value of its
+        // own: a hair above it (times 0.01 x 100) rounds up, exactly it (100 / 100)
+        // rounds to even.
+        ArithmeticCase{"GridTimeHeldAsFloat", &StintorwConfig, TimeLine30123, "16777.217", 30123,
+                       95, 16777217, 29820, 16777218},
+        ArithmeticCase{"GridTimeHeldAsFloatMenuScreen", &StintaBConfig, TimeLine30123, "16777.217",
+                       30123, 95, 16777217, 29820, 16777216}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(Grid, TimesCompareAsUnsignedSoANegativeTimeSortsLast) {
+  engine.qualBySpeed = false;
+  const std::int32_t times[] = {30000, -30000, 29000};
+  for (int i = 0; i < 3; ++i) {
+    engine.qualOrder[i].qualTime = static_cast<std::uint32_t>(times[i]);
+    engine.qualOrder[i].driverName = std::to_string(times[i]);
+  }
+  SortQualifyingOrder(engine, 0, 3);
+  EXPECT_EQ(engine.qualOrder[0].driverName, "29000");
+  EXPECT_EQ(engine.qualOrder[1].driverName, "30000");
+  EXPECT_EQ(engine.qualOrder[2].driverName, "-30000");
+}
+
 struct RefusalCase {
   const char* name;
   std::string user;

@@ -88,6 +88,25 @@ TEST_F(Startup, PathLongerThanTheFileCanHoldIsRefused) {
   EXPECT_FALSE(fs::exists(ws.util / "stinta.ini"));
 }
 
+TEST_F(Startup, StartFilePathOfExactly255CharactersIsStored) {
+  // A start file whose DOS path is 255 characters: z:\ and the host path.
+  const std::string prefix = test::Dos(ws.sim) + "\\";
+  const std::string name = std::string(255 - prefix.size() - 4, 'n') + ".exe";
+  ASSERT_LT(name.size(), 256U);
+  test::WriteText(ws.sim / name, "#!/bin/sh\n");
+  ui.startFileAnswers = {prefix + name};
+  ASSERT_EQ(Open(), StartupOk);
+  const std::vector<std::uint8_t> settings = Settings();
+  ASSERT_EQ(settings.size(), 3U + 255U);
+  EXPECT_EQ(settings[2], 255);
+  engine.settingsFile.Close();
+
+  Engine again{config, ui};
+  ASSERT_EQ(OpenWorkspace(again), StartupOk);
+  EXPECT_EQ(again.paths.simStartFile, host::ToLower(prefix + name));
+  EXPECT_EQ(again.paths.simStartName, host::ToLower(name));
+}
+
 TEST_F(Startup, StoredPathOfTenCharactersReadsBack) {
   // Stored path of exactly 10 characters: byte 2 is 10.
   fs::create_directories(ws.util / "s");
@@ -254,6 +273,39 @@ TEST_F(Calendar, RaceCountAgainstLines) {
   ui.notices.clear();
   EXPECT_EQ(OpenAndLoad(), StartupFailed);
   EXPECT_EQ(ui.ids(), std::vector<Message>{Message::NotEnoughRaces});
+}
+
+TEST_F(Calendar, ALineIsReadInPiecesOf249Characters) {
+  ws.WriteSettings("stinta.ini", 2, ws.StartFileDos());
+  ws.WriteRaceFolder(2, {});
+  RaceLine second;
+  second.eventName = "Second";
+  RaceLine piece;
+  piece.eventName = "Piece";
+  struct Case {
+    std::size_t firstLineLength;  // race 1's line, padded with blanks
+    std::string after;            // what follows on the same line
+    int status;
+    const char* eventName;
+  };
+  const Case cases[] = {
+      {248, "", StartupOk, "Second"},
+      // With the line feed the line is 250 characters: the feed alone is the
+      // next line, and race 2 finds no data.
+      {249, "", StartupFailed, ""},
+      // What stands from column 249 on is the next line: race 2.
+      {249, test::CalendarLine(2, piece), StartupOk, "Piece"},
+  };
+  for (const Case& c : cases) {
+    std::string first = test::CalendarLine(1, RaceLine{});
+    first.resize(c.firstLineLength, ' ');
+    WriteCalendarLines(2, {first + c.after, test::CalendarLine(2, second)});
+    ui.notices.clear();
+    engine.race = {};
+    EXPECT_EQ(OpenAndLoad(), c.status) << c.firstLineLength << c.after;
+    EXPECT_EQ(engine.race.eventName, c.eventName) << c.firstLineLength << c.after;
+  }
+  EXPECT_EQ(ui.ids(), std::vector<Message>{}) << "the last case";
 }
 
 TEST_F(Calendar, SeasonOverAfterTheLastRace) {
