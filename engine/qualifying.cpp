@@ -294,8 +294,8 @@ int BuildStartingGrid(Engine& engine) {
         row.qualSpeed = static_cast<float>(Scaled(engine, scaled, 100));
       } else {
         // The factor is a whole percentage, from 32-bit unsigned arithmetic.
-        timeFactor = static_cast<float>(row.qualTime * 100U /
-                                        reference);  // NOLINT(bugprone-integer-division)
+        // NOLINTNEXTLINE(bugprone-integer-division)
+        timeFactor = static_cast<float>(row.qualTime * 100U / reference);
       }
     }
     float grid = 0.0F;
