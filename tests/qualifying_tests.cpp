@@ -411,7 +411,9 @@ TEST_P(GridArithmetic, GridTimesToTheLastBit) {
   WriteSave(SaveWithLap(c.reference));
   ReadUserQualifying(engine);
   ASSERT_EQ(ReadRealQualifying(engine), 0);
-  if (!engine.qualBySpeed) EXPECT_EQ(GridTime(1), c.realListTime);
+  if (!engine.qualBySpeed) {
+    EXPECT_EQ(GridTime(1), c.realListTime);
+  }
   ASSERT_EQ(BuildStartingGrid(engine), 0);
   EXPECT_EQ(GridTime(0), c.playerGrid);
   EXPECT_EQ(GridTime(1), c.realGrid);
