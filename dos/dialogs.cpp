@@ -8,6 +8,20 @@ namespace stintor::dos {
 
 using gfx::FillStyle;
 
+namespace {
+
+constexpr int TextMargin = 5;
+constexpr std::string_view Cursor = "_";
+
+// The longest end of the text that fits in the room with the cursor after it.
+std::string_view TailThatFits(const gfx::Painter& p, std::string_view text, int room) {
+  std::string_view tail = text;
+  while (!tail.empty() && p.TextWidth(tail) + p.TextWidth(Cursor) > room) tail.remove_prefix(1);
+  return tail;
+}
+
+}  // namespace
+
 std::uint8_t ShowMessagePanel(DosScreen& screen, std::string_view title, std::int16_t emphasis,
                               std::string_view line1, std::string_view line2,
                               std::string_view line3, std::string_view line4) {
@@ -61,6 +75,11 @@ void InputLine(DosScreen& screen, int top, std::string_view prompt, std::span<ch
   std::string text;
   for (;;) {
     const std::uint8_t key = screen.display.ReadKey();
+    // A closed window gives up the input: nothing typed counts.
+    if (screen.display.Closed()) {
+      text.clear();
+      break;
+    }
     if (key == 13) break;
     if (key == 8) {
       if (!text.empty()) text.pop_back();
@@ -72,8 +91,10 @@ void InputLine(DosScreen& screen, int top, std::string_view prompt, std::span<ch
     }
     DrawPanel(screen, x1, y1, x2, y2, 8, 14, prompt);
     p.SetColor(15);
-    p.OutTextXY(x1 + 5, y2 - h - 3, text);
-    p.OutTextXY(x1 + p.TextWidth(text) + 5, y2 - h - 3, "_");
+    // A text longer than the box shows its end, so nothing is drawn outside.
+    const std::string_view shown = TailThatFits(p, text, x2 - x1 - 2 * TextMargin);
+    p.OutTextXY(x1 + TextMargin, y2 - h - 3, shown);
+    p.OutTextXY(x1 + p.TextWidth(shown) + TextMargin, y2 - h - 3, Cursor);
   }
 
   p.PutImage(x1, y1, background);

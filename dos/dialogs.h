@@ -22,7 +22,9 @@ std::uint8_t ShowMessagePanel(DosScreen& screen, std::string_view title, std::in
 
 // A one-line input with the prompt on the panel's top edge, closed by Enter.
 // The text is stored NUL-terminated in `buffer`; characters typed once it
-// holds buffer.size() - 1 are ignored. Leaves the drawing colour white.
+// holds buffer.size() - 1 are ignored. A text wider than the box shows its
+// end. A closed window ends the input with an empty text. Leaves the
+// drawing colour white.
 void InputLine(DosScreen& screen, int top, std::string_view prompt, std::span<char> buffer);
 
 // The same input into a buffer of `capacity` bytes, returned as a string.

@@ -29,11 +29,13 @@ class DosUi : public EngineUi {
   void Show(const Notice& notice) override;
   // ESCAPE gives up; any other key asks again.
   bool AskRetry(const Notice& notice) override;
-  // A typed host path ("/a/b") is taken in its DOS form.
+  // A typed host path ("/a/b") is taken in its DOS form. A closed window
+  // types nothing, and the not-found box then takes the close as ESCAPE.
   void AskStartFile(std::string& candidate) override;
   std::vector<std::string> AskSimArguments() override;
   void BeforeSimStart() override;
   void AfterSimEnd() override;
+  bool WindowClosed() const override { return screen_.display.Closed(); }
 
   // Seconds of the wait before the sim starts; tests set 0.
   unsigned simStartPause = 2;

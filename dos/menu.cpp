@@ -211,6 +211,12 @@ int RunStintaB(StintaB& program) {
       HandleMenuKey(program, program.screen.display.ReadKey());
     }
   }
+  // Every wait after a close was taken as ESCAPE, so the step the window
+  // was closed in has ended as ESCAPE ends it; the run ends here.
+  if (program.screen.display.Closed()) {
+    LeaveGraphics(program.screen);
+    return gfx::kWindowClosedStatus;
+  }
   if (program.state.exitStatus != 0) return program.state.exitStatus;
   LeaveGraphics(program.screen);
   ShowFarewell();

@@ -43,7 +43,8 @@ bool StartUp(StintaB& program);
 // Handles one key of the menu loop (an extended key's second byte is read).
 void HandleMenuKey(StintaB& program, std::uint8_t key);
 // Start-up, the menu loop until an exit is asked for, and the exit steps.
-// Returns the exit status: 0 normal, 1 after a start-up failure.
+// Returns the exit status: 0 normal, 1 after a start-up failure, 3 when the
+// window was closed (headless: the key script ran out).
 int RunStintaB(StintaB& program);
 
 }  // namespace stintor::dos

@@ -33,6 +33,14 @@ void DrawPrompt(DosScreen& screen) {
   DrawCenteredLabel(screen, 470, AnyKeyPrompt);
 }
 
+// Ends a full page: the prompt and a key, then a new frame with the header.
+void NextPage(DosScreen& screen, std::string_view label) {
+  DrawPrompt(screen);
+  screen.display.ReadKey();
+  DrawTitleLines(screen);
+  DrawResultsHeader(screen, label);
+}
+
 // The frame every results screen shares, around the screen's own table.
 template <typename Table>
 void ShowResultsFrame(DosScreen& screen, std::string_view label, const std::string& storedAt,
@@ -98,6 +106,11 @@ void DrawRaceTable(DosScreen& screen, const Engine& engine) {
   while (const std::optional<std::string> line = report.ReadLine(ReportLineLimit)) {
     if (host::IsEmptyLine(*line)) break;
     if (++lineNumber <= HeaderLines) continue;
+    // A longer result goes on in pages, clear of the two bottom lines.
+    if (drawn == RaceRowsPerPage) {
+      NextPage(screen, RaceResultsLabel);
+      drawn = 0;
+    }
     const std::string_view text = host::WithoutLineFeed(*line);
     p.SetColor(NamesPlayer(text, engine.entries.playerName) ? Green : White);
     p.OutTextXY(20, 110 + 9 * drawn++, text);
@@ -126,10 +139,7 @@ void DrawStandingsTable(DosScreen& screen, const Engine& engine) {
     p.SetColor(NamesPlayer(text, engine.entries.playerName) ? Green : White);
     p.OutTextXY(20, 135 + 10 * k, text);
     if (k++ < StandingsPageRows) continue;
-    DrawPrompt(screen);
-    screen.display.ReadKey();
-    DrawTitleLines(screen);
-    DrawResultsHeader(screen, StandingsLabel);
+    NextPage(screen, StandingsLabel);
     DrawStandingsHeading(screen, 95);
     k = 1;
   }

@@ -17,6 +17,9 @@ inline constexpr std::string_view StandingsHeading =
     "Pos. #num  Driver                    points starts wins poles lcompl lled top5 top10 best "
     "worst";
 inline constexpr int StandingsPageRows = 29;
+// Race result lines at 9 pixels from y = 110 that stay above the stored-at
+// line at y = 460.
+inline constexpr int RaceRowsPerPage = 39;
 
 // A qualifying figure as the grid screen prints it: six significant digits,
 // then exactly three places after the point (185.4 gives "185.400").

@@ -70,6 +70,9 @@ class EngineUi {
   virtual void BeforeSimStart() {}
   // Right after the sim has ended.
   virtual void AfterSimEnd() {}
+  // True once the user has closed the program's window: a launch then ends
+  // before it patches or starts anything.
+  virtual bool WindowClosed() const { return false; }
 };
 
 }  // namespace stintor

@@ -40,13 +40,17 @@ void CompleteName(std::string& path, const std::string& directory, const std::st
 }
 
 // Makes the sim directory current and names its race.cfg. The front end may
-// ask for the sim's arguments here.
-std::vector<std::string> EnterSimDir(Engine& engine) {
+// ask for the sim's arguments here. Nothing when its window was closed
+// meanwhile; the utility directory is then current again.
+std::optional<std::vector<std::string>> EnterSimDir(Engine& engine) {
   std::string dir = engine.paths.simDir;
   if (!dir.empty() && dir.back() == '\\') dir.pop_back();
   ChangeToDir(dir);
   engine.paths.raceConfigFile = dir + "\\race.cfg";
-  return engine.ui.AskSimArguments();
+  std::vector<std::string> args = engine.ui.AskSimArguments();
+  if (!engine.ui.WindowClosed()) return args;
+  ChangeToDir(engine.returnDir);
+  return std::nullopt;
 }
 
 void RunSim(Engine& engine, const std::vector<std::string>& args) {
@@ -102,9 +106,10 @@ int LaunchQualifying(Engine& engine) {
   SaveWorkingDir(engine);
   engine.ui.Show({Message::QualifyingStart, {}, {}});
 
-  const std::vector<std::string> args = EnterSimDir(engine);
+  const std::optional<std::vector<std::string>> args = EnterSimDir(engine);
+  if (!args) return LaunchFailed;
   PatchRaceConfig(engine, 1);
-  RunSim(engine, args);
+  RunSim(engine, *args);
   LeaveSimDir(engine);
 
   CompleteName(p.qualSaveFile, p.trackDir, std::string(engine.config.qualSaveFileName));
@@ -123,13 +128,14 @@ int LaunchRace(Engine& engine) {
   SaveWorkingDir(engine);
   engine.ui.Show({Message::RaceStart, {}, {}});
 
-  const std::vector<std::string> args = EnterSimDir(engine);
+  const std::optional<std::vector<std::string>> args = EnterSimDir(engine);
+  if (!args) return LaunchFailed;
   PatchRaceConfig(engine, 1);
   if (ApplyPerformanceSet(engine) != 0) {
     LeaveSimDir(engine);
     return LaunchCarsMissing;
   }
-  RunSim(engine, args);
+  RunSim(engine, *args);
   // Without a saved result the race may go on later: the set stays in.
   const bool saved = host::Exists(p.simRaceResult);
   if (saved) RestorePerformance(engine);

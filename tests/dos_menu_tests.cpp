@@ -43,11 +43,12 @@ class KeyScript : public gfx::Presenter {
   }
   void Close() override {}
   void Present(const Framebuffer&) override {}
-  KeyPress WaitKey(const Framebuffer& frame) override {
+  std::optional<KeyPress> WaitKey(const Framebuffer& frame) override {
     shown.push_back(frame);
     if (keys_.empty()) throw KeysRanOut();
     const KeyPress next = keys_.front();
     keys_.pop_front();
+    if (next.count == 0) return std::nullopt;
     return next;
   }
   std::vector<Framebuffer> shown;

@@ -270,7 +270,7 @@ TEST_F(DosScreenTest, WholeMenuScreen) {
 
 TEST(SdlMenuScreen, TheWindowShowsTheMenuScreen) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
-  auto sdl = std::make_unique<gfx::SdlPresenter>(2);
+  auto sdl = std::make_unique<gfx::SdlPresenter>();
   gfx::SdlPresenter& window = *sdl;
   gfx::Display display(std::move(sdl));
   DosScreen screen(display);

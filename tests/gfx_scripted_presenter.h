@@ -20,11 +20,12 @@ class ScriptedPresenter : public Presenter {
   }
   void Close() override { ++closes; }
   void Present(const Framebuffer&) override {}
-  KeyPress WaitKey(const Framebuffer& frame) override {
+  std::optional<KeyPress> WaitKey(const Framebuffer& frame) override {
     shown.push_back(frame);
     if (keys_.empty()) return KeyPress{{13, 0}, 1};  // Enter closes anything left open
     KeyPress next = keys_.front();
     keys_.pop_front();
+    if (next.count == 0) return std::nullopt;
     return next;
   }
 
@@ -37,6 +38,8 @@ class ScriptedPresenter : public Presenter {
   int openResult_;
 };
 
+// In a script: the user closes the window at this key wait.
+inline constexpr KeyPress WindowClose{{0, 0}, 0};
 inline KeyPress Byte(int b) { return KeyPress{{static_cast<std::uint8_t>(b), 0}, 1}; }
 inline KeyPress Extended(int second) { return KeyPress{{0, static_cast<std::uint8_t>(second)}, 2}; }
 // One key press per character of a text.

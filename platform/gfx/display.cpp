@@ -41,14 +41,20 @@ void Display::Present() {
 }
 
 std::uint8_t Display::ReadKey() {
+  constexpr std::uint8_t Escape = 27;
   if (pending_) {
     const std::uint8_t key = *pending_;
     pending_.reset();
     return key;
   }
-  const KeyPress press = presenter_->WaitKey(frame_);
-  if (press.count > 1) pending_ = press.bytes[1];
-  return press.bytes[0];
+  if (closed_) return Escape;
+  const std::optional<KeyPress> press = presenter_->WaitKey(frame_);
+  if (!press) {
+    closed_ = true;
+    return Escape;
+  }
+  if (press->count > 1) pending_ = press->bytes[1];
+  return press->bytes[0];
 }
 
 Display& ProgramDisplay() {

@@ -30,8 +30,12 @@ class Display {
   // Shows the frame as it is now.
   void Present();
   // One byte of the keyboard read, blocking; the second byte of an extended
-  // key is kept for the next call.
+  // key is kept for the next call. Once the window has been closed every
+  // read gives ESCAPE at once, so each question and wait ends as ESCAPE
+  // ends it.
   std::uint8_t ReadKey();
+  // The user closed the window (headless: the key script ran out).
+  bool Closed() const { return closed_; }
 
  private:
   Framebuffer frame_;
@@ -39,6 +43,7 @@ class Display {
   std::unique_ptr<Presenter> presenter_;
   std::optional<std::uint8_t> pending_;
   bool open_ = false;
+  bool closed_ = false;
 };
 
 // The program's screen, made on first use from the environment.

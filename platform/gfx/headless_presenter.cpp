@@ -43,7 +43,7 @@ bool WritePng(const Framebuffer& frame, const std::filesystem::path& file) {
 HeadlessPresenter::HeadlessPresenter(std::string keys, std::filesystem::path screenFolder)
     : keys_(std::move(keys)), screenFolder_(std::move(screenFolder)) {}
 
-KeyPress HeadlessPresenter::WaitKey(const Framebuffer& frame) {
+std::optional<KeyPress> HeadlessPresenter::WaitKey(const Framebuffer& frame) {
   if (!screenFolder_.empty()) {
     char name[32];
     std::snprintf(name, sizeof name, "screen-%04d.png", ++screensWritten_);
@@ -53,10 +53,8 @@ KeyPress HeadlessPresenter::WaitKey(const Framebuffer& frame) {
   }
   if (next_ >= keys_.size()) {
     // A script must never leave the program waiting for a key nobody presses.
-    std::fprintf(stderr, "stinta_b: the key script has run out; ending with status %d\n",
-                 kKeysExhaustedStatus);
-    std::fflush(stdout);
-    std::exit(kKeysExhaustedStatus);
+    std::fputs("stinta_b: the key script has run out; taken as a closed window\n", stderr);
+    return std::nullopt;
   }
   KeyPress press;
   press.bytes[0] = static_cast<std::uint8_t>(keys_[next_++]);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "framebuffer.h"
@@ -34,19 +35,21 @@ class Presenter {
   // Called whenever the frame should be shown as it is now.
   virtual void Present(const Framebuffer& frame) = 0;
   // Called when the program waits for a key; shows the frame and blocks.
-  virtual KeyPress WaitKey(const Framebuffer& frame) = 0;
+  // Nothing once the user has closed the window: the caller winds the
+  // program down, the presenter never ends it.
+  virtual std::optional<KeyPress> WaitKey(const Framebuffer& frame) = 0;
 };
 
 // Headless: each key wait writes the frame as screen-NNNN.png into the screen
-// folder (if one is given) and takes the next byte of the key script. When
-// the script runs out the program says so on stderr and ends with status 3.
+// folder (if one is given) and takes the next byte of the key script. A
+// script that runs out stands for a closed window (said on stderr).
 class HeadlessPresenter : public Presenter {
  public:
   HeadlessPresenter(std::string keys, std::filesystem::path screenFolder = {});
   int Open() override { return kGraphicsOk; }
   void Close() override {}
   void Present(const Framebuffer&) override {}
-  KeyPress WaitKey(const Framebuffer& frame) override;
+  std::optional<KeyPress> WaitKey(const Framebuffer& frame) override;
 
   int screensWritten() const { return screensWritten_; }
 
@@ -57,12 +60,14 @@ class HeadlessPresenter : public Presenter {
   int screensWritten_ = 0;
 };
 
-inline constexpr int kKeysExhaustedStatus = 3;
+// The exit status of a program whose window was closed (or whose key script
+// ran out) before it ended by itself.
+inline constexpr int kWindowClosedStatus = 3;
 
-// SDL2 window at twice the screen size, VGA palette, keys turned into the
-// bytes of a DOS keyboard read. Closing the window ends the program with
-// status 3, like a key script that runs out.
-std::unique_ptr<Presenter> MakeSdlPresenter(int scale = 2);
+// SDL2 window, VGA palette, keys turned into the bytes of a DOS keyboard
+// read. The window opens at the largest whole scale of the screen that fits
+// the display and can be resized; the picture keeps its shape.
+std::unique_ptr<Presenter> MakeSdlPresenter();
 
 // STINTA_SCREEN (a folder) chooses the headless presenter with keys from the
 // file named by STINTA_KEYS; otherwise the SDL2 window.

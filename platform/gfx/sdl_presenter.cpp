@@ -5,10 +5,33 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace stintor::gfx {
+
+int LargestWholeScale(int width, int height) {
+  return std::max(1, std::min(width / kScreenWidth, height / kScreenHeight));
+}
+
+PictureFit FitPicture(int windowWidth, int windowHeight) {
+  const int scale = LargestWholeScale(windowWidth, windowHeight);
+  return {(windowWidth - kScreenWidth * scale) / 2, (windowHeight - kScreenHeight * scale) / 2,
+          scale};
+}
+
+namespace {
+
+// Without a display SDL falls back to drivers that draw into memory, and the
+// program would wait for keys nobody can press. Such a driver is taken only
+// when SDL_VIDEODRIVER names it alone (the tests do).
+bool ShowsAWindow(std::string_view driver) {
+  if (driver != "offscreen" && driver != "dummy" && driver != "evdev") return true;
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  return asked != nullptr && driver == asked;
+}
+
+}  // namespace
 
 SdlPresenter::~SdlPresenter() { Close(); }
 
@@ -18,15 +41,41 @@ int SdlPresenter::Open() {
     std::fprintf(stderr, "stinta_b: %s\n", SDL_GetError());
     return kGraphicsNotDetected;
   }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || !ShowsAWindow(driver)) {
+    std::fprintf(stderr,
+                 "stinta_b: no display to open the window on (SDL has only its \"%s\" driver, "
+                 "which shows nothing); STINTA_SCREEN runs the program without a display\n",
+                 driver != nullptr ? driver : "");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return kGraphicsNotDetected;
+  }
   window_ = SDL_CreateWindow("stinta_b", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             kScreenWidth * scale_, kScreenHeight * scale_, 0);
+                             kScreenWidth, kScreenHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (window_ == nullptr) {
     std::fprintf(stderr, "stinta_b: %s\n", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return kGraphicsNotDetected;
   }
+  SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
+  const int scale = StartScale();
+  SDL_SetWindowSize(window_, kScreenWidth * scale, kScreenHeight * scale);
+  SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  SDL_ShowWindow(window_);
   SDL_StartTextInput();
   return kGraphicsOk;
+}
+
+int SdlPresenter::StartScale() const {
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  SDL_Rect usable{};
+  if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return 1;
+  // The window manager's frame, where it is known before the window shows.
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) {
+    top = left = bottom = right = 0;
+  }
+  return LargestWholeScale(usable.w - left - right, usable.h - top - bottom);
 }
 
 void SdlPresenter::Close() {
@@ -39,8 +88,11 @@ void SdlPresenter::Close() {
 
 void SdlPresenter::Present(const Framebuffer& frame) {
   if (window_ == nullptr) return;
+  // The surface follows the window's size; SDL makes a new one after a resize.
   SDL_Surface* target = SDL_GetWindowSurface(window_);
   if (target == nullptr) return;
+  const PictureFit fit = FitPicture(target->w, target->h);
+  SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
   // SDL cannot scale while it converts from palette indexes, so each pixel
   // is written as its colour in the window's own format.
   Uint32 colors[16];
@@ -48,13 +100,16 @@ void SdlPresenter::Present(const Framebuffer& frame) {
     colors[i] = SDL_MapRGB(target->format, kPalette[i].r, kPalette[i].g, kPalette[i].b);
   }
   const int bytes = target->format->BytesPerPixel;
-  const int width = std::min(frame.width(), target->w / scale_);
-  const int height = std::min(frame.height(), target->h / scale_);
+  // A window below the screen's size shows the middle of the picture.
+  const int firstX = std::max(0, -fit.x), firstY = std::max(0, -fit.y);
+  const int endX = std::min(frame.width() * fit.scale, target->w - fit.x);
+  const int endY = std::min(frame.height() * fit.scale, target->h - fit.y);
   SDL_LockSurface(target);
-  for (int y = 0; y < height * scale_; ++y) {
-    auto* row = static_cast<std::uint8_t*>(target->pixels) + std::ptrdiff_t{y} * target->pitch;
-    for (int x = 0; x < width * scale_; ++x) {
-      std::memcpy(row + std::ptrdiff_t{x} * bytes, &colors[frame.At(x / scale_, y / scale_)],
+  for (int y = firstY; y < endY; ++y) {
+    auto* row = static_cast<std::uint8_t*>(target->pixels) +
+                std::ptrdiff_t{fit.y + y} * target->pitch + std::ptrdiff_t{fit.x} * bytes;
+    for (int x = firstX; x < endX; ++x) {
+      std::memcpy(row + std::ptrdiff_t{x} * bytes, &colors[frame.At(x / fit.scale, y / fit.scale)],
                   static_cast<std::size_t>(bytes));
     }
   }
@@ -62,15 +117,14 @@ void SdlPresenter::Present(const Framebuffer& frame) {
   SDL_UpdateWindowSurface(window_);
 }
 
-Rgb SdlPresenter::ShownPixel(int x, int y) const {
+Rgb SdlPresenter::WindowPixel(int x, int y) const {
   if (window_ == nullptr) return {};
   SDL_Surface* shown = SDL_GetWindowSurface(window_);
-  if (shown == nullptr) return {};
+  if (shown == nullptr || x < 0 || y < 0 || x >= shown->w || y >= shown->h) return {};
   SDL_LockSurface(shown);
-  const int sx = x * scale_, sy = y * scale_;
   const auto* pixel = static_cast<const std::uint8_t*>(shown->pixels) +
-                      std::ptrdiff_t{sy} * shown->pitch +
-                      std::ptrdiff_t{sx} * shown->format->BytesPerPixel;
+                      std::ptrdiff_t{y} * shown->pitch +
+                      std::ptrdiff_t{x} * shown->format->BytesPerPixel;
   Uint32 value = 0;
   std::memcpy(&value, pixel, shown->format->BytesPerPixel);
   SDL_UnlockSurface(shown);
@@ -79,19 +133,63 @@ Rgb SdlPresenter::ShownPixel(int x, int y) const {
   return rgb;
 }
 
+Rgb SdlPresenter::ShownPixel(int x, int y) const {
+  SDL_Surface* shown = window_ != nullptr ? SDL_GetWindowSurface(window_) : nullptr;
+  if (shown == nullptr) return {};
+  const PictureFit fit = FitPicture(shown->w, shown->h);
+  return WindowPixel(fit.x + x * fit.scale, fit.y + y * fit.scale);
+}
+
 namespace {
+
+// With NumLock off the keypad is a second cursor block; with it on, its
+// digits arrive as text.
+SDL_Keycode CursorKeyOfKeypad(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_KP_7:
+      return SDLK_HOME;
+    case SDLK_KP_8:
+      return SDLK_UP;
+    case SDLK_KP_9:
+      return SDLK_PAGEUP;
+    case SDLK_KP_4:
+      return SDLK_LEFT;
+    case SDLK_KP_6:
+      return SDLK_RIGHT;
+    case SDLK_KP_1:
+      return SDLK_END;
+    case SDLK_KP_2:
+      return SDLK_DOWN;
+    case SDLK_KP_3:
+      return SDLK_PAGEDOWN;
+    case SDLK_KP_PERIOD:
+      return SDLK_DELETE;
+    default:
+      return key;
+  }
+}
 
 // Second bytes of the extended keys, as the DOS keyboard read gives them.
 std::uint8_t ExtendedCode(SDL_Keycode key) {
   switch (key) {
+    case SDLK_HOME:
+      return 71;
     case SDLK_UP:
       return 72;
-    case SDLK_DOWN:
-      return 80;
+    case SDLK_PAGEUP:
+      return 73;
     case SDLK_LEFT:
       return 75;
     case SDLK_RIGHT:
       return 77;
+    case SDLK_END:
+      return 79;
+    case SDLK_DOWN:
+      return 80;
+    case SDLK_PAGEDOWN:
+      return 81;
+    case SDLK_DELETE:
+      return 83;
     default:
       if (key >= SDLK_F1 && key <= SDLK_F10) return static_cast<std::uint8_t>(59 + (key - SDLK_F1));
       return 0;
@@ -125,24 +223,24 @@ bool SdlPresenter::ToKeyPress(const SDL_Event& event, KeyPress& press) {
     default:
       break;
   }
-  const std::uint8_t code = ExtendedCode(event.key.keysym.sym);
+  SDL_Keycode key = event.key.keysym.sym;
+  if ((event.key.keysym.mod & KMOD_NUM) == 0) key = CursorKeyOfKeypad(key);
+  const std::uint8_t code = ExtendedCode(key);
   if (code == 0) return false;
   press.bytes = {0, code};
   press.count = 2;
   return true;
 }
 
-KeyPress SdlPresenter::WaitKey(const Framebuffer& frame) {
+std::optional<KeyPress> SdlPresenter::WaitKey(const Framebuffer& frame) {
   Present(frame);
   SDL_Event event;
   KeyPress press;
   for (;;) {
     if (SDL_WaitEvent(&event) == 0) continue;
     if (event.type == SDL_QUIT) {
-      std::fprintf(stderr, "stinta_b: the window was closed; ending with status %d\n",
-                   kKeysExhaustedStatus);
-      std::fflush(stdout);
-      std::exit(kKeysExhaustedStatus);
+      std::fputs("stinta_b: the window was closed\n", stderr);
+      return std::nullopt;
     }
     if (event.type == SDL_WINDOWEVENT) {
       Present(frame);
@@ -152,8 +250,6 @@ KeyPress SdlPresenter::WaitKey(const Framebuffer& frame) {
   }
 }
 
-std::unique_ptr<Presenter> MakeSdlPresenter(int scale) {
-  return std::make_unique<SdlPresenter>(scale);
-}
+std::unique_ptr<Presenter> MakeSdlPresenter() { return std::make_unique<SdlPresenter>(); }
 
 }  // namespace stintor::gfx
