@@ -189,6 +189,8 @@ TEST_F(DialogTest, InputLineKeys) {
       {"room again after backspace", Typed("abcd\bxy\r"), 4, "abx"},
       {"parameter buffer", Typed("-nosound -window -x\r"), 20, "-nosound -window -x"},
       {"parameter buffer full", Typed("-nosound -window -xyz\r"), 20, "-nosound -window -x"},
+      {"a closed window gives up the text", Keys({Typed("abc"), {gfx::testing::WindowClose}}), 80,
+       ""},
   };
   for (const auto& c : cases) {
     Script(c.keys);
@@ -239,6 +241,38 @@ TEST_F(DialogTest, InputLineShowsThePromptThenTheTextWithItsCursor) {
   }
   EXPECT_TRUE(shown()[2] == shown()[3]);
   EXPECT_TRUE(frame() == before_);
+}
+
+struct LongTextCase {
+  std::size_t typed;
+  std::size_t firstShown;  // index of the first character still in the box
+};
+
+// The path box is 560 pixels wide: 67 characters and the cursor fit between
+// its 5-pixel margins, a longer text shows its end.
+TEST_F(DialogTest, TextWiderThanTheBoxShowsItsEndAndNothingOutside) {
+  const LongTextCase cases[] = {{67, 0}, {68, 1}, {79, 12}};
+  const int x1 = 39, y1 = 50, x2 = 599, y2 = 74, textY = 63;
+  std::string text;
+  for (int i = 0; i < 79; ++i) text += static_cast<char>('A' + i % 26);
+  for (const LongTextCase& c : cases) {
+    const std::string typed = text.substr(0, c.typed);
+    Script(Typed(typed + "\r"));
+    EXPECT_EQ(InputLine(*screen_, 50, kPathPrompt, 80), typed);
+    EXPECT_TRUE(frame() == before_) << c.typed;
+    for (const Framebuffer& open : shown()) {
+      for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+          if (x >= x1 && x <= x2 && y >= y1 && y <= y2) continue;
+          ASSERT_EQ(open.At(x, y), before_.At(x, y)) << c.typed << " at " << x << "," << y;
+        }
+      }
+    }
+    const std::string tail = typed.substr(c.firstShown);
+    const Framebuffer& last = shown().back();
+    ExpectText(last, x1 + 5, textY, tail, 15);
+    ExpectText(last, x1 + 5 + 8 * static_cast<int>(tail.size()), textY, "_", 15);
+  }
 }
 
 }  // namespace

@@ -225,7 +225,7 @@ TEST(StintaBResults, QualifyingFiguresHaveThreePlaces) {
 // utility directory.
 class ResultsScreenTest : public ::testing::Test {
  protected:
-  ResultsScreenTest() : h({Key(' '), Key(' '), Key(' ')}) {
+  ResultsScreenTest() : h(std::vector<KeyPress>(8, Key(' '))) {
     fs::current_path(dir.path());
     EXPECT_EQ(StartGraphics(screen()), 0);
     screen().race = {"05", "Spring Classic 300", "lakeview"};
@@ -321,6 +321,58 @@ TEST_F(ResultsScreenTest, TheRaceScreenShowsResultLinesUntilAnEmptyLine) {
   EXPECT_EQ(TextColor(s, 20, 119, "2  Pat Playerson"), 2);
   EXPECT_TRUE(Blank(s, 127, 455));
   Keep(s, "stinta_b-race-results");
+}
+
+struct RacePagesCase {
+  int lines;
+  int pages;
+};
+
+// 39 result lines fit above the stored-at line; a longer result goes on in
+// pages of 39, each ended by the prompt, and nothing is drawn over the two
+// bottom lines.
+TEST_F(ResultsScreenTest, ALongRaceResultIsShownInPagesClearOfTheBottomLines) {
+  const RacePagesCase cases[] = {{39, 1}, {40, 2}, {78, 2}, {79, 3}};
+  const std::string storedAt = "Race results were stored to '05race.stn' file in Stintor directory";
+  const std::string prompt = "Press any key to continue";
+  for (const RacePagesCase& c : cases) {
+    const std::size_t before = h.presenter->shown.size();
+    std::string report = "h1\nh2\nh3\nh4\nh5\nh6\nh7\n";
+    for (int k = 1; k <= c.lines; ++k) report += "row " + std::to_string(k) + "\n";
+    WriteText(dir.path() / "05race.stn", report);
+    ShowRaceResultsScreen(screen(), engine());
+    ASSERT_EQ(static_cast<int>(h.presenter->shown.size() - before), c.pages) << c.lines;
+    for (int page = 0; page < c.pages; ++page) {
+      const Framebuffer& s = Shown(before + page);
+      const bool last = page == c.pages - 1;
+      const int first = page * RaceRowsPerPage + 1;
+      const int rows = last ? c.lines - page * RaceRowsPerPage : RaceRowsPerPage;
+      EXPECT_EQ(TextColor(s, 20, 110, "row " + std::to_string(first)), 15) << c.lines;
+      EXPECT_EQ(TextColor(s, 20, 110 + 9 * (rows - 1), "row " + std::to_string(first + rows - 1)),
+                15)
+          << c.lines << " page " << page;
+      EXPECT_TRUE(Blank(s, 110 + 9 * rows, 459)) << c.lines << " page " << page;
+      // Below the rows: the stored-at line on the last page only, the prompt on each.
+      Framebuffer bottom;
+      gfx::Painter p(bottom);
+      if (last) {
+        p.SetColor(3);
+        p.OutTextXY(319 - p.TextWidth(storedAt) / 2, 460, storedAt);
+      }
+      p.SetColor(14);
+      p.OutTextXY(319 - p.TextWidth(prompt) / 2, 470, prompt);
+      for (int y = 460; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+          ASSERT_EQ(s.At(x, y), bottom.At(x, y))
+              << c.lines << " page " << page << " " << x << "," << y;
+        }
+      }
+    }
+    if (c.lines == 40) {
+      Keep(Shown(before), "stinta_b-race-results-page-1");
+      Keep(Shown(before + 1), "stinta_b-race-results-page-2");
+    }
+  }
 }
 
 TEST_F(ResultsScreenTest, ARaceReportWithAnEmptyEighthLineShowsNoResults) {

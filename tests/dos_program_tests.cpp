@@ -25,18 +25,14 @@ struct ProgramRun {
   fs::path screenDir;
 };
 
-// Runs the program in the utility directory with the keys and no pause
-// before the sim.
-ProgramRun RunStintaB(const DosWeekend& weekend, const std::string& keys) {
+// Runs the program in the utility directory with the environment given and
+// no pause before the sim.
+ProgramRun RunWithEnvironment(const DosWeekend& weekend, const std::string& environment) {
   const fs::path root = weekend.dir.path();
   ProgramRun run;
   run.screenDir = root / "screens";
-  fs::remove_all(run.screenDir);
-  WriteText(root / "keys", keys);
-  const std::string command = "cd '" + weekend.ws.util.string() + "' && STINTA_SCREEN='" +
-                              run.screenDir.string() + "' STINTA_KEYS='" +
-                              (root / "keys").string() +
-                              "' STINTA_NO_PAUSE=1 '" STINTA_B_PROGRAM "' > '" +
+  const std::string command = "cd '" + weekend.ws.util.string() + "' && " + environment +
+                              " STINTA_NO_PAUSE=1 '" STINTA_B_PROGRAM "' > '" +
                               (root / "out").string() + "' 2> '" + (root / "err").string() + "'";
   const int raw = std::system(command.c_str());
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -47,6 +43,15 @@ ProgramRun RunStintaB(const DosWeekend& weekend, const std::string& keys) {
     }
   }
   return run;
+}
+
+// Headless, with the keys.
+ProgramRun RunStintaB(const DosWeekend& weekend, const std::string& keys) {
+  const fs::path root = weekend.dir.path();
+  fs::remove_all(root / "screens");
+  WriteText(root / "keys", keys);
+  return RunWithEnvironment(weekend, "STINTA_SCREEN='" + (root / "screens").string() +
+                                         "' STINTA_KEYS='" + (root / "keys").string() + "'");
 }
 
 // Keeps a screen the program showed for people to look at.
@@ -67,6 +72,8 @@ int Occurrences(const std::string& text, const std::string& part) {
 }
 
 std::string FileText(const DosWeekend& w, const char* name) { return ReadText(w.ws.util / name); }
+
+std::string ErrText(const DosWeekend& w) { return ReadText(w.dir.path() / "err"); }
 
 TEST(StintaBProgram, AWholeRaceWeekendFromQualifyingToTheStandings) {
   DosWeekend w;
@@ -222,6 +229,86 @@ TEST(StintaBProgram, MissingCarsAreListedInMissingTxt) {
   EXPECT_EQ(w.Recorded(), "");
   EXPECT_TRUE(
       FileText(w, "missing.txt").starts_with("Following cars are needed to run the util: \r\n"));
+}
+
+TEST(StintaBProgram, WithoutADisplayItSaysSoAndEnds) {
+  DosWeekend w;
+  // SDL tries its X11 driver, finds no display and falls back to one that
+  // shows nothing; a first start then has written nothing yet.
+  const ProgramRun run = RunWithEnvironment(
+      w, "env -u DISPLAY -u WAYLAND_DISPLAY -u STINTA_SCREEN SDL_VIDEODRIVER=x11,offscreen");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "Graphics error: Graphics hardware not detected\n");
+  EXPECT_NE(ErrText(w).find("no display"), std::string::npos) << ErrText(w);
+  EXPECT_FALSE(fs::exists(w.ws.util / "stinta.ini"));
+}
+
+// In a key script: the path of the weekend's start file, typed.
+constexpr const char* TypedStartFile = "<start file>";
+
+struct CloseCase {
+  const char* name;
+  bool firstStart;
+  std::string keys;  // the window closes at the wait after the last key
+  // What the steps that ended before and at the close have left.
+  bool settingsLeft;
+  int raceNumberAfter;  // 0: not looked at
+  int simRuns;
+  std::vector<std::string> reports;
+};
+
+// A closed window (here: the key file running out) ends every question and
+// wait as ESCAPE would; the step it was closed in ends as the menu ends it
+// on ESCAPE, and the program ends with status 3, without the farewell.
+TEST(StintaBProgram, AClosedWindowEndsTheStepAsEscapeThenTheProgramWithStatus3) {
+  const CloseCase cases[] = {
+      {"at the start file prompt", true, "", false, 0, 0, {}},
+      {"after typing an existing start file", true, TypedStartFile, false, 0, 0, {}},
+      {"at the not-found box", true, "/no/such\r", false, 0, 0, {}},
+      {"at the menu", false, " ", true, 1, 0, {}},
+      {"at the sim's parameters: the sim never starts", false, " 1 ", true, 1, 0, {}},
+      {"at the qualifying's done box: the grid is built",
+       false,
+       " 1 \r",
+       true,
+       1,
+       1,
+       {"01qual_r.stn"}},
+      {"at the race question", false, " 1 \r  ", true, 1, 1, {"01qual_r.stn"}},
+      {"at the race screen", false, " 1 \r  y \r ", true, 1, 2, {"01qual_r.stn", "01race.stn"}},
+      {"at the standings screen: the season moves on",
+       false,
+       " 1 \r  y \r  Y",
+       true,
+       2,
+       2,
+       {"01qual_r.stn", "01race.stn", "01stand.stn"}},
+  };
+  for (const CloseCase& c : cases) {
+    DosWeekend w;
+    if (!c.firstStart) w.WriteSettings();
+    w.SimQualifies();
+    w.SimRaces();
+    const std::string simFilesBefore = SimFilesSnapshot(w.ws);
+    const std::string keys = c.keys == TypedStartFile ? (w.ws.sim / "nascar.exe").string() : c.keys;
+    const ProgramRun run = RunStintaB(w, keys);
+    EXPECT_EQ(run.status, 3) << c.name << "\n" << ErrText(w);
+    EXPECT_EQ(run.out, "") << c.name;
+    EXPECT_NE(ErrText(w).find("key script has run out"), std::string::npos) << c.name;
+    // The screen of the wait the window was closed at is the last one.
+    EXPECT_EQ(run.screens, static_cast<int>(keys.size()) + 1) << c.name;
+    EXPECT_EQ(fs::exists(w.ws.util / "stinta.ini"), c.settingsLeft) << c.name;
+    if (c.raceNumberAfter != 0) {
+      EXPECT_EQ(ReadBytes(w.ws.util / "stinta.ini").at(0), c.raceNumberAfter + 0x5A) << c.name;
+    }
+    EXPECT_EQ(Occurrences(w.Recorded(), "run\n"), c.simRuns) << c.name;
+    EXPECT_EQ(SimFilesSnapshot(w.ws), simFilesBefore) << c.name;
+    std::vector<std::string> reports;
+    for (const char* report : {"01qual_r.stn", "01race.stn", "01stand.stn"}) {
+      if (fs::exists(w.ws.util / report)) reports.emplace_back(report);
+    }
+    EXPECT_EQ(reports, c.reports) << c.name;
+  }
 }
 
 }  // namespace

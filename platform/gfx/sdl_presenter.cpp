@@ -50,32 +50,26 @@ int SdlPresenter::Open() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return kGraphicsNotDetected;
   }
+  const int scale = StartScale();
   window_ = SDL_CreateWindow("stinta_b", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             kScreenWidth, kScreenHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+                             kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) {
     std::fprintf(stderr, "stinta_b: %s\n", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return kGraphicsNotDetected;
   }
   SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
-  const int scale = StartScale();
-  SDL_SetWindowSize(window_, kScreenWidth * scale, kScreenHeight * scale);
-  SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-  SDL_ShowWindow(window_);
   SDL_StartTextInput();
   return kGraphicsOk;
 }
 
-int SdlPresenter::StartScale() const {
-  const int display = SDL_GetWindowDisplayIndex(window_);
+int SdlPresenter::StartScale() {
+  // The window opens centred on the first display. Its free area leaves out
+  // the desktop's panels; the window manager's frame is not known before
+  // the window shows.
   SDL_Rect usable{};
-  if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return 1;
-  // The window manager's frame, where it is known before the window shows.
-  int top = 0, left = 0, bottom = 0, right = 0;
-  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) {
-    top = left = bottom = right = 0;
-  }
-  return LargestWholeScale(usable.w - left - right, usable.h - top - bottom);
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  return LargestWholeScale(usable.w, usable.h);
 }
 
 void SdlPresenter::Close() {

@@ -44,7 +44,7 @@ class SdlPresenter : public Presenter {
   // Turns one SDL event into a key press; false for events that are not keys.
   static bool ToKeyPress(const SDL_Event& event, KeyPress& press);
   // The largest whole scale whose window fits the display's free area.
-  int StartScale() const;
+  static int StartScale();
 
   SDL_Window* window_ = nullptr;
 };
