@@ -233,6 +233,8 @@ std::optional<KeyPress> SdlPresenter::WaitKey(const Framebuffer& frame) {
   for (;;) {
     if (SDL_WaitEvent(&event) == 0) continue;
     if (event.type == SDL_QUIT) {
+      // Gone for the user at once, while the program ends its step.
+      SDL_HideWindow(window_);
       std::fputs("stinta_b: the window was closed\n", stderr);
       return std::nullopt;
     }
