@@ -9,10 +9,11 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTextBlock>
+#include <QTextEdit>
 #include <QToolButton>
 
 #include "win/application.h"
@@ -185,12 +186,90 @@ TEST_F(MainFormTest, TheMemosHoldTheirLines) {
        "Remember: do not use this option if your race is not over !"},
   };
   for (const Case& c : cases) {
-    auto* memo = w.Find<QPlainTextEdit>(c.name);
+    auto* memo = w.Find<QTextEdit>(c.name);
     EXPECT_EQ(memo->toPlainText().toStdString(), c.text) << c.name;
     EXPECT_EQ(memo->isReadOnly(), c.readOnly) << c.name;
     EXPECT_EQ(memo->frameShape(), QFrame::NoFrame) << c.name;
     EXPECT_FALSE(memo->focusPolicy() & Qt::TabFocus) << c.name;
   }
+}
+
+// What a reader sees of each line: its letters lie inside the memo, and
+// clear of the next line's.
+TEST_F(MainFormTest, TheMemosShowEveryLineWhole) {
+  ASSERT_NE(form, nullptr);
+  for (const char* name : {"Option1", "Option2", "Option3"}) {
+    auto* memo = w.Find<QTextEdit>(name);
+    const QRect viewport = memo->viewport()->rect();
+    const QFontMetricsF metrics(memo->font());
+    int lines = 0;
+    qreal lastInkBottom = 0;
+    for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next()) {
+      ASSERT_EQ(block.layout()->lineCount(), 1) << name << ": one text line per memo line";
+      const QTextLine line = block.layout()->lineAt(0);
+      const qreal baseline = block.layout()->position().y() + line.y() + line.ascent();
+      const QRectF ink = metrics.tightBoundingRect(block.text())
+                             .translated(block.layout()->position().x() + line.x(), baseline);
+      SCOPED_TRACE(std::string(name) + ", line " + block.text().toStdString());
+      EXPECT_GE(ink.top(), lastInkBottom);
+      EXPECT_GE(ink.left(), 0);
+      EXPECT_LE(ink.right(), viewport.width());
+      EXPECT_LE(ink.bottom(), viewport.height());
+      lastInkBottom = ink.bottom();
+      ++lines;
+    }
+    EXPECT_EQ(lines, memo->document()->blockCount()) << name;
+  }
+}
+
+// Minimum and maximum size are what a window manager keeps the window to.
+TEST_F(MainFormTest, TheWindowKeepsItsSize) {
+  ASSERT_NE(form, nullptr);
+  const QSize size = form->size();
+  EXPECT_EQ(form->minimumSize(), size);
+  EXPECT_EQ(form->maximumSize(), size);
+  EXPECT_EQ(size, QSize(656, form->menuBar()->height() + 480));
+  form->resize(900, 700);
+  EXPECT_EQ(form->size(), size);
+  EXPECT_EQ(Control("Client")->size(), QSize(656, 480));
+}
+
+// The status line's one panel: sunk into a bar of the button face colour,
+// with the message inside it.
+TEST_F(MainFormTest, TheStatusLineShowsItsPanel) {
+  ASSERT_NE(form, nullptr);
+  auto* status = w.Find<QStatusBar>("StatusLine");
+  status->showMessage("Run race session");
+  const QImage picture = status->grab().toImage();
+  ASSERT_EQ(picture.size(), QSize(656, 26));
+  const QColor dark(128, 128, 128);
+  const QColor light(255, 255, 255);
+  const QColor face(192, 192, 192);
+  struct Case {
+    const char* where;
+    QPoint pixel;
+    QColor color;
+  } cases[] = {
+      {"above the panel", {300, 1}, face},
+      {"left of the panel", {0, 12}, face},
+      {"below the panel", {300, 25}, face},
+      {"panel's top edge", {300, 2}, dark},
+      {"panel's left edge", {1, 12}, dark},
+      {"panel's bottom edge", {300, 24}, light},
+      {"panel's right edge", {654, 12}, light},
+      {"inside the panel, right of the message", {600, 12}, face},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(picture.pixelColor(c.pixel), c.color) << c.where;
+  }
+  // The message's letters are drawn inside the panel.
+  int inkPixels = 0;
+  for (int y = 3; y < 24; ++y) {
+    for (int x = 2; x < 200; ++x) inkPixels += picture.pixelColor(x, y) != face ? 1 : 0;
+  }
+  EXPECT_GT(inkPixels, 50);
+  EXPECT_NE(face, QColor(253, 255, 234)) << "the form's colour";
+  SaveScreenshot(*form, "stintorw-status-line");
 }
 
 TEST_F(MainFormTest, AHintShowsInTheStatusLine) {

@@ -2,8 +2,9 @@
 
 #include <QPainter>
 
+#include "look.h"
+
 namespace stintor::win {
-namespace {
 
 void DrawBevel(QPainter& painter, const QRect& rect, Bevel bevel) {
   if (bevel == Bevel::None) return;
@@ -19,8 +20,6 @@ void DrawBevel(QPainter& painter, const QRect& rect, Bevel bevel) {
   painter.drawLine(rect.topRight(), rect.bottomRight());
 }
 
-}  // namespace
-
 BevelPanel::BevelPanel(QWidget* parent, const QColor& color, Bevel outer, Bevel inner)
     : QWidget(parent), color_(color), outer_(outer), inner_(inner) {}
 
@@ -30,6 +29,21 @@ void BevelPanel::paintEvent(QPaintEvent* /*event*/) {
   DrawBevel(painter, rect(), outer_);
   const int outerWidth = outer_ == Bevel::None ? 0 : 1;
   DrawBevel(painter, rect().adjusted(outerWidth, outerWidth, -outerWidth, -outerWidth), inner_);
+}
+
+PanelStatusBar::PanelStatusBar(QWidget* parent) : QStatusBar(parent) {
+  setSizeGripEnabled(false);  // the window has a fixed size
+  setAutoFillBackground(true);
+  SetColor(this, QPalette::Window, ButtonFace);
+  SetColor(this, QPalette::WindowText, Qt::black);
+}
+
+QRect PanelStatusBar::PanelRect() const { return rect().adjusted(1, 2, -1, -1); }
+
+void PanelStatusBar::paintEvent(QPaintEvent* event) {
+  QStatusBar::paintEvent(event);  // the message
+  QPainter painter(this);
+  DrawBevel(painter, PanelRect(), Bevel::Lowered);
 }
 
 }  // namespace stintor::win

@@ -1,13 +1,19 @@
-// A panel with an outer and an inner bevel of one pixel each, filled with
-// its colour.
+// Controls drawn with one-pixel bevels: a panel with an outer and an inner
+// bevel, filled with its colour, and the status bar with its sunken panel.
 #pragma once
 
 #include <QColor>
+#include <QStatusBar>
 #include <QWidget>
+
+class QPainter;
 
 namespace stintor::win {
 
 enum class Bevel { None, Raised, Lowered };
+
+// A raised bevel is light at the top and left, a lowered one dark.
+void DrawBevel(QPainter& painter, const QRect& rect, Bevel bevel);
 
 class BevelPanel : public QWidget {
  public:
@@ -20,6 +26,19 @@ class BevelPanel : public QWidget {
   QColor color_;
   Bevel outer_;
   Bevel inner_;
+};
+
+// A status bar of the button face colour with one simple panel sunk into it,
+// which shows the message.
+class PanelStatusBar : public QStatusBar {
+ public:
+  explicit PanelStatusBar(QWidget* parent);
+
+  // Where the panel lies in the bar.
+  QRect PanelRect() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 };
 
 }  // namespace stintor::win

@@ -17,6 +17,8 @@ inline const QColor Navy(0, 0, 128);
 inline const QColor Red(255, 0, 0);
 inline const QColor Green(0, 128, 0);
 inline const QColor Blue(0, 0, 255);
+// Bars and buttons.
+inline const QColor ButtonFace(192, 192, 192);
 
 // The layout is drawn at 120 pixels per inch; a font size in points becomes
 // this many pixels (rounded as the layout rounds them).

@@ -3,12 +3,15 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QToolButton>
 
 #include "about_box.h"
@@ -43,6 +46,12 @@ constexpr int ClientWidth = 656;
 constexpr int ClientHeight = 480;
 // The report reader keeps this many characters of a line.
 constexpr std::size_t ReportLineLimit = 249;
+
+// The layout's memo font is 13 pixels high, and that is the height of one of
+// its text lines. The stand-in font's own line spacing is taller: set at its
+// own spacing, the memos' last lines would not fit their heights.
+constexpr qreal MemoLineHeight = 13;
+constexpr qreal MemoMargin = 3;  // between the memo's edges and its text
 
 constexpr std::uint32_t FormColor = 15400957;
 constexpr std::uint32_t MemoColor = 16777173;
@@ -102,19 +111,26 @@ QLabel* TitleLabel(QWidget* panel, const char* name, const QRect& geometry, cons
 template <std::size_t N>
 void Memo(QWidget* client, const char* name, const QRect& geometry, const char* const (&lines)[N],
           bool readOnly) {
-  auto* memo = Place(new QPlainTextEdit(client), name, geometry.x(), geometry.y(), geometry.width(),
+  auto* memo = Place(new QTextEdit(client), name, geometry.x(), geometry.y(), geometry.width(),
                      geometry.height());
+  memo->setAcceptRichText(false);
+  memo->setFont(SansFont(13));
+  memo->document()->setDocumentMargin(MemoMargin);
   QStringList text;
   for (const char* line : lines) text << line;
   memo->setPlainText(text.join('\n'));
+  QTextBlockFormat lineHeight;
+  lineHeight.setLineHeight(MemoLineHeight, QTextBlockFormat::FixedHeight);
+  QTextCursor all(memo->document());
+  all.select(QTextCursor::Document);
+  all.mergeBlockFormat(lineHeight);  // lines the user adds take it over
   memo->setReadOnly(readOnly);
   memo->setFrameStyle(QFrame::NoFrame);
   // One text line per layout line; a wider stand-in font clips, never wraps.
-  memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  memo->setLineWrapMode(QTextEdit::NoWrap);
   memo->setFocusPolicy(Qt::ClickFocus);  // no tab stop
   memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  memo->setFont(SansFont(13));
   SetColor(memo, QPalette::Base, LayoutColor(MemoColor));
   SetColor(memo, QPalette::Text, Qt::black);
 }
@@ -197,11 +213,14 @@ void TMainForm::BuildLayout() {
   about->setObjectName("HelpAboutItem");
   SetHint(about, "Show program information");
   setMenuBar(menu);
+  // A fixed form: the window is its menu and client area, and a window
+  // manager can neither resize nor maximise it.
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
   connect(exit, &QAction::triggered, this, &TMainForm::FileExitItemClick);
   connect(about, &QAction::triggered, this, &TMainForm::HelpAbout);
 
-  auto* speedBar = Place(new BevelPanel(client, QColor(192, 192, 192), Bevel::Raised), "SpeedBar",
-                         0, 0, 656, 41);
+  auto* speedBar =
+      Place(new BevelPanel(client, ButtonFace, Bevel::Raised), "SpeedBar", 0, 0, 656, 41);
   auto* bye = SpeedButton(speedBar, "SpeedButton2", 8, ExitPicture(), "Bye, bye");
   auto* info = SpeedButton(speedBar, "SpeedButton1", 624, InfoPicture(), "Info about the proggy");
   connect(bye, &QToolButton::clicked, this, &TMainForm::FileExitItemClick);
@@ -254,8 +273,7 @@ void TMainForm::BuildLayout() {
 
   Place(new QLabel(client), "Label2", 88, 416, 3, 16);
 
-  statusLine_ = Place(new QStatusBar(client), "StatusLine", 0, 454, 656, 26);
-  statusLine_->setSizeGripEnabled(false);
+  statusLine_ = Place(new PanelStatusBar(client), "StatusLine", 0, 454, 656, 26);
 }
 
 void TMainForm::FormCreate() {
