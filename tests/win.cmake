@@ -8,6 +8,7 @@ target_include_directories(stintor_win_test_support PUBLIC ${CMAKE_CURRENT_SOURC
 target_compile_definitions(stintor_win_test_support PUBLIC
   STINTOR_SIM_PROGRAM="$<TARGET_FILE:stintor_sim>"
   STINTOR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots"
+  STINTOR_ICON_THEME_DIR="${CMAKE_SOURCE_DIR}/packaging/icons/hicolor"
   STINTORW_PROGRAM="$<TARGET_FILE:stintorw>"
   STINTORB_PROGRAM="$<TARGET_FILE:stintorb>"
   STINTOR_DEMO_PROGRAM="$<TARGET_FILE:stintor_demo>")

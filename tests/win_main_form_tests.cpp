@@ -415,5 +415,30 @@ TEST(SecondBuildWindow, CaptionOfTheSecondBuild) {
   EXPECT_EQ(ApplicationTitle().toStdString(), "Stintor");
 }
 
+// Both programs' windows carry the icon that the package installs for their
+// desktop entries.
+TEST(ProgramIcon, TheWindowsCarryThePackagesIcon) {
+  for (const BuildConfig* config : {&StintorwConfig, &StintorbConfig}) {
+    SCOPED_TRACE(config->programName);
+    Weekend w(*config);
+    w.WriteSettings();
+    ASSERT_NE(w.Start(), nullptr);
+    for (QWidget* window : {static_cast<QWidget*>(w.program.mainForm.get()),
+                            static_cast<QWidget*>(w.program.aboutBox.get())}) {
+      const QIcon icon = window->windowIcon();
+      for (int size : {16, 32, 48, 256}) {
+        const QImage installed(
+            QString("%1/%2x%2/apps/stintor.png").arg(STINTOR_ICON_THEME_DIR).arg(size));
+        ASSERT_FALSE(installed.isNull()) << size;
+        // Pixmaps hold premultiplied colours.
+        const QImage shown =
+            icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        EXPECT_EQ(shown, installed.convertToFormat(QImage::Format_ARGB32_Premultiplied))
+            << window->objectName().toStdString() << ", " << size << " pixels";
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace stintor::win::test

@@ -3,6 +3,10 @@
 #include <QPainter>
 #include <QPainterPath>
 
+// The icon's resources lie in the program's library; a static library's
+// resources are linked in only when named.
+static void InitProgramIconResource() { Q_INIT_RESOURCE(program_icon); }
+
 namespace stintor::win {
 namespace {
 
@@ -70,6 +74,15 @@ QPixmap TickPicture() {
   p.setPen(QPen(QColor(0, 128, 0), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   p.drawPath(tick);
   return pixmap;
+}
+
+QIcon ProgramIcon() {
+  InitProgramIconResource();
+  QIcon icon;
+  for (const char* size : {"16x16", "32x32", "48x48", "256x256"}) {
+    icon.addFile(QString(":/icons/%1/apps/stintor.png").arg(size));
+  }
+  return icon;
 }
 
 }  // namespace stintor::win

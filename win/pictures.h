@@ -1,6 +1,7 @@
-// The program's own small pictures, drawn in code.
+// The program's own small pictures, drawn in code, and its icon.
 #pragma once
 
+#include <QIcon>
 #include <QPixmap>
 
 namespace stintor::win {
@@ -13,5 +14,7 @@ QPixmap InfoPicture();
 QPixmap FlagPicture();
 // The OK-style button's tick.
 QPixmap TickPicture();
+// The icon of the program's windows, in each size the icon theme has.
+QIcon ProgramIcon();
 
 }  // namespace stintor::win

@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <clocale>
 
+#include "pictures.h"
 #include "win/application.h"
 
 namespace stintor::win {
 
 bool StartProgram(const BuildConfig& config, Program& program) {
   SetApplicationTitle("Stintor");
+  QApplication::setWindowIcon(ProgramIcon());  // every window of the program carries it
   program.mainForm = std::make_unique<TMainForm>(config);
   if (program.mainForm->StartedUp()) program.mainForm->FormCreate();
   if (!program.mainForm->StartedUp()) {
