@@ -5,6 +5,7 @@
 #include <QStatusTipEvent>
 
 #include "win/application.h"
+#include "win/message_box.h"
 #include "win/open_dialog.h"
 #include "win/scripted_user.h"
 #include "win_weekend.h"
@@ -25,6 +26,22 @@ TEST(OpenDialogFilter, PairsBecomeQtsForm) {
       {"A description without a pattern", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(QtFilter(c.filter), c.qt) << c.filter;
+}
+
+// Escaped so that every entry is one line and reads back as it was: a DOS
+// path's "\\n" must not come back as a line feed.
+TEST(UnattendedLogLine, LineBreaksAndBackslashesAreEscaped) {
+  struct Case {
+    const char* entry;
+    const char* line;
+  } cases[] = {
+      {"box|Info !|information|ok|done", "box|Info !|information|ok|done\n"},
+      {"two\nlines\n", "two\\nlines\\n\n"},
+      {"a DOS line end\r\n", "a DOS line end\\r\\n\n"},
+      {"'z:\\nascar\\cars'", "'z:\\\\nascar\\\\cars'\n"},
+      {"", "\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(UnattendedLogLine(c.entry), c.line) << c.entry;
 }
 
 TEST(ScriptedUserSeam, AnswersInOrderThenJustClosesEachBox) {

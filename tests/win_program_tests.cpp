@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
+#include <cstring>
 
 #include "win_weekend.h"
 
@@ -24,7 +26,8 @@ bool AnyWindowShown() {
 struct FailedStart {
   const char* what;
   void (*arrange)(Weekend&);
-  const char* firstLogLine;  // what the unattended program logs first
+  const char* logStart;  // how the unattended program's log begins
+  int boxes;             // and how many boxes and dialogs it holds
 };
 // Names the case in test listings.
 void PrintTo(const FailedStart& c, std::ostream* out) { *out << c.what; }
@@ -35,18 +38,25 @@ const FailedStart failedStarts[] = {
        w.WriteSettings();
        fs::remove(w.ws.RaceFolder(1) / "stintor.lst");
      },
-     "box|Error !|error|ok|The following file was not found:"},
+     "box|Error !|error|ok|The following file was not found:\\n  'z:\\\\", 1},
     {"first start cancelled", [](Weekend&) {},
      "open-dialog|Please select your nascar99 starting file (exe) |Executables (EXE)|*.exe|Batch "
-     "files (BAT)|*.bat"},
+     "files (BAT)|*.bat\nbox|Error !|error|retry-cancel|' ' file \\nwas not found in your system "
+     "!\n",
+     2},
     {"calendar missing",
      [](Weekend& w) {
        w.WriteSettings();
        fs::remove(w.ws.util / "stintor.cal");
      },
-     "box|Error !|error|ok|'stintor.cal' file was not found in the util directory !"},
+     "box|Error !|error|ok|'stintor.cal' file was not found in the util directory !\\nThis is key "
+     "file for this util, which won't work without it !!!\\nExit, then copy this file to util "
+     "directory and start again !\n",
+     1},
     {"season over", [](Weekend& w) { w.WriteSettings(3); },
-     "box|Warning !|warning|ok|Your season is over !!!"},
+     "box|Warning !|warning|ok|Your season is over !!!\\nPress any key, delete 'stinta.ini' file "
+     "and start new season !\\n\n",
+     1},
 };
 
 class StartFailure : public ::testing::TestWithParam<FailedStart> {};
@@ -60,12 +70,10 @@ TEST_P(StartFailure, NoWindowIsShown) {
   EXPECT_FALSE(AnyWindowShown());
 }
 
-// The real program, unattended: its boxes go to a log and are closed.
-TEST_P(StartFailure, TheProgramEndsWithExitCodeOne) {
-  Weekend w;
-  GetParam().arrange(w);
-  const fs::path log = w.dir.path() / "boxes.log";
-  QProcess program;
+// Runs the real stintorw in the weekend's utility folder, unattended: its
+// boxes go to the log and are closed. Ends with exit code 1, as a failed
+// start does.
+void RunUnattendedFailedStart(const Weekend& w, const fs::path& log, QProcess& program) {
   program.setWorkingDirectory(QString::fromStdString(w.ws.util.string()));
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("QT_QPA_PLATFORM", "offscreen");
@@ -75,8 +83,18 @@ TEST_P(StartFailure, TheProgramEndsWithExitCodeOne) {
   ASSERT_TRUE(program.waitForFinished(30000));
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(program.exitCode(), 1);
+}
+
+TEST_P(StartFailure, TheProgramEndsWithExitCodeOne) {
+  Weekend w;
+  GetParam().arrange(w);
+  const fs::path log = w.dir.path() / "boxes.log";
+  QProcess program;
+  RunUnattendedFailedStart(w, log, program);
+  // One box, one line, its line breaks escaped.
   const std::string logged = ReadText(log);
-  EXPECT_EQ(logged.substr(0, logged.find('\n')), GetParam().firstLogLine);
+  EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), GetParam().boxes) << logged;
+  EXPECT_EQ(logged.substr(0, std::strlen(GetParam().logStart)), GetParam().logStart);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachFailure, StartFailure, ::testing::ValuesIn(failedStarts),
@@ -87,6 +105,31 @@ INSTANTIATE_TEST_SUITE_P(EachFailure, StartFailure, ::testing::ValuesIn(failedSt
                            }
                            return name;
                          });
+
+// A first start whose box log cannot be written: the program says so,
+// naming the file, with the entry it could not record.
+TEST(UnattendedLog, ALogThatCannotBeWrittenIsSaid) {
+  struct Case {
+    const char* what;
+    fs::path (*log)(const fs::path& dir);
+  } cases[] = {
+      {"a folder", [](const fs::path& dir) { return dir; }},
+      {"in a missing folder", [](const fs::path& dir) { return dir / "missing" / "boxes.log"; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Weekend w;
+    const fs::path log = c.log(w.dir.path());
+    QProcess program;
+    RunUnattendedFailedStart(w, log, program);
+    const std::string said = program.readAllStandardError().toStdString();
+    EXPECT_NE(said.find("STINTOR_BOXES: cannot write '" + log.string() + "' ("), std::string::npos)
+        << said;
+    EXPECT_NE(said.find("not recorded: open-dialog|Please select your nascar99 starting file"),
+              std::string::npos)
+        << said;
+  }
+}
 
 TEST(ProgramStart, TheStepsInOrder) {
   Weekend w;

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QMessageBox>
+#include <cstdio>
 #include <cstdlib>
 
 namespace stintor::win {
@@ -69,11 +70,40 @@ std::string UnattendedLogFile() {
   return value == nullptr ? std::string() : std::string(value);
 }
 
-void AppendToUnattendedLog(const std::string& entry) {
-  QFile log(QString::fromStdString(UnattendedLogFile()));
-  if (!log.open(QIODevice::Append | QIODevice::Text)) return;
-  log.write(entry.data(), static_cast<qint64>(entry.size()));
-  log.write("\n");
+std::string UnattendedLogLine(std::string_view entry) {
+  std::string line;
+  for (const char c : entry) {
+    switch (c) {
+      case '\\':
+        line += "\\\\";
+        break;
+      case '\n':
+        line += "\\n";
+        break;
+      case '\r':
+        line += "\\r";
+        break;
+      default:
+        line += c;
+    }
+  }
+  return line + '\n';
+}
+
+void AppendToUnattendedLog(std::string_view entry) {
+  const std::string line = UnattendedLogLine(entry);
+  QFile log(QFile::decodeName(QByteArray::fromStdString(UnattendedLogFile())));
+  if (log.open(QIODevice::Append | QIODevice::Text) &&
+      log.write(line.data(), static_cast<qint64>(line.size())) ==
+          static_cast<qint64>(line.size()) &&
+      log.flush()) {
+    return;
+  }
+  // Without this the unattended run would end as if the user had closed
+  // each box, and nobody would learn what the boxes said.
+  std::fprintf(stderr, "%s: cannot write '%s' (%s); not recorded: %s", UnattendedLogVariable,
+               UnattendedLogFile().c_str(), log.errorString().toLocal8Bit().constData(),
+               line.c_str());
 }
 
 BoxAnswer ShowMessageBox(const BoxText& box) {

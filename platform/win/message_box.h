@@ -3,6 +3,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include "win_messages.h"
 
@@ -27,6 +29,17 @@ void SetBoxHook(BoxHook hook);
 inline constexpr const char* UnattendedLogVariable = "STINTOR_BOXES";
 // The unattended log file, empty when the mode is off.
 std::string UnattendedLogFile();
-void AppendToUnattendedLog(const std::string& entry);
+
+// An entry of the log is one line of fields joined by '|', the last of which
+// may hold '|' itself:
+//   box|<caption>|<error, warning or information>|<ok or retry-cancel>|<text>
+//   open-dialog|<title>|<filter>
+// So that a script can read the log line by line, a line feed in an entry is
+// written as the two characters \n, a carriage return as \r and a backslash
+// (as in every DOS path) as \\. The line returned ends with its line feed.
+std::string UnattendedLogLine(std::string_view entry);
+// Appends the entry; a log that cannot be written is said on standard
+// error, with the entry, and the box is answered all the same.
+void AppendToUnattendedLog(std::string_view entry);
 
 }  // namespace stintor::win
