@@ -1,9 +1,11 @@
-// The engine must stay free of any toolkit: it is shared by three front ends.
+// The layers stay apart: the engine is free of any toolkit, shared by three
+// front ends, and the platform layer knows nothing of what stands on it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -25,4 +27,32 @@ TEST(Layering, EngineIncludesNoToolkitHeader) {
     ++scanned;
   }
   EXPECT_GT(scanned, 0) << "no engine sources found";
+}
+
+// The platform layer is what the programs stand on: it includes its own
+// headers and the system's, never one of the engine or the front ends.
+TEST(Layering, PlatformIncludesNothingAboveIt) {
+  const fs::path source(STINTOR_SOURCE_DIR);
+  std::set<std::string> above;
+  for (const char* layer : {"engine", "win", "dos"}) {
+    for (const auto& entry : fs::recursive_directory_iterator(source / layer)) {
+      if (entry.path().extension() == ".h") above.insert(entry.path().filename().string());
+    }
+  }
+  ASSERT_FALSE(above.empty()) << "no headers above the platform found";
+  const std::regex quoted(R"(#\s*include\s*"([^"]+)\")");
+  for (const auto& entry : fs::recursive_directory_iterator(source / "platform")) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path());
+    std::string line;
+    for (int lineNumber = 1; std::getline(in, line); ++lineNumber) {
+      std::smatch include;
+      if (!std::regex_search(line, include, quoted)) continue;
+      const std::string name = include[1].str();
+      const bool ownPath =
+          fs::exists(entry.path().parent_path() / name) || fs::exists(source / "platform" / name);
+      EXPECT_TRUE(ownPath && above.count(fs::path(name).filename().string()) == 0)
+          << entry.path() << ":" << lineNumber << ": " << line;
+    }
+  }
 }

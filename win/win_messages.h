@@ -6,18 +6,9 @@
 
 #include "build_config.h"
 #include "engine_ui.h"
+#include "win/box_text.h"
 
 namespace stintor::win {
-
-enum class BoxIcon { Error, Warning, Information };
-enum class BoxButtons { Ok, RetryCancel };
-
-struct BoxText {
-  std::string caption;
-  BoxIcon icon = BoxIcon::Information;
-  BoxButtons buttons = BoxButtons::Ok;
-  std::string text;
-};
 
 // The box for one of the engine's notices in this build.
 BoxText EngineMessageBox(const BuildConfig& config, const Notice& notice);

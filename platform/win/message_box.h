@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "win_messages.h"
+#include "win/box_text.h"
 
 namespace stintor::win {
 
