@@ -210,11 +210,16 @@ TEST(Process, NonExecutableExeGoesThroughTheLauncher) {
   test::WriteText(dir.path() / "launcher.sh", "#!/bin/sh\necho \"$@\" > launched.txt\n");
   std::filesystem::permissions(dir.path() / "launcher.sh", std::filesystem::perms::owner_all);
   test::WriteText(dir.path() / "game.exe", "MZ");
+  std::filesystem::create_directory(dir.path() / "empty-path");
   std::filesystem::current_path(dir.path());
-  ::setenv("STINTOR_SIM_LAUNCHER", (dir.path() / "launcher.sh").c_str(), 1);
-  EXPECT_TRUE(host::RunAndWait("game.exe", {"-x"}).started);
-  ::unsetenv("STINTOR_SIM_LAUNCHER");
+  {
+    const test::ScopedEnv launcher("STINTOR_SIM_LAUNCHER", (dir.path() / "launcher.sh").c_str());
+    EXPECT_TRUE(host::RunAndWait("game.exe", {"-x"}).started);
+  }
   EXPECT_EQ(test::ReadText(dir.path() / "launched.txt"), "./game.exe -x\n");
+  // No launcher set and none on PATH, whatever this machine has installed.
+  const test::ScopedEnv noLauncher("STINTOR_SIM_LAUNCHER", nullptr);
+  const test::ScopedEnv path("PATH", (dir.path() / "empty-path").c_str());
   EXPECT_FALSE(host::RunAndWait("absent.exe", {}).started);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +31,21 @@ class TempDir {
  private:
   fs::path path_;
   fs::path previousCwd_;
+};
+
+// Sets (or, with nullptr, unsets) an environment variable for the life of
+// the object, then gives back what was there: a test chooses the launcher
+// and PATH itself, whatever the machine has installed.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value);
+  ~ScopedEnv();
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  std::string name_;
+  std::optional<std::string> previous_;
 };
 
 // DOS form of a host path ("/tmp/x" gives "z:\tmp\x").
