@@ -117,6 +117,11 @@ PanelText EngineMessagePanel(const Notice& n) {
           "Info !",
           15,
           {"Race is over !!!!", "Now you can generate the standings and statistics", AnyKey, ""}};
+    case Message::SimNotStarted:
+      return Error("Nascar 2/99 could not be started:", v,
+                   "Tried: " + (n.detail.empty() ? std::string("directly") : n.detail) +
+                       " - set STINTOR_SIM_LAUNCHER to the command that starts it",
+                   AnyKey);
     case Message::QualMismatch:
       return Error("Different entries in NNqual.txt and CAR files (or missing CAR):",
                    "#" + v + ", " + n.detail,

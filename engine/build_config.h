@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "host/process.h"
+
 namespace stintor {
 
 struct BuildConfig {
@@ -25,6 +27,8 @@ struct BuildConfig {
   bool divideConstants;     // grid arithmetic divides by 1000/3600/100
   bool shortTimeReference;  // time mode reads 2 bytes of the player's slot
   int standingsRuleLength;  // '=' characters under the standings heading
+  // What runs a .bat start file: the sim of this build is a Windows or a DOS one.
+  host::Launcher batchFileLauncher;
 };
 
 inline constexpr BuildConfig StintorwConfig{
@@ -43,6 +47,7 @@ inline constexpr BuildConfig StintorwConfig{
     .divideConstants = false,
     .shortTimeReference = false,
     .standingsRuleLength = 97,
+    .batchFileLauncher = host::Launcher::Wine,
 };
 
 inline constexpr BuildConfig StintorbConfig{
@@ -61,6 +66,7 @@ inline constexpr BuildConfig StintorbConfig{
     .divideConstants = false,
     .shortTimeReference = false,
     .standingsRuleLength = 97,
+    .batchFileLauncher = host::Launcher::Wine,
 };
 
 inline constexpr BuildConfig StintaBConfig{
@@ -79,6 +85,7 @@ inline constexpr BuildConfig StintaBConfig{
     .divideConstants = true,
     .shortTimeReference = true,
     .standingsRuleLength = 96,
+    .batchFileLauncher = host::Launcher::DosBox,
 };
 
 }  // namespace stintor

@@ -36,6 +36,7 @@ enum class Message {
   RaceStart,
   RaceResultMissing,  // text: the race result's path
   RaceDone,
+  SimNotStarted,  // text: the start file; detail: the launcher tried, empty when none
   // Starting grid.
   QualMismatch,          // text: the car number field; detail: the driver name
   EntryNotInRealList,    // text: the entry's driver name
@@ -68,6 +69,9 @@ class EngineUi {
   virtual std::vector<std::string> AskSimArguments() { return {}; }
   // Right before the sim starts.
   virtual void BeforeSimStart() {}
+  // Again and again while the sim runs, every few hundredths of a second:
+  // a window keeps painting here.
+  virtual void WhileSimRuns() {}
   // Right after the sim has ended.
   virtual void AfterSimEnd() {}
   // True once the user has closed the program's window: a launch then ends

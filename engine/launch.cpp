@@ -53,11 +53,25 @@ std::optional<std::vector<std::string>> EnterSimDir(Engine& engine) {
   return std::nullopt;
 }
 
-void RunSim(Engine& engine, const std::vector<std::string>& args) {
+host::ChildOutcome RunSim(Engine& engine, const std::vector<std::string>& args) {
   engine.ui.BeforeSimStart();
-  // A sim that does not start shows in the file tests that follow.
-  host::RunAndWait(engine.paths.simStartName, args);
+  const host::ChildOutcome sim =
+      host::RunAndWait(engine.paths.simStartFile, args, engine.config.batchFileLauncher,
+                       [&engine] { engine.ui.WhileSimRuns(); });
   engine.ui.AfterSimEnd();
+  return sim;
+}
+
+// A launcher's status for a program it could not start may also be the
+// sim's own: it counts only when the sim saved nothing either.
+bool NotStarted(const host::ChildOutcome& sim, bool saved) {
+  return !sim.started || (sim.launcherRefused && !saved);
+}
+
+// Said instead of the file tests, which would blame the player.
+int NotStartedFailure(Engine& engine, const host::ChildOutcome& sim) {
+  engine.ui.Show({Message::SimNotStarted, engine.paths.simStartFile, sim.launcher});
+  return LaunchFailed;
 }
 
 void LeaveSimDir(Engine& engine) {
@@ -109,14 +123,15 @@ int LaunchQualifying(Engine& engine) {
   const std::optional<std::vector<std::string>> args = EnterSimDir(engine);
   if (!args) return LaunchFailed;
   PatchRaceConfig(engine, 1);
-  RunSim(engine, *args);
+  const host::ChildOutcome sim = RunSim(engine, *args);
   LeaveSimDir(engine);
 
   CompleteName(p.qualSaveFile, p.trackDir, std::string(engine.config.qualSaveFileName));
-  if (!host::Exists(p.qualSaveFile)) return Fail(engine, Message::QualSaveMissing, p.qualSaveFile);
-  if (!host::Exists(p.simQualResult)) {
-    return Fail(engine, Message::QualResultMissing, p.simQualResult);
-  }
+  const bool saveMissing = !host::Exists(p.qualSaveFile);
+  const bool resultMissing = !host::Exists(p.simQualResult);
+  if (NotStarted(sim, !saveMissing && !resultMissing)) return NotStartedFailure(engine, sim);
+  if (saveMissing) return Fail(engine, Message::QualSaveMissing, p.qualSaveFile);
+  if (resultMissing) return Fail(engine, Message::QualResultMissing, p.simQualResult);
   engine.ui.Show({Message::QualifyingDone, {}, {}});
   return LaunchDone;
 }
@@ -135,12 +150,15 @@ int LaunchRace(Engine& engine) {
     LeaveSimDir(engine);
     return LaunchCarsMissing;
   }
-  RunSim(engine, *args);
-  // Without a saved result the race may go on later: the set stays in.
+  const host::ChildOutcome sim = RunSim(engine, *args);
+  // Without a saved result the race may go on later: the set stays in. A
+  // race that never ran has nothing to go on with.
   const bool saved = host::Exists(p.simRaceResult);
-  if (saved) RestorePerformance(engine);
+  const bool notStarted = NotStarted(sim, saved);
+  if (saved || notStarted) RestorePerformance(engine);
   LeaveSimDir(engine);
 
+  if (notStarted) return NotStartedFailure(engine, sim);
   if (!saved) return Fail(engine, Message::RaceResultMissing, p.simRaceResult);
   engine.ui.Show({Message::RaceDone, {}, {}});
   return LaunchDone;

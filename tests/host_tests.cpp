@@ -205,22 +205,199 @@ TEST(Process, RunsAnExecutableWithItsArgumentsAndWaits) {
   EXPECT_EQ(test::ReadText(dir.path() / "out.txt"), "a b|; rm -rf x");
 }
 
-TEST(Process, NonExecutableExeGoesThroughTheLauncher) {
-  TempDir dir;
-  test::WriteText(dir.path() / "launcher.sh", "#!/bin/sh\necho \"$@\" > launched.txt\n");
-  std::filesystem::permissions(dir.path() / "launcher.sh", std::filesystem::perms::owner_all);
-  test::WriteText(dir.path() / "game.exe", "MZ");
-  std::filesystem::create_directory(dir.path() / "empty-path");
-  std::filesystem::current_path(dir.path());
-  {
-    const test::ScopedEnv launcher("STINTOR_SIM_LAUNCHER", (dir.path() / "launcher.sh").c_str());
-    EXPECT_TRUE(host::RunAndWait("game.exe", {"-x"}).started);
+// Program files of each kind, as their first bytes say.
+std::string WindowsProgram() {
+  std::string bytes = "MZ" + std::string(0x3A, '\0') + std::string("\x40\0\0\0", 4);
+  return bytes + std::string("PE\0\0", 4) + std::string(32, '\x90');
+}
+std::string DosProgram(const char* newHeader = "") {
+  std::string bytes = "MZ" + std::string(0x3A, '\0') + std::string("\x40\0\0\0", 4);
+  return bytes + newHeader + std::string(32, '\0');
+}
+
+// A scratch sim folder, PATH holding only a fake wine and a fake dosbox that
+// write how they were called, and no launcher of the player's: whatever the
+// machine has installed, the test decides what runs.
+class StartFiles : public ::testing::Test {
+ protected:
+  StartFiles()
+      : sim(dir.path() / "Sim Dir"),
+        bin(dir.path() / "bin"),
+        path("PATH", bin.c_str()),
+        launcher("STINTOR_SIM_LAUNCHER", nullptr) {
+    for (const char* fake : {"wine", "dosbox"}) {
+      test::WriteText(bin / fake, std::string("#!/bin/sh\necho ") + fake + " \"$@\" >> \"" +
+                                      (dir.path() / "ran.txt").string() + "\"\nexit 0\n");
+      std::filesystem::permissions(bin / fake, std::filesystem::perms::owner_all);
+    }
+    std::filesystem::create_directories(sim);
+    std::filesystem::current_path(sim);
   }
-  EXPECT_EQ(test::ReadText(dir.path() / "launched.txt"), "./game.exe -x\n");
-  // No launcher set and none on PATH, whatever this machine has installed.
-  const test::ScopedEnv noLauncher("STINTOR_SIM_LAUNCHER", nullptr);
-  const test::ScopedEnv path("PATH", (dir.path() / "empty-path").c_str());
+
+  void Write(const std::string& name, const std::string& bytes, bool executable) {
+    test::WriteText(sim / name, bytes);
+    std::filesystem::permissions(sim / name, executable ? std::filesystem::perms::owner_all
+                                                        : std::filesystem::perms::owner_read |
+                                                              std::filesystem::perms::owner_write);
+  }
+  std::string Ran() const {
+    return std::filesystem::exists(dir.path() / "ran.txt") ? test::ReadText(dir.path() / "ran.txt")
+                                                           : "";
+  }
+
+  TempDir dir;
+  std::filesystem::path sim, bin;
+  test::ScopedEnv path, launcher;
+};
+
+TEST_F(StartFiles, TheContentDecidesHowAStartFileRunsWhateverItsMode) {
+  const std::string script =
+      "#!/bin/sh\necho direct \"$@\" >> \"" + (dir.path() / "ran.txt").string() + "\"\n";
+  struct Case {
+    const char* what;
+    const char* name;
+    std::string bytes;
+    host::Launcher batchLauncher;
+    const char* ran;  // nullptr: not started
+  } cases[] = {
+      {"a script", "nascar.exe", script, host::Launcher::Wine, "direct -x"},
+      {"a Windows program", "nascar.exe", WindowsProgram(), host::Launcher::DosBox, "wine"},
+      {"a Windows program of any name", "nascar", WindowsProgram(), host::Launcher::DosBox, "wine"},
+      {"a DOS program", "nascar.exe", DosProgram(), host::Launcher::Wine, "dosbox"},
+      {"a DOS extender program", "nascar.exe", DosProgram("LE"), host::Launcher::Wine, "dosbox"},
+      {"a .com", "nascar.com", "\xb8\x00\x4c\xcd\x21", host::Launcher::Wine, "dosbox"},
+      {"a .bat of the window programs", "nascar.bat", "@echo off\r\n", host::Launcher::Wine,
+       "wine"},
+      {"a .bat of the menu-screen program", "NASCAR.BAT", "@echo off\r\n", host::Launcher::DosBox,
+       "dosbox"},
+      {"an .exe that names no kind", "nascar.exe", "text", host::Launcher::DosBox, "dosbox"},
+      {"a file of no kind", "nascar.dat", "text", host::Launcher::Wine, nullptr},
+  };
+  for (const Case& c : cases) {
+    for (const bool executable : {true, false}) {
+      const std::string what = std::string(c.what) + (executable ? ", exec bit set" : "");
+      std::filesystem::remove(dir.path() / "ran.txt");
+      Write(c.name, c.bytes, executable);
+      const host::ChildOutcome outcome = host::RunAndWait(c.name, {"-x"}, c.batchLauncher);
+      std::filesystem::remove(sim / c.name);
+      // A script needs its exec bit to run at all.
+      const bool starts = c.ran != nullptr && (executable || !c.bytes.starts_with("#!"));
+      EXPECT_EQ(outcome.started, starts) << what;
+      if (!starts) {
+        EXPECT_EQ(Ran(), "") << what;
+        continue;
+      }
+      const std::string launcher = std::string(c.ran).starts_with("direct") ? "" : c.ran;
+      EXPECT_EQ(outcome.launcher, launcher) << what;
+      EXPECT_TRUE(Ran().starts_with(c.ran)) << what << ": " << Ran();
+      EXPECT_NE(Ran().find(" -x"), std::string::npos) << what << ": " << Ran();
+    }
+  }
   EXPECT_FALSE(host::RunAndWait("absent.exe", {}).started);
+}
+
+TEST_F(StartFiles, AnElfProgramRunsDirectly) {
+  std::filesystem::copy_file("/bin/true", sim / "nascar.exe");
+  const host::ChildOutcome outcome = host::RunAndWait("nascar.exe", {"-x"});
+  EXPECT_TRUE(outcome.started);
+  EXPECT_EQ(outcome.exitStatus, 0);
+  EXPECT_EQ(outcome.launcher, "");
+  EXPECT_EQ(Ran(), "");
+}
+
+TEST_F(StartFiles, TheBuiltInLaunchers) {
+  Write("nascar.exe", WindowsProgram(), false);
+  Write("dos.exe", DosProgram(), false);
+  const std::string program = (sim / "nascar.exe").string();
+  const std::string folder = sim.string();
+  using Argv = std::vector<std::string>;
+  EXPECT_EQ(host::SimStartCommand("nascar.exe", {"", "b c"}, host::Launcher::Wine).argv,
+            (Argv{"wine", program, "", "b c"}));
+  // DOSBox mounts the sim folder (z: is its own drive, so that is C:), goes
+  // there and runs the sim with its parameters on one DOS command line.
+  EXPECT_EQ(host::SimStartCommand("dos.exe", {"ab", "cd ef"}, host::Launcher::Wine).argv,
+            (Argv{"dosbox", "-c", "mount c \"" + folder + "\"", "-c", "c:", "-c",
+                  "call dos.exe ab cd ef", "-c", "exit"}));
+  EXPECT_EQ(host::SimStartCommand("dos.exe", {"", ""}, host::Launcher::Wine).argv.at(6),
+            "call dos.exe ");
+
+  // A sim on another drive keeps its letter.
+  std::filesystem::create_directories(dir.path() / "prefix" / "dosdevices");
+  std::filesystem::create_directory_symlink(dir.path(), dir.path() / "prefix/dosdevices/d:");
+  const test::ScopedEnv prefix("WINEPREFIX", (dir.path() / "prefix").c_str());
+  const Argv onD = host::SimStartCommand("d:\\sim dir\\dos.exe", {}, host::Launcher::Wine).argv;
+  ASSERT_EQ(onD.size(), 9U);
+  EXPECT_EQ(onD[2], "mount d \"" + folder + "\"");
+  EXPECT_EQ(onD[4], "d:");
+}
+
+TEST_F(StartFiles, TheLauncherTemplateOfThePlayer) {
+  Write("nascar.exe", WindowsProgram(), false);
+  const std::string program = (sim / "nascar.exe").string();
+  const std::string dos = host::CurrentDir() + "\\nascar.exe";
+  using Argv = std::vector<std::string>;
+  struct Case {
+    const char* launcher;
+    std::vector<std::string> args;
+    Argv argv;  // empty: not started
+  } cases[] = {
+      {"my-wine --prefix 'a b' {path} {args}",
+       {"1", "x y"},
+       {"my-wine", "--prefix", "a b", program, "1", "x y"}},
+      {"run \"{dospath}\" {folder} {name} {drive}:",
+       {},
+       {"run", dos, sim.string(), "nascar.exe", "c:"}},
+      // Inside a word the arguments are one command line.
+      {"box -c \"call {name} {args}\"", {"a", "b c"}, {"box", "-c", "call nascar.exe a b c"}},
+      // A plain command takes the program and its arguments after its words.
+      {"wine64 --debug", {"a"}, {"wine64", "--debug", program, "a"}},
+      // A value may not bring quotes or redirections into a command line...
+      {"box -c \"call {name} {args}\"", {"a>b"}, {}},
+      {"box -c \"call {name} {args}\"", {"a\"b"}, {}},
+      // ... but is any argument of its own.
+      {"box {args}", {"a>b", "\"; rm x"}, {"box", "a>b", "\"; rm x"}},
+      {"  ", {}, {}},
+  };
+  for (const Case& c : cases) {
+    const test::ScopedEnv launcher("STINTOR_SIM_LAUNCHER", c.launcher);
+    const host::StartCommand command =
+        host::SimStartCommand("nascar.exe", c.args, host::Launcher::Wine);
+    EXPECT_EQ(command.argv, c.argv) << c.launcher;
+  }
+}
+
+TEST_F(StartFiles, WineSaysWhenItCouldNotStartTheProgram) {
+  Write("nascar.exe", WindowsProgram(), false);
+  struct Case {
+    int status;
+    const char* launcher;  // nullptr: the built-in wine
+    bool refused;
+  } cases[] = {
+      {53, nullptr, true},  // the program was not found
+      {1, nullptr, true},   // it could not be loaded
+      {7, nullptr, false},
+      {0, nullptr, false},
+      {53, "sh -c 'exit 53' {path}", false},  // a launcher of the player's has no such status
+  };
+  for (const Case& c : cases) {
+    test::WriteText(bin / "wine", "#!/bin/sh\nexit " + std::to_string(c.status) + "\n");
+    const test::ScopedEnv launcher("STINTOR_SIM_LAUNCHER", c.launcher);
+    const test::ScopedEnv shell("PATH", (bin.string() + ":/bin").c_str());
+    const host::ChildOutcome outcome = host::RunAndWait("nascar.exe", {});
+    EXPECT_TRUE(outcome.started) << c.status;
+    EXPECT_EQ(outcome.exitStatus, c.status);
+    EXPECT_EQ(outcome.launcherRefused, c.refused) << c.status;
+  }
+}
+
+TEST_F(StartFiles, TheWaitingHookRunsWhileTheChildRuns) {
+  const test::ScopedEnv shell("PATH", "/bin:/usr/bin");
+  Write("nascar.exe", "#!/bin/sh\nsleep 0.3\n", true);
+  int calls = 0;
+  const host::ChildOutcome outcome =
+      host::RunAndWait("nascar.exe", {}, host::Launcher::Wine, [&calls] { ++calls; });
+  EXPECT_TRUE(outcome.started);
+  EXPECT_GT(calls, 1);
 }
 
 }  // namespace

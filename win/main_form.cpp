@@ -275,6 +275,7 @@ void TMainForm::BuildLayout() {
   Place(new QLabel(client), "Label2", 88, 416, 3, 16);
 
   statusLine_ = Place(new PanelStatusBar(client), "StatusLine", 0, 454, 656, 26);
+  ui_.UseStatusBar(statusLine_);
 }
 
 void TMainForm::FormCreate() {

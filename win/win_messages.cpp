@@ -134,6 +134,11 @@ BoxText EngineMessageBox(const BuildConfig& config, const Notice& n) {
       return Info("Info !",
                   "Race is over !!!\n"
                   "Now you can generate the standings and statistics.\n");
+    case Message::SimNotStarted:
+      return Error("Nascar 2/99 could not be started:" + Quoted(v) +
+                   "Tried: " + (n.detail.empty() ? "directly" : n.detail) +
+                   "\nSet STINTOR_SIM_LAUNCHER to the command that starts your sim (see the "
+                   "README) !\n");
     case Message::QualMismatch:
       return {"Error ! Different entries in NNqual.txt and CAR files (or missing CAR)",
               BoxIcon::Error, BoxButtons::Ok,

@@ -36,4 +36,7 @@ enum class WindowMessage {
 
 BoxText WindowMessageBox(WindowMessage id, const std::string& value = {});
 
+// The status bar while the window waits for the sim to end.
+inline constexpr const char* SimRunningStatus = "Waiting for Nascar 2/99 to end ...";
+
 }  // namespace stintor::win

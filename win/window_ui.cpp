@@ -1,6 +1,9 @@
 #include "window_ui.h"
 
+#include <QStatusBar>
+
 #include "host/dos_path.h"
+#include "win/application.h"
 #include "win/message_box.h"
 #include "win_messages.h"
 
@@ -14,6 +17,20 @@ bool WindowUi::AskRetry(const Notice& notice) {
 
 void WindowUi::AskStartFile(std::string& candidate) {
   if (startFileDialog_.Execute()) candidate = host::ToDosPath(startFileDialog_.fileName);
+}
+
+void WindowUi::BeforeSimStart() {
+  busy_ = std::make_unique<BusyWindows>();
+  if (statusBar_ != nullptr) statusBar_->showMessage(SimRunningStatus);
+}
+
+void WindowUi::WhileSimRuns() {
+  if (busy_) busy_->ProcessEvents();
+}
+
+void WindowUi::AfterSimEnd() {
+  busy_.reset();
+  if (statusBar_ != nullptr) statusBar_->showMessage(CurrentHint());
 }
 
 }  // namespace stintor::win

@@ -2,9 +2,14 @@
 // message boxes worded by this build's table, and the open-file dialog.
 #pragma once
 
+#include <memory>
+
 #include "build_config.h"
 #include "engine_ui.h"
+#include "win/busy_windows.h"
 #include "win/open_dialog.h"
+
+class QStatusBar;
 
 namespace stintor::win {
 
@@ -17,10 +22,19 @@ class WindowUi : public EngineUi {
   bool AskRetry(const Notice& notice) override;
   // The dialog hands back a host path; the engine keeps DOS paths.
   void AskStartFile(std::string& candidate) override;
+  // While the sim runs the window repaints, says in its status bar that it
+  // waits, and takes no input.
+  void BeforeSimStart() override;
+  void WhileSimRuns() override;
+  void AfterSimEnd() override;
+
+  void UseStatusBar(QStatusBar* statusBar) { statusBar_ = statusBar; }
 
  private:
   const BuildConfig& config_;
   OpenFileDialog& startFileDialog_;
+  QStatusBar* statusBar_ = nullptr;
+  std::unique_ptr<BusyWindows> busy_;
 };
 
 }  // namespace stintor::win

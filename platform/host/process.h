@@ -1,22 +1,52 @@
 // Starting the sim as a child process and waiting for it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace stintor::host {
 
+// The compatibility layer that runs a DOS or Windows program on this host.
+enum class Launcher { Wine, DosBox };
+
+// How a program is started: the argument vector (never given to a shell;
+// empty when the program cannot be started) and the launcher it goes
+// through, empty for a program started directly.
+struct StartCommand {
+  std::vector<std::string> argv;
+  std::string launcher;
+  // Exit statuses by which the launcher says it could not start the program.
+  std::vector<int> notStartedStatuses;
+};
+
+// The command for the program at a DOS path (absolute, or relative to the
+// current directory), decided by the file's content, not its mode:
+// - an ELF file or a script ("#!") runs directly;
+// - a Windows program (MZ with a PE header) goes through wine;
+// - a DOS program (MZ without one, or a .com) goes through DOSBox;
+// - a .bat, or an .exe whose content names no kind, goes through
+//   batchLauncher.
+// STINTOR_SIM_LAUNCHER replaces the launcher's command template; see
+// tools/README.md for its placeholders. No argv when the file is missing, of
+// no kind that starts, or when a value cannot be put into the command.
+StartCommand SimStartCommand(const std::string& programDosPath,
+                             const std::vector<std::string>& args, Launcher batchLauncher);
+
 struct ChildOutcome {
   bool started = false;
   int exitStatus = -1;  // the child's status, or -1 when it did not exit normally
+  // The launcher ended with its status for a program it could not start.
+  bool launcherRefused = false;
+  std::string launcher;  // as in StartCommand
 };
 
-// Runs the program named by a DOS file name in the current directory with
-// an argument vector (never through a shell) and waits for it to end. A file
-// that is executable on the host runs directly; an .exe or .bat runs
-// through the launcher in STINTOR_SIM_LAUNCHER (split into words), or
-// `wine` when that is on PATH.
-ChildOutcome RunAndWait(const std::string& programDosName, const std::vector<std::string>& args);
+// Runs the program (see SimStartCommand) in the current directory and waits
+// for it to end. While it runs, whileWaiting is called every few hundredths
+// of a second, on this thread.
+ChildOutcome RunAndWait(const std::string& programDosPath, const std::vector<std::string>& args,
+                        Launcher batchLauncher = Launcher::Wine,
+                        const std::function<void()>& whileWaiting = {});
 
 // Waits the given number of seconds.
 void PauseSeconds(unsigned seconds);

@@ -1,0 +1,27 @@
+// While the program waits for the sim on its one thread, its windows keep
+// painting and answering the window manager, but take no input: a click or
+// a key would otherwise act in the middle of a session.
+#pragma once
+
+#include <memory>
+
+class QObject;
+
+namespace stintor::win {
+
+class BusyWindows {
+ public:
+  BusyWindows();
+  ~BusyWindows();
+  BusyWindows(const BusyWindows&) = delete;
+  BusyWindows& operator=(const BusyWindows&) = delete;
+
+  // Handles what is waiting (paints, timers, the window manager's pings);
+  // input and close requests are dropped.
+  void ProcessEvents();
+
+ private:
+  std::unique_ptr<QObject> filter_;
+};
+
+}  // namespace stintor::win
