@@ -136,6 +136,12 @@ const EngineCase engineCases[] = {
      15,
      {"Race is over !!!!", "Now you can generate the standings and statistics",
       "Press any key to continue", ""}},
+    {Message::SimNotStarted,
+     "Error !!!",
+     4,
+     {"Nascar 2/99 could not be started:", "V",
+      "Tried: directly - set STINTOR_SIM_LAUNCHER to the command that starts it",
+      "Press any key to continue"}},
     {Message::StoredRaceMissing,
      "Error !!!",
      4,
@@ -160,6 +166,11 @@ TEST(DosMessages, UnopenableSettingsFileIsNamedWithTheReason) {
                                 "stinta.ini (Permission denied)",
                                 "Nothing was changed: make it readable and writable for you !",
                                 "Press any key to exit, and correct this error !"}));
+}
+
+TEST(DosMessages, ASimThatCannotStartNamesTheLauncher) {
+  EXPECT_EQ(EngineMessagePanel({Message::SimNotStarted, "V", "dosbox"}).lines[2],
+            "Tried: dosbox - set STINTOR_SIM_LAUNCHER to the command that starts it");
 }
 
 TEST(DosMessages, MismatchNamesTheCarAndTheDriver) {

@@ -205,16 +205,6 @@ TEST(Process, RunsAnExecutableWithItsArgumentsAndWaits) {
   EXPECT_EQ(test::ReadText(dir.path() / "out.txt"), "a b|; rm -rf x");
 }
 
-// Program files of each kind, as their first bytes say.
-std::string WindowsProgram() {
-  std::string bytes = "MZ" + std::string(0x3A, '\0') + std::string("\x40\0\0\0", 4);
-  return bytes + std::string("PE\0\0", 4) + std::string(32, '\x90');
-}
-std::string DosProgram(const char* newHeader = "") {
-  std::string bytes = "MZ" + std::string(0x3A, '\0') + std::string("\x40\0\0\0", 4);
-  return bytes + newHeader + std::string(32, '\0');
-}
-
 // A scratch sim folder, PATH holding only a fake wine and a fake dosbox that
 // write how they were called, and no launcher of the player's: whatever the
 // machine has installed, the test decides what runs.
@@ -261,10 +251,13 @@ TEST_F(StartFiles, TheContentDecidesHowAStartFileRunsWhateverItsMode) {
     const char* ran;  // nullptr: not started
   } cases[] = {
       {"a script", "nascar.exe", script, host::Launcher::Wine, "direct -x"},
-      {"a Windows program", "nascar.exe", WindowsProgram(), host::Launcher::DosBox, "wine"},
-      {"a Windows program of any name", "nascar", WindowsProgram(), host::Launcher::DosBox, "wine"},
-      {"a DOS program", "nascar.exe", DosProgram(), host::Launcher::Wine, "dosbox"},
-      {"a DOS extender program", "nascar.exe", DosProgram("LE"), host::Launcher::Wine, "dosbox"},
+      {"a Windows program", "nascar.exe", test::WindowsProgramBytes(), host::Launcher::DosBox,
+       "wine"},
+      {"a Windows program of any name", "nascar", test::WindowsProgramBytes(),
+       host::Launcher::DosBox, "wine"},
+      {"a DOS program", "nascar.exe", test::DosProgramBytes(), host::Launcher::Wine, "dosbox"},
+      {"a DOS extender program", "nascar.exe", test::DosProgramBytes("LE"), host::Launcher::Wine,
+       "dosbox"},
       {"a .com", "nascar.com", "\xb8\x00\x4c\xcd\x21", host::Launcher::Wine, "dosbox"},
       {"a .bat of the window programs", "nascar.bat", "@echo off\r\n", host::Launcher::Wine,
        "wine"},
@@ -306,8 +299,8 @@ TEST_F(StartFiles, AnElfProgramRunsDirectly) {
 }
 
 TEST_F(StartFiles, TheBuiltInLaunchers) {
-  Write("nascar.exe", WindowsProgram(), false);
-  Write("dos.exe", DosProgram(), false);
+  Write("nascar.exe", test::WindowsProgramBytes(), false);
+  Write("dos.exe", test::DosProgramBytes(), false);
   const std::string program = (sim / "nascar.exe").string();
   const std::string folder = sim.string();
   using Argv = std::vector<std::string>;
@@ -332,7 +325,7 @@ TEST_F(StartFiles, TheBuiltInLaunchers) {
 }
 
 TEST_F(StartFiles, TheLauncherTemplateOfThePlayer) {
-  Write("nascar.exe", WindowsProgram(), false);
+  Write("nascar.exe", test::WindowsProgramBytes(), false);
   const std::string program = (sim / "nascar.exe").string();
   const std::string dos = host::CurrentDir() + "\\nascar.exe";
   using Argv = std::vector<std::string>;
@@ -367,7 +360,7 @@ TEST_F(StartFiles, TheLauncherTemplateOfThePlayer) {
 }
 
 TEST_F(StartFiles, WineSaysWhenItCouldNotStartTheProgram) {
-  Write("nascar.exe", WindowsProgram(), false);
+  Write("nascar.exe", test::WindowsProgramBytes(), false);
   struct Case {
     int status;
     const char* launcher;  // nullptr: the built-in wine

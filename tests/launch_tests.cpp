@@ -230,6 +230,75 @@ TEST_F(LaunchTest, RaceLeftWithoutResultKeepsTheSetUntilASecondRunSaves) {
   EXPECT_EQ(test::ReadBytes(ws.cars() / "car2.car"), atSecondStart);
 }
 
+// A sim that cannot be started: the player is told so, naming the start file
+// and the launcher, instead of being sent to look for results; race.cfg and
+// the car files are put back. A launcher's "not started" status that comes
+// with saved results was the sim's own.
+TEST_F(LaunchTest, ASimThatCannotStartIsSaidSoAndLosesNothing) {
+  const fs::path bin = dir.path() / "bin";
+  fs::create_directories(bin);
+  const test::ScopedEnv path("PATH", bin.c_str());
+  const test::ScopedEnv noLauncher("STINTOR_SIM_LAUNCHER", nullptr);
+  const std::string saveAll = SaveGame() + SaveQualResult() + SaveRaceResult();
+  struct Case {
+    const char* what;
+    std::string startFile;  // the start file's bytes
+    bool executable;
+    const char* wine;      // body of a wine on PATH, nullptr: none
+    const char* launcher;  // STINTOR_SIM_LAUNCHER, nullptr: unset
+    const char* tried;     // the launcher named; nullptr: the sim ran
+  } cases[] = {
+      {"a script without its exec bit", "#!/bin/sh\n" + saveAll, false, nullptr, nullptr, ""},
+      {"a Windows sim and no wine", test::WindowsProgramBytes(), false, nullptr, nullptr, "wine"},
+      {"wine cannot find it", test::WindowsProgramBytes(), true, "exit 53", nullptr, "wine"},
+      {"wine cannot load it", test::WindowsProgramBytes(), false, "exit 1", nullptr, "wine"},
+      {"a launcher that is not there", test::WindowsProgramBytes(), false, nullptr,
+       "no-such-launcher {path}", "no-such-launcher"},
+      {"the sim saved its results and ended with 1", test::WindowsProgramBytes(), false, "exit 1",
+       nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    for (const bool race : {false, true}) {
+      const std::string what = std::string(c.what) + (race ? ", race" : ", qualifying");
+      for (const char* stale : {"05qual.stn", "05race.stn", "tracks/daytona/racesave.bin"}) {
+        fs::remove(ws.sim / stale);
+      }
+      test::WriteText(ws.sim / "nascar.exe", c.startFile);
+      fs::permissions(ws.sim / "nascar.exe",
+                      c.executable ? fs::perms::owner_all : fs::perms::owner_read);
+      fs::remove(bin / "wine");
+      if (c.wine != nullptr) {
+        const std::string saves = c.tried == nullptr ? saveAll : "";
+        test::WriteText(bin / "wine", "#!/bin/sh\n" + saves + c.wine + "\n");
+        fs::permissions(bin / "wine", fs::perms::owner_all);
+      }
+      const test::ScopedEnv launcher("STINTOR_SIM_LAUNCHER", c.launcher);
+      const Bytes carBefore = Sim("cars/car2.car");
+      ui.notices.clear();
+      ui.events.clear();
+
+      const int result = race ? LaunchRace(engine) : LaunchQualifying(engine);
+
+      EXPECT_EQ(fs::current_path(), ws.util) << what;
+      EXPECT_EQ(Sim("race.cfg"), raceConfig) << what;
+      EXPECT_EQ(Sim("cars/car2.car"), carBefore) << what;
+      if (c.tried == nullptr) {
+        EXPECT_EQ(result, LaunchDone) << what;
+        continue;
+      }
+      EXPECT_EQ(result, LaunchFailed) << what;
+      const Message start = race ? Message::RaceStart : Message::QualifyingStart;
+      EXPECT_EQ(ui.events,
+                (std::vector<std::string>{Event(start), "ask-sim-arguments", "before-sim",
+                                          "after-sim", Event(Message::SimNotStarted)}))
+          << what;
+      ASSERT_EQ(ui.notices.size(), 2U) << what;
+      EXPECT_EQ(ui.notices[1].text, engine.paths.simStartFile) << what;
+      EXPECT_EQ(ui.notices[1].detail, c.tried) << what;
+    }
+  }
+}
+
 TEST_F(LaunchTest, CarGoneAfterTheCheckStopsTheRaceAndRestoresEverything) {
   WriteSimScript(RecordAndScribble());
   ui.removeAtArguments = ws.cars() / "car1.car";

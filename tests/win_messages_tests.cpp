@@ -92,5 +92,24 @@ TEST(WindowMessages, EveryBoxOfTheMainWindow) {
       << "every message has its case";
 }
 
+TEST(WindowMessages, ASimThatCannotStartNamesTheFileAndTheLauncher) {
+  const struct {
+    const char* launcher;
+    const char* tried;
+  } cases[] = {{"wine", "wine"}, {"", "directly"}};
+  for (const auto& c : cases) {
+    const BoxText box = EngineMessageBox(
+        StintorwConfig, {Message::SimNotStarted, "c:\\n2\\nascar.exe", c.launcher});
+    EXPECT_EQ(box.caption, "Error !");
+    EXPECT_EQ(box.icon, BoxIcon::Error);
+    EXPECT_EQ(box.buttons, BoxButtons::Ok);
+    EXPECT_EQ(box.text,
+              std::string("Nascar 2/99 could not be started:\n  'c:\\n2\\nascar.exe'\nTried: ") +
+                  c.tried +
+                  "\nSet STINTOR_SIM_LAUNCHER to the command that starts your sim (see "
+                  "the README) !\n");
+  }
+}
+
 }  // namespace
 }  // namespace stintor::win

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
 
 #include "host/dos_path.h"
 #include "win_weekend.h"
@@ -363,6 +367,58 @@ INSTANTIATE_TEST_SUITE_P(
                   "Press 'Retry' to start again, 'Cancel' to exit the session !\n",
                   &TMainForm::raceDone}),
     [](const ::testing::TestParamInfo<RetryCase>& c) { return std::string(c.param.what); });
+
+// Counts the paints a control gets.
+class PaintCounter : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return QObject::eventFilter(watched, event);
+  }
+  int paints = 0;
+};
+
+// While the sim runs the window keeps painting and says that it waits, but
+// a click, a key or a close does nothing until the sim has ended.
+TEST_F(Session, TheWindowRepaintsAndTakesNoInputWhileTheSimRuns) {
+  TMainForm* form = w.Start();
+  ASSERT_NE(form, nullptr);
+  auto* status = w.Find<QStatusBar>("StatusLine");
+  PaintCounter counter;
+  status->installEventFilter(&counter);
+  w.SimScript(
+      "sleep 600\nsave-game daytona racesave.bin 50000\n"
+      "write-qual-result 01 speed 180.750\n");
+  std::string shown;
+  int paintsWhileRunning = -1;
+  QTimer::singleShot(300, [&] {
+    shown = status->currentMessage().toStdString();
+    paintsWhileRunning = counter.paints;
+    auto* race = w.Find<QPushButton>("ButtonOption2");
+    const QPointF at = race->rect().center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent click(type, at, race->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                        Qt::NoModifier);
+      QApplication::sendEvent(race, &click);
+    }
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+    QApplication::sendEvent(race, &escape);
+    form->close();
+  });
+  const int paintsBefore = counter.paints;
+  w.Click("ButtonOption1");
+
+  EXPECT_EQ(shown, SimRunningStatus);
+  EXPECT_GT(paintsWhileRunning, paintsBefore);
+  EXPECT_TRUE(form->qualifyingDone());
+  EXPECT_FALSE(form->raceDone());
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_NE(status->currentMessage().toStdString(), SimRunningStatus);
+  // Input works again once the sim has ended.
+  w.SimRaces();
+  w.Click("ButtonOption2");
+  EXPECT_TRUE(form->raceDone());
+}
 
 TEST_F(Session, MissingCarsStopEitherLaunch) {
   ASSERT_NE(w.Start(), nullptr);

@@ -66,6 +66,14 @@ ScopedEnv::~ScopedEnv() {
   }
 }
 
+std::string WindowsProgramBytes() { return DosProgramBytes(std::string_view("PE\0\0", 4)); }
+
+std::string DosProgramBytes(std::string_view newHeader) {
+  // The header's field at 0x3C points at the newer header, here at 0x40.
+  std::string bytes = "MZ" + std::string(0x3A, '\0') + std::string("\x40\0\0\0", 4);
+  return bytes + std::string(newHeader) + std::string(32, '\0');
+}
+
 std::string Dos(const fs::path& hostPath) {
   std::string dos = "z:";
   for (char c : hostPath.string()) dos += c == '/' ? '\\' : c;

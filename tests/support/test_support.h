@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -47,6 +48,11 @@ class ScopedEnv {
   std::string name_;
   std::optional<std::string> previous_;
 };
+
+// The first bytes of a Windows program (MZ with a PE header) and of a DOS
+// program (MZ, with the given newer header or none), as launchers see them.
+std::string WindowsProgramBytes();
+std::string DosProgramBytes(std::string_view newHeader = {});
 
 // DOS form of a host path ("/tmp/x" gives "z:\tmp\x").
 std::string Dos(const fs::path& hostPath);
