@@ -1,0 +1,395 @@
+// The sim's start through the real compatibility layers: a Windows build of
+// the portable stand-in sim through wine, from stintorw and from stinta_b,
+// and a DOS batch file through DOSBox from stinta_b. Each weekend is played
+// once more with the native build of the same stand-in, and every file it
+// leaves must come out the same. Wine runs in a scratch prefix made once
+// per test run (the wine_prefix fixture), DOSBox with a scratch home and
+// config; without the layer on PATH a test skips, saying so.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+#include "dos_weekend.h"
+#include "host/dos_path.h"
+#include "win_weekend.h"
+
+namespace stintor {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadText;
+using test::ScopedEnv;
+using test::WriteText;
+
+constexpr int DeadlineSeconds = 90;
+
+bool OnPath(const char* program) {
+  std::stringstream dirs(std::getenv("PATH") != nullptr ? std::getenv("PATH") : "");
+  for (std::string dir; std::getline(dirs, dir, ':');) {
+    if (!dir.empty() && ::access((fs::path(dir) / program).c_str(), X_OK) == 0) return true;
+  }
+  return false;
+}
+
+// Ends this test and every child it started once the time is up, so a
+// layer that hangs fails the test instead of holding up the run.
+class Deadline {
+ public:
+  explicit Deadline(int seconds) {
+    ::setpgid(0, 0);
+    watchdog_ = std::thread([this, seconds] {
+      std::unique_lock<std::mutex> lock(mutex_);
+      if (!done_.wait_for(lock, std::chrono::seconds(seconds), [this] { return over_; })) {
+        std::fprintf(stderr, "timed out after %d seconds\n", seconds);
+        ::kill(0, SIGKILL);
+      }
+    });
+  }
+  ~Deadline() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      over_ = true;
+    }
+    done_.notify_one();
+    watchdog_.join();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable done_;
+  bool over_ = false;
+  std::thread watchdog_;
+};
+
+// What the portable stand-in sim does at each start: records what it was
+// given and found, then copies the prepared qualifying, or after it the
+// prepared race, into place.
+constexpr const char* PortableScript =
+    "record seen.txt\n"
+    "dump race.cfg seen.txt\n"
+    "dump cars/stintor.lst seen.txt\n"
+    "dump cars/t_player.car seen.txt\n"
+    "dump cars/car2.car seen.txt\n"
+    "dump cars/car3.car seen.txt\n"
+    "if-exists 01qual.stn copy prep/01race.stn 01race.stn\n"
+    "if-exists 01qual.stn exit 0\n"
+    "copy prep/racesave.bin tracks/daytona/racesave.bin\n"
+    "copy prep/01qual.stn 01qual.stn\n";
+
+// The same as a DOS batch file: the prepared files lie in the sim folder,
+// the only one DOSBox mounts.
+constexpr const char* DosBatch =
+    "@echo off\r\n"
+    "echo run>> seen.txt\r\n"
+    "echo args [%1] [%2] [%3]>> seen.txt\r\n"
+    "cd>> seen.txt\r\n"
+    "if exist 01qual.stn goto race\r\n"
+    "copy prep\\racesave.bin tracks\\daytona\\racesave.bin\r\n"
+    "copy prep\\01qual.stn 01qual.stn\r\n"
+    "goto end\r\n"
+    ":race\r\n"
+    "copy prep\\01race.stn 01race.stn\r\n"
+    ":end\r\n";
+
+// The qualifying and race that the stand-in sim plays for this field, made
+// by it once and kept in the prep folder.
+void PrepareResults(const test::Workspace& ws, const fs::path& prep) {
+  fs::copy_file(ws.RaceFolder(1) / "stintor.lst", ws.cars() / "stintor.lst",
+                fs::copy_options::overwrite_existing);
+  const fs::path script = prep.parent_path() / "prepare.txt";
+  WriteText(script,
+            "save-game daytona racesave.bin 50000\nwrite-qual-result 01 speed 180.750\n"
+            "run-race 01 daytona 20\n");
+  {
+    const ScopedEnv simScript("STINTOR_SIM_SCRIPT", script.c_str());
+    const fs::path before = fs::current_path();
+    fs::current_path(ws.sim);
+    ASSERT_EQ(host::RunAndWait(host::ToDosPath(STINTOR_SIM_PROGRAM), {}).exitStatus, 0);
+    fs::current_path(before);
+  }
+  fs::create_directories(prep);
+  for (const fs::path& made : {fs::path("01qual.stn"), fs::path("01race.stn"),
+                               fs::path("tracks") / "daytona" / "racesave.bin"}) {
+    fs::rename(ws.sim / made, prep / made.filename());
+  }
+}
+
+// A file in a folder whatever its letter case (DOSBox writes upper case).
+std::string ReadAnyCase(const fs::path& folder, const std::string& name) {
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (host::ToLower(entry.path().filename().string()) == name) return ReadText(entry.path());
+  }
+  return "<missing " + name + ">";
+}
+
+// Every file of the season and of the sim that a weekend leaves.
+std::map<std::string, std::string> WeekendFiles(const test::Workspace& ws,
+                                                const BuildConfig& config) {
+  std::map<std::string, std::string> files;
+  for (const char* report : {"01qual_r.stn", "01race.stn", "01stand.stn"}) {
+    files[report] = ReadAnyCase(ws.util, report);
+  }
+  files["points table"] = ReadAnyCase(ws.util, host::ToLower(config.pointsTableName));
+  files["settings race"] = ReadText(ws.util / std::string(config.settingsFileName)).substr(0, 1);
+  files["race.cfg"] = ReadText(ws.sim / "race.cfg");
+  files["stintor.lst"] = ReadText(ws.cars() / "stintor.lst");
+  for (const char* car : dos::test::FieldCars) files[car] = ReadText(ws.cars() / car);
+  files["racesave.bin"] = ReadAnyCase(ws.tracks() / "daytona", "racesave.bin");
+  files["sim's 01qual.stn"] = ReadAnyCase(ws.sim, "01qual.stn");
+  files["sim's 01race.stn"] = ReadAnyCase(ws.sim, "01race.stn");
+  return files;
+}
+
+// The stand-in's record without its folders, which differ between a native
+// and a Windows run.
+std::string WithoutFolders(const std::string& seen, std::vector<std::string>& folders) {
+  std::istringstream in(seen);
+  std::string kept;
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("cwd ")) {
+      folders.push_back(line.substr(4));
+    } else {
+      kept += line + "\n";
+    }
+  }
+  return kept;
+}
+
+void UseStartFile(const test::Workspace& ws, const fs::path& program, const std::string& name,
+                  bool executable) {
+  fs::remove(ws.sim / "nascar.exe");
+  fs::copy_file(program, ws.sim / name, fs::copy_options::overwrite_existing);
+  fs::permissions(ws.sim / name, executable ? fs::perms::owner_all
+                                            : fs::perms::owner_read | fs::perms::owner_write);
+}
+
+struct WeekendOutcome {
+  std::map<std::string, std::string> files;
+  std::string seen;  // the stand-in's record, folders taken out
+  std::vector<std::string> folders;
+  std::vector<std::string> boxes;  // stintorw
+  std::string out;                 // stinta_b
+  int status = -1;
+};
+
+// --- stintorw, in process --------------------------------------------------
+
+WeekendOutcome PlayStintorw(const fs::path& program, bool executable) {
+  win::test::Weekend w;
+  w.WriteSettings();
+  UseStartFile(w.ws, program, "nascar.exe", executable);
+  PrepareResults(w.ws, w.dir.path() / "prep");
+  w.SimScript(PortableScript);
+  WeekendOutcome outcome;
+  win::TMainForm* form = w.Start();
+  if (form == nullptr) return outcome;
+  w.Click("ButtonOption1");
+  w.Click("ButtonOption2");
+  w.Click("ButtonOption3");
+  outcome.status = form->qualifyingDone() && form->raceDone() && form->standingsDone() ? 0 : 1;
+  outcome.boxes = win::test::Describe(w.user->boxes);
+  outcome.files = WeekendFiles(w.ws, w.config);
+  outcome.seen = WithoutFolders(ReadAnyCase(w.dir.path(), "seen.txt"), outcome.folders);
+  return outcome;
+}
+
+// --- stinta_b, as a program --------------------------------------------------
+
+// Runs stinta_b headless in the utility folder with the keys; on time out
+// it and everything it started are killed.
+int RunStintaB(const fs::path& root, const fs::path& util, const std::string& keys,
+               std::string& out) {
+  WriteText(root / "keys", keys);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setpgid(0, 0);
+    if (::chdir(util.c_str()) != 0) ::_exit(127);
+    ::setenv("STINTA_SCREEN", (root / "screens").c_str(), 1);
+    ::setenv("STINTA_KEYS", (root / "keys").c_str(), 1);
+    ::setenv("STINTA_NO_PAUSE", "1", 1);
+    if (std::freopen((root / "out").c_str(), "w", stdout) == nullptr ||
+        std::freopen((root / "err").c_str(), "w", stderr) == nullptr) {
+      ::_exit(127);
+    }
+    ::execl(STINTA_B_PROGRAM, STINTA_B_PROGRAM, static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(DeadlineSeconds);
+  int status = 0;
+  while (::waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > end) {
+      ::kill(-pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      out = "timed out";
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  out = ReadText(root / "out");
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Install box, '1', start box, parameters, done box, grid screen, 'y' for
+// the race, start box, parameters, done box, race screen, 'Y' for the
+// standings, standings screen, done box.
+std::string WeekendKeys(const std::string& parameters) {
+  return " 1 " + parameters + "\r  y " + parameters + "\r  Y  ";
+}
+
+enum class DosSim { Portable, Batch };
+
+WeekendOutcome PlayStintaB(const fs::path& program, bool executable, DosSim kind,
+                           const std::string& parameters) {
+  dos::test::DosWeekend w;
+  const std::string startFile = kind == DosSim::Batch ? "nascar.bat" : "nascar.exe";
+  w.ws.WriteSettings("stinta.ini", 1, w.ws.StartFileDos(startFile));
+  WeekendOutcome outcome;
+  std::optional<ScopedEnv> script;
+  if (kind == DosSim::Batch) {
+    fs::remove(w.ws.sim / "nascar.exe");
+    WriteText(w.ws.sim / startFile, DosBatch);
+    fs::permissions(w.ws.sim / startFile, executable
+                                              ? fs::perms::owner_all
+                                              : fs::perms::owner_read | fs::perms::owner_write);
+    PrepareResults(w.ws, w.ws.sim / "prep");
+  } else {
+    UseStartFile(w.ws, program, startFile, executable);
+    PrepareResults(w.ws, w.dir.path() / "prep");
+    WriteText(w.dir.path() / "sim-script.txt", PortableScript);
+    script.emplace("STINTOR_SIM_SCRIPT", (w.dir.path() / "sim-script.txt").c_str());
+  }
+  outcome.status = RunStintaB(w.dir.path(), w.ws.util, WeekendKeys(parameters), outcome.out);
+  outcome.files = WeekendFiles(w.ws, StintaBConfig);
+  const fs::path seenIn = kind == DosSim::Batch ? w.ws.sim : w.dir.path();
+  outcome.seen = WithoutFolders(ReadAnyCase(seenIn, "seen.txt"), outcome.folders);
+  return outcome;
+}
+
+void ExpectSameFiles(const WeekendOutcome& layer, const WeekendOutcome& native) {
+  ASSERT_EQ(layer.files.size(), native.files.size());
+  for (const auto& [name, bytes] : native.files) {
+    EXPECT_EQ(layer.files.at(name), bytes) << name;
+  }
+}
+
+// --- the layers --------------------------------------------------------------
+
+class Wine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!OnPath("wine")) GTEST_SKIP() << "wine is not on PATH (scripts/install-deps installs it)";
+#ifndef STINTOR_PORTABLE_SIM_WIN
+    GTEST_SKIP() << "no mingw-w64 cross compiler: the Windows stand-in sim was not built";
+#else
+    if (!fs::exists(fs::path(STINTOR_WINE_PREFIX) / "system.reg")) {
+      GTEST_SKIP() << "the scratch wine prefix " STINTOR_WINE_PREFIX " was not made";
+    }
+#endif
+  }
+
+  // wine in the scratch prefix, quiet, without a display or menu entries,
+  // and nothing of it in the player's home.
+  test::TempDir home;
+  ScopedEnv homeDir{"HOME", home.path().c_str()};
+  ScopedEnv prefix{"WINEPREFIX", STINTOR_WINE_PREFIX};
+  ScopedEnv debug{"WINEDEBUG", "-all"};
+  ScopedEnv overrides{"WINEDLLOVERRIDES", "mscoree,mshtml=,winemenubuilder.exe=d"};
+  ScopedEnv display{"DISPLAY", nullptr};
+  ScopedEnv launcher{"STINTOR_SIM_LAUNCHER", nullptr};
+  Deadline deadline{DeadlineSeconds};
+};
+
+#ifdef STINTOR_PORTABLE_SIM_WIN
+constexpr const char* WindowsSim = STINTOR_PORTABLE_SIM_WIN;
+#else
+constexpr const char* WindowsSim = "";
+#endif
+
+// Both starts ran as Windows programs in the sim's folder.
+void ExpectWindowsFolders(const WeekendOutcome& wine) {
+  ASSERT_EQ(wine.folders.size(), 2U);
+  for (const std::string& folder : wine.folders) {
+    EXPECT_TRUE(folder.starts_with("Z:\\") && host::ToLower(folder).ends_with("\\nascar99"))
+        << folder;
+  }
+}
+
+TEST_F(Wine, StintorwPlaysAWholeWeekendWithTheWindowsSim) {
+  win::test::App();
+  const WeekendOutcome native = PlayStintorw(STINTOR_PORTABLE_SIM, true);
+  ASSERT_EQ(native.status, 0) << ::testing::PrintToString(native.boxes);
+  for (const bool executable : {true, false}) {
+    const WeekendOutcome wine = PlayStintorw(WindowsSim, executable);
+    const char* what = executable ? "exec bit set" : "exec bit clear";
+    EXPECT_EQ(wine.status, 0) << what << ": " << ::testing::PrintToString(wine.boxes);
+    EXPECT_EQ(wine.boxes, native.boxes) << what;
+    EXPECT_EQ(wine.seen, native.seen) << what;
+    ExpectSameFiles(wine, native);
+    ExpectWindowsFolders(wine);
+  }
+}
+
+TEST_F(Wine, StintaBPlaysAWholeWeekendWithTheWindowsSim) {
+  const WeekendOutcome native =
+      PlayStintaB(STINTOR_PORTABLE_SIM, true, DosSim::Portable, "-fast 9");
+  ASSERT_EQ(native.status, 0) << native.out;
+  EXPECT_NE(native.seen.find("argc 2\narg 1 -fast\narg 2 9\n"), std::string::npos) << native.seen;
+  for (const bool executable : {true, false}) {
+    const WeekendOutcome wine = PlayStintaB(WindowsSim, executable, DosSim::Portable, "-fast 9");
+    const char* what = executable ? "exec bit set" : "exec bit clear";
+    EXPECT_EQ(wine.status, 0) << what << ": " << wine.out;
+    EXPECT_TRUE(wine.out.ends_with("\n\nBye for now ! See you soon !\n")) << what << wine.out;
+    EXPECT_EQ(wine.seen, native.seen) << what;
+    ExpectSameFiles(wine, native);
+    ExpectWindowsFolders(wine);
+  }
+}
+
+class DosBox : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!OnPath("dosbox")) {
+      GTEST_SKIP() << "dosbox is not on PATH (scripts/install-deps installs it)";
+    }
+    fs::create_directories(home.path());
+  }
+
+  // DOSBox without a window or sound, its config and captures in a scratch
+  // home; the player's own are never touched.
+  test::TempDir home;
+  ScopedEnv homeDir{"HOME", home.path().c_str()};
+  ScopedEnv video{"SDL_VIDEODRIVER", "dummy"};
+  ScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
+  ScopedEnv launcher{"STINTOR_SIM_LAUNCHER", nullptr};
+  Deadline deadline{DeadlineSeconds};
+};
+
+TEST_F(DosBox, StintaBPlaysAWholeWeekendWithTheDosSim) {
+  const WeekendOutcome native =
+      PlayStintaB(STINTOR_PORTABLE_SIM, true, DosSim::Portable, "-fast 9");
+  ASSERT_EQ(native.status, 0) << native.out;
+  for (const bool executable : {true, false}) {
+    const WeekendOutcome dosbox = PlayStintaB("", executable, DosSim::Batch, "-fast 9");
+    const char* what = executable ? "exec bit set" : "exec bit clear";
+    EXPECT_EQ(dosbox.status, 0) << what << ": " << dosbox.out;
+    EXPECT_TRUE(dosbox.out.ends_with("\n\nBye for now ! See you soon !\n")) << what;
+    // Both parameters arrive as the sim's own, in its mounted folder.
+    EXPECT_EQ(dosbox.seen,
+              "run\r\nargs [-fast] [9] []\r\nC:\\\r\nrun\r\nargs [-fast] [9] []\r\nC:\\\r\n")
+        << what;
+    ExpectSameFiles(dosbox, native);
+  }
+}
+
+}  // namespace
+}  // namespace stintor
