@@ -14,7 +14,8 @@ add_dependencies(compat_layers_tests stinta_b stintor_portable_sim)
 target_compile_definitions(compat_layers_tests PRIVATE
   STINTA_B_PROGRAM="$<TARGET_FILE:stinta_b>"
   STINTOR_PORTABLE_SIM="$<TARGET_FILE:stintor_portable_sim>"
-  STINTOR_WINE_PREFIX="${STINTOR_WINE_PREFIX}")
+  STINTOR_WINE_PREFIX="${STINTOR_WINE_PREFIX}"
+  STINTOR_TEST_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}/screens")
 if(TARGET stintor_portable_sim_exe)
   add_dependencies(compat_layers_tests stintor_portable_sim_exe)
   target_compile_definitions(compat_layers_tests PRIVATE

@@ -391,5 +391,56 @@ TEST_F(DosBox, StintaBPlaysAWholeWeekendWithTheDosSim) {
   }
 }
 
+// Without the layer a Windows sim needs, each program says that the sim
+// could not be started, and nothing of the sim's files is left changed.
+class NoLayer : public ::testing::Test {
+ protected:
+  NoLayer() { fs::create_directories(emptyDir.path()); }
+  test::TempDir emptyDir;
+  ScopedEnv path{"PATH", emptyDir.path().c_str()};
+  ScopedEnv launcher{"STINTOR_SIM_LAUNCHER", nullptr};
+};
+
+TEST_F(NoLayer, StintorwSaysTheSimCouldNotBeStarted) {
+  win::test::App();
+  win::test::Weekend w;
+  w.WriteSettings();
+  fs::remove(w.ws.sim / "nascar.exe");
+  WriteText(w.ws.sim / "nascar.exe", test::WindowsProgramBytes());
+  ASSERT_NE(w.Start(), nullptr);
+  const std::string before = dos::test::SimFilesSnapshot(w.ws);
+  w.user->boxes.clear();
+  w.Click("ButtonOption1");
+  const std::vector<std::string> boxes = win::test::Describe(w.user->boxes);
+  ASSERT_EQ(boxes.size(), 3U);
+  EXPECT_EQ(boxes[1], "Error ! | error | ok | Nascar 2/99 could not be started:\n  '" +
+                          host::ToLower(w.ws.StartFileDos()) +
+                          "'\nTried: wine\nSet STINTOR_SIM_LAUNCHER to the command that starts "
+                          "your sim (see the README) !\n");
+  EXPECT_TRUE(
+      boxes[2].starts_with("Error ! | error | retry-cancel | Qualification session was "
+                           "unsuccessful"));
+  EXPECT_EQ(dos::test::SimFilesSnapshot(w.ws), before);
+  EXPECT_FALSE(w.program.mainForm->qualifyingDone());
+}
+
+TEST_F(NoLayer, StintaBSaysTheSimCouldNotBeStarted) {
+  dos::test::DosWeekend w;
+  w.WriteSettings();
+  WriteText(w.ws.sim / "nascar.exe", test::WindowsProgramBytes());
+  const std::string before = dos::test::SimFilesSnapshot(w.ws);
+  std::string out;
+  // Install box, '1', start box, no parameters, the not-started panel, 'n'
+  // to trying again, ESCAPE.
+  EXPECT_EQ(RunStintaB(w.dir.path(), w.ws.util, " 1 \r n\x1b", out), 0) << out;
+  EXPECT_EQ(dos::test::SimFilesSnapshot(w.ws), before);
+  EXPECT_FALSE(fs::exists(w.ws.util / "01qual_r.stn"));
+  const fs::path panel = w.dir.path() / "screens" / "screen-0005.png";
+  ASSERT_TRUE(fs::exists(panel));
+  fs::create_directories(STINTOR_TEST_OUTPUT_DIR);
+  fs::copy_file(panel, fs::path(STINTOR_TEST_OUTPUT_DIR) / "stinta_b-sim-not-started.png",
+                fs::copy_options::overwrite_existing);
+}
+
 }  // namespace
 }  // namespace stintor

@@ -394,6 +394,7 @@ TEST_F(Session, TheWindowRepaintsAndTakesNoInputWhileTheSimRuns) {
   QTimer::singleShot(300, [&] {
     shown = status->currentMessage().toStdString();
     paintsWhileRunning = counter.paints;
+    SaveScreenshot(*form, "stintorw-waiting-for-the-sim");
     auto* race = w.Find<QPushButton>("ButtonOption2");
     const QPointF at = race->rect().center();
     for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
