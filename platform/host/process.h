@@ -27,9 +27,10 @@ struct StartCommand {
 // - a DOS program (MZ without one, or a .com) goes through DOSBox;
 // - a .bat, or an .exe whose content names no kind, goes through
 //   batchLauncher.
-// STINTOR_SIM_LAUNCHER replaces the launcher's command template; see
-// tools/README.md for its placeholders. No argv when the file is missing, of
-// no kind that starts, or when a value cannot be put into the command.
+// STINTOR_SIM_LAUNCHER replaces the launcher's command template (its
+// placeholders: README.md, "Run with the real sim"). No argv when the file
+// is missing, of no kind that starts, or when a value cannot be put into the
+// command.
 StartCommand SimStartCommand(const std::string& programDosPath,
                              const std::vector<std::string>& args, Launcher batchLauncher);
 
