@@ -214,7 +214,7 @@ class StartFiles : public ::testing::Test {
       : sim(dir.path() / "Sim Dir"),
         bin(dir.path() / "bin"),
         path("PATH", bin.c_str()),
-        launcher("STINTOR_SIM_LAUNCHER", nullptr) {
+        noLauncher("STINTOR_SIM_LAUNCHER", nullptr) {
     for (const char* fake : {"wine", "dosbox"}) {
       test::WriteText(bin / fake, std::string("#!/bin/sh\necho ") + fake + " \"$@\" >> \"" +
                                       (dir.path() / "ran.txt").string() + "\"\nexit 0\n");
@@ -237,7 +237,7 @@ class StartFiles : public ::testing::Test {
 
   TempDir dir;
   std::filesystem::path sim, bin;
-  test::ScopedEnv path, launcher;
+  test::ScopedEnv path, noLauncher;
 };
 
 TEST_F(StartFiles, TheContentDecidesHowAStartFileRunsWhateverItsMode) {
@@ -280,8 +280,8 @@ TEST_F(StartFiles, TheContentDecidesHowAStartFileRunsWhateverItsMode) {
         EXPECT_EQ(Ran(), "") << what;
         continue;
       }
-      const std::string launcher = std::string(c.ran).starts_with("direct") ? "" : c.ran;
-      EXPECT_EQ(outcome.launcher, launcher) << what;
+      const std::string expected = std::string(c.ran).starts_with("direct") ? "" : c.ran;
+      EXPECT_EQ(outcome.launcher, expected) << what;
       EXPECT_TRUE(Ran().starts_with(c.ran)) << what << ": " << Ran();
       EXPECT_NE(Ran().find(" -x"), std::string::npos) << what << ": " << Ran();
     }
@@ -352,7 +352,7 @@ TEST_F(StartFiles, TheLauncherTemplateOfThePlayer) {
       {"  ", {}, {}},
   };
   for (const Case& c : cases) {
-    const test::ScopedEnv launcher("STINTOR_SIM_LAUNCHER", c.launcher);
+    const test::ScopedEnv own("STINTOR_SIM_LAUNCHER", c.launcher);
     const host::StartCommand command =
         host::SimStartCommand("nascar.exe", c.args, host::Launcher::Wine);
     EXPECT_EQ(command.argv, c.argv) << c.launcher;
@@ -374,7 +374,7 @@ TEST_F(StartFiles, WineSaysWhenItCouldNotStartTheProgram) {
   };
   for (const Case& c : cases) {
     test::WriteText(bin / "wine", "#!/bin/sh\nexit " + std::to_string(c.status) + "\n");
-    const test::ScopedEnv launcher("STINTOR_SIM_LAUNCHER", c.launcher);
+    const test::ScopedEnv own("STINTOR_SIM_LAUNCHER", c.launcher);
     const test::ScopedEnv shell("PATH", (bin.string() + ":/bin").c_str());
     const host::ChildOutcome outcome = host::RunAndWait("nascar.exe", {});
     EXPECT_TRUE(outcome.started) << c.status;

@@ -96,8 +96,8 @@ TEST(WindowMessages, ASimThatCannotStartNamesTheFileAndTheLauncher) {
   const struct {
     const char* launcher;
     const char* tried;
-  } cases[] = {{"wine", "wine"}, {"", "directly"}};
-  for (const auto& c : cases) {
+  } launchers[] = {{"wine", "wine"}, {"", "directly"}};
+  for (const auto& c : launchers) {
     const BoxText box = EngineMessageBox(
         StintorwConfig, {Message::SimNotStarted, "c:\\n2\\nascar.exe", c.launcher});
     EXPECT_EQ(box.caption, "Error !");
