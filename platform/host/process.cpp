@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "host/dos_path.h"
+#include "host/files.h"
 
 extern char** environ;
 
@@ -41,17 +42,13 @@ bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix) {
          ToLower(text.substr(text.size() - suffix.size())) == suffix;
 }
 
-std::uint32_t LoadUint32(const std::uint8_t* bytes) {
-  return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
-}
-
 // A DOS executable's header points at offset 0x3C to the header of a newer
 // format; "PE\0\0" there is a Windows program.
 bool HasPeHeader(int fd) {
   std::array<std::uint8_t, 4> field{};
   if (::pread(fd, field.data(), field.size(), 0x3C) != 4) return false;
   std::array<std::uint8_t, 4> signature{};
-  const off_t offset = static_cast<off_t>(LoadUint32(field.data()));
+  const off_t offset = static_cast<off_t>(static_cast<std::uint32_t>(LoadInt32(field)));
   return ::pread(fd, signature.data(), signature.size(), offset) == 4 &&
          signature == std::array<std::uint8_t, 4>{'P', 'E', 0, 0};
 }
@@ -174,8 +171,9 @@ std::string AbsoluteDosPath(const std::string& dosPath) {
 
 // DOSBox keeps Z: for itself; a sim on that drive gets C:.
 std::string MountDrive(const std::string& dosPath) {
+  if (dosPath.size() < 2 || dosPath[1] != ':') return "c";
   const char letter = ToLower(dosPath.substr(0, 1)).front();
-  return letter >= 'a' && letter < 'z' && dosPath[1] == ':' ? std::string(1, letter) : "c";
+  return letter >= 'a' && letter < 'z' ? std::string(1, letter) : "c";
 }
 
 }  // namespace
