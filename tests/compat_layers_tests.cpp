@@ -5,8 +5,10 @@
 // leaves must come out the same. Wine runs in a scratch prefix made once
 // per test run (the wine_prefix fixture), DOSBox with a scratch home and
 // config; without the layer on PATH a test skips, saying so.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +24,8 @@
 #include "dos_weekend.h"
 #include "host/dos_path.h"
 #include "win_weekend.h"
+
+extern char** environ;
 
 namespace stintor {
 namespace {
@@ -46,12 +50,13 @@ bool OnPath(const char* program) {
 class Deadline {
  public:
   explicit Deadline(int seconds) {
-    ::setpgid(0, 0);
-    watchdog_ = std::thread([this, seconds] {
+    // Alone in a process group, the test can end its children with itself.
+    const bool ownGroup = ::setpgid(0, 0) == 0 && ::getpgrp() == ::getpid();
+    watchdog_ = std::thread([this, seconds, ownGroup] {
       std::unique_lock<std::mutex> lock(mutex_);
       if (!done_.wait_for(lock, std::chrono::seconds(seconds), [this] { return over_; })) {
         std::fprintf(stderr, "timed out after %d seconds\n", seconds);
-        ::kill(0, SIGKILL);
+        ::kill(ownGroup ? 0 : ::getpid(), SIGKILL);
       }
     });
   }
@@ -205,25 +210,40 @@ WeekendOutcome PlayStintorw(const fs::path& program, bool executable) {
 
 // --- stinta_b, as a program --------------------------------------------------
 
-// Runs stinta_b headless in the utility folder with the keys; on time out
-// it and everything it started are killed.
+// Runs stinta_b headless in the utility folder with the keys, in a process
+// group of its own; on time out it and everything it started are killed.
 int RunStintaB(const fs::path& root, const fs::path& util, const std::string& keys,
                std::string& out) {
   WriteText(root / "keys", keys);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::setpgid(0, 0);
-    if (::chdir(util.c_str()) != 0) ::_exit(127);
-    ::setenv("STINTA_SCREEN", (root / "screens").c_str(), 1);
-    ::setenv("STINTA_KEYS", (root / "keys").c_str(), 1);
-    ::setenv("STINTA_NO_PAUSE", "1", 1);
-    if (std::freopen((root / "out").c_str(), "w", stdout) == nullptr ||
-        std::freopen((root / "err").c_str(), "w", stderr) == nullptr) {
-      ::_exit(127);
-    }
-    ::execl(STINTA_B_PROGRAM, STINTA_B_PROGRAM, static_cast<char*>(nullptr));
-    ::_exit(127);
+  std::vector<std::string> environment{"STINTA_SCREEN=" + (root / "screens").string(),
+                                       "STINTA_KEYS=" + (root / "keys").string(),
+                                       "STINTA_NO_PAUSE=1"};
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    environment.emplace_back(*variable);
   }
+  std::vector<char*> envp;
+  for (std::string& variable : environment) envp.push_back(variable.data());
+  envp.push_back(nullptr);
+  std::string program = STINTA_B_PROGRAM;
+  char* argv[] = {program.data(), nullptr};
+
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addchdir_np(&files, util.c_str());
+  posix_spawn_file_actions_addopen(&files, 1, (root / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawn_file_actions_addopen(&files, 2, (root / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  pid_t pid = 0;
+  const int spawned = ::posix_spawn(&pid, argv[0], &files, &attributes, argv, envp.data());
+  posix_spawn_file_actions_destroy(&files);
+  posix_spawnattr_destroy(&attributes);
+  if (spawned != 0) return -1;
+
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(DeadlineSeconds);
   int status = 0;
   while (::waitpid(pid, &status, WNOHANG) == 0) {
