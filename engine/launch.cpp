@@ -55,7 +55,7 @@ std::optional<std::vector<std::string>> EnterSimDir(Engine& engine) {
 
 host::ChildOutcome RunSim(Engine& engine, const std::vector<std::string>& args) {
   engine.ui.BeforeSimStart();
-  const host::ChildOutcome sim =
+  host::ChildOutcome sim =
       host::RunAndWait(engine.paths.simStartFile, args, engine.config.batchFileLauncher,
                        [&engine] { engine.ui.WhileSimRuns(); });
   engine.ui.AfterSimEnd();

@@ -222,6 +222,7 @@ int RunStintaB(const fs::path& root, const fs::path& util, const std::string& ke
     environment.emplace_back(*variable);
   }
   std::vector<char*> envp;
+  envp.reserve(environment.size() + 1);
   for (std::string& variable : environment) envp.push_back(variable.data());
   envp.push_back(nullptr);
   std::string program = STINTA_B_PROGRAM;

@@ -61,9 +61,8 @@ Kind KindOf(const std::string& hostPath) {
   const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   const ssize_t got = regular ? ::pread(fd, head.data(), head.size(), 0) : -1;
   Kind kind = Kind::None;
-  if (got == 4 && head == std::array<std::uint8_t, 4>{0x7F, 'E', 'L', 'F'}) {
-    kind = Kind::Native;
-  } else if (got >= 2 && head[0] == '#' && head[1] == '!') {
+  const bool elf = got == 4 && head == std::array<std::uint8_t, 4>{0x7F, 'E', 'L', 'F'};
+  if (elf || (got >= 2 && head[0] == '#' && head[1] == '!')) {
     kind = Kind::Native;
   } else if (got >= 2 &&
              ((head[0] == 'M' && head[1] == 'Z') || (head[0] == 'Z' && head[1] == 'M'))) {
