@@ -17,6 +17,20 @@ PanelText Error(std::string line1, std::string line2, std::string line3, std::st
 PanelText EngineMessagePanel(const Notice& n) {
   const std::string& v = n.text;
   switch (n.id) {
+    case Message::WorkspaceInUse:
+      return Error("The util is already running in this directory !",
+                   "Close the other one first, then start the util again !",
+                   "Press any key to exit", {}, 0);
+    case Message::SimFilesRestored:
+      return {"Message !!!",
+              15,
+              {"The util did not end properly last time.", v,
+               "These files of the sim were put back as they were", AnyKey}};
+    case Message::RaceCountedAtStart:
+      return {"Message !!!",
+              15,
+              {"The util did not end properly last time.", "Race No " + v + " is in the standings",
+               "The season goes on with the next race", AnyKey}};
     case Message::StartFileNotFound:
       return Error("The following file was not found in your system", v,
                    "Press any key or press ESCAPE to exit");
@@ -145,6 +159,12 @@ PanelText EngineMessagePanel(const Notice& n) {
     case Message::FileWriteFailed:
       return Error("The following file could not be written:", v,
                    "Nothing was lost: check the free space and the util directory !", AnyKey);
+    case Message::FileReadOnly:
+      return Error("The following file is read-only:", v,
+                   "It was kept as it is: make it writable and try again !", AnyKey);
+    case Message::SimFileRefused:
+      return Error("The following file of the sim was not changed:", v,
+                   "It is too short, or a link out of its folder !", AnyKey);
   }
   return Error(v, n.detail, AnyKey);
 }

@@ -3,10 +3,12 @@
 // STINTA_NO_PAUSE drops the wait before each sim start.
 #include <cstdlib>
 
+#include "host/files.h"
 #include "menu.h"
 #include "platform/gfx/display.h"
 
 int main() {
+  stintor::host::CatchFileSizeSignal();
   stintor::dos::StintaB program(stintor::gfx::ProgramDisplay());
   if (const char* noPause = std::getenv("STINTA_NO_PAUSE"); noPause != nullptr && *noPause != 0) {
     program.ui.simStartPause = 0;

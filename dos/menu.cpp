@@ -7,6 +7,7 @@
 #include "entry_table.h"
 #include "host/files.h"
 #include "host/text_file.h"
+#include "journal.h"
 #include "launch.h"
 #include "qualifying.h"
 #include "race_folder.h"
@@ -31,9 +32,13 @@ std::uint8_t Ask(StintaB& program, MenuMessage message, const std::string& value
 
 bool IsYes(std::uint8_t answer) { return answer == 'y' || answer == 'Y'; }
 
+// The box names missing.txt, so it comes once the list is written.
 void ReportMissingCars(StintaB& program) {
-  Ask(program, MenuMessage::MissingCars);
-  WriteMissingCarsFile(program.engine);
+  if (WriteMissingCarsFile(program.engine)) {
+    Ask(program, MenuMessage::MissingCars);
+  } else {
+    program.engine.ui.Show({Message::FileWriteFailed, MissingCarsFileName, {}});
+  }
 }
 
 void EndWithFailure(StintaB& program) {
@@ -73,12 +78,14 @@ void StandingsFlow(StintaB& program) {
   }
   // A table that could not be replaced has been reported; the race did run.
   if (scored != ScoreDone) return;
-  ShowStandingsScreen(program.screen, engine);
-  Ask(program, MenuMessage::StandingsDone, engine.race.raceNumberText + "stand.stn");
-  // Without the new race number the next start would offer this race again.
+  // The race is in the season table now: the race number moves on before
+  // anything is shown, or a run ended during the standings would leave the
+  // race to be counted again.
   if (!AdvanceRaceNumber(engine)) {
     engine.ui.Show({Message::FileWriteFailed, std::string(engine.config.settingsFileName), {}});
   }
+  ShowStandingsScreen(program.screen, engine);
+  Ask(program, MenuMessage::StandingsDone, engine.race.raceNumberText + "stand.stn");
   program.screen.menuSelection = ExitItem;
   DrawMenuScreen(program.screen);
   program.state.quitRequested = true;
@@ -94,7 +101,7 @@ void RaceFlow(StintaB& program) {
   }
   if (!RunLaunch(program, LaunchRace, MenuMessage::RaceRetryQuestion)) return;
   if (program.state.sessionResult != LaunchDone) return;
-  StoreRaceResult(engine, engine.paths.simRaceResult);
+  if (StoreRaceResult(engine, engine.paths.simRaceResult) != 0) return;
   ShowRaceResultsScreen(program.screen, engine);
   if (IsYes(Ask(program, MenuMessage::RaceDoneQuestion))) StandingsFlow(program);
 }
@@ -139,13 +146,13 @@ void SelectMenuItem(DosScreen& screen, int index) {
   HighlightMenuItem(screen, index, MenuItemText[index]);
 }
 
-void WriteMissingCarsFile(const Engine& engine) {
+bool WriteMissingCarsFile(const Engine& engine) {
   host::TextWriter file(MissingCarsFileName);
   file.Write("Following cars are needed to run the util: \n" + engine.entries.missingCars);
   file.Write("\n\nPlease check if they were copied from distribution files or check if\n");
   file.Write("the number of cars is not greater than 128 - \n");
   file.Write("then sim won't see som eof the cars !");
-  file.Close();
+  return file.Close();
 }
 
 bool StartUp(StintaB& program) {
@@ -156,7 +163,7 @@ bool StartUp(StintaB& program) {
     return false;
   }
   DrawTitleLines(screen);
-  if (OpenWorkspace(program.engine) != StartupOk) {
+  if (ClaimWorkspace(program.engine) != StartupOk || OpenWorkspace(program.engine) != StartupOk) {
     EndWithFailure(program);
     return false;
   }

@@ -34,8 +34,9 @@ inline constexpr const char* MissingCarsFileName = "missing.txt";
 
 // Moves the highlight to the item; nothing is drawn when it is there already.
 void SelectMenuItem(DosScreen& screen, int index);
-// Rewrites "missing.txt" in the utility directory with the missing car files.
-void WriteMissingCarsFile(const Engine& engine);
+// Rewrites "missing.txt" in the utility directory with the missing car
+// files, whole or not at all; false when it could not be written.
+bool WriteMissingCarsFile(const Engine& engine);
 
 // Start-up: graphics, workspace, current race, menu screen, race folder.
 // True when the menu loop may run; otherwise state says how the run ends.

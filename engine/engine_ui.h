@@ -8,6 +8,10 @@
 namespace stintor {
 
 enum class Message {
+  // Start-up: the utility directory and what an interrupted run left.
+  WorkspaceInUse,      // another program runs on the utility directory
+  SimFilesRestored,    // text: the sim's files put back, joined by ", "
+  RaceCountedAtStart,  // text: the race number text of the race counted
   // Start-up: settings file and sim paths.
   StartFileNotFound,  // text: the candidate path; asked with Retry/Cancel
   StartFileTooLong,   // text: the candidate path; asked with Retry/Cancel
@@ -47,6 +51,9 @@ enum class Message {
   StoredRaceMissing,  // text: the stored race result's name
   // A season file or report could not be written; nothing was lost.
   FileWriteFailed,  // text: the file's name
+  FileReadOnly,     // text: the file's name; it was kept, not replaced
+  // A sim file that is too short for the patch or a link out of its folder.
+  SimFileRefused,  // text: the file's path
 };
 
 struct Notice {

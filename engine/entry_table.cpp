@@ -11,6 +11,7 @@
 #include "host/dos_path.h"
 #include "host/files.h"
 #include "host/text_file.h"
+#include "journal.h"
 #include "settings.h"
 
 namespace stintor {
@@ -32,19 +33,18 @@ struct LengthPrefixed {
 
 // A length field and its bytes. The length comes from the file, so one that
 // is negative or runs past the end of the file gives nothing.
-std::optional<LengthPrefixed> ReadLengthPrefixed(const host::File& file, std::int64_t offset,
-                                                 std::size_t room) {
-  std::array<std::uint8_t, 4> field{};
-  if (file.ReadAt(offset, field) != field.size()) return std::nullopt;
+std::optional<LengthPrefixed> ReadLengthPrefixed(std::span<const std::uint8_t> file,
+                                                 std::int64_t offset, std::size_t room) {
+  const auto size = static_cast<std::int64_t>(file.size());
+  if (offset < 0 || offset + 4 > size) return std::nullopt;
   LengthPrefixed out;
-  out.length = host::LoadInt32(field);
+  out.length = host::LoadInt32(file.subspan(static_cast<std::size_t>(offset)).first<4>());
   out.end = offset + 4 + out.length;
-  if (out.length < 0 || out.end > file.Length()) return std::nullopt;
-  std::vector<std::uint8_t> bytes(
-      std::min<std::size_t>(static_cast<std::size_t>(out.length), room));
-  bytes.resize(file.ReadAt(offset + 4, bytes));
+  if (out.length < 0 || out.end > size) return std::nullopt;
+  const auto text = file.subspan(static_cast<std::size_t>(offset) + 4,
+                                 std::min<std::size_t>(static_cast<std::size_t>(out.length), room));
   // The sim keeps its names as terminated texts: a NUL ends one.
-  out.text.assign(bytes.begin(), std::find(bytes.begin(), bytes.end(), std::uint8_t{0}));
+  out.text.assign(text.begin(), std::find(text.begin(), text.end(), std::uint8_t{0}));
   return out;
 }
 
@@ -56,15 +56,15 @@ struct CarFields {
 };
 
 // Nothing when the file cannot be opened or is too short for every field.
+// A car file is small: it is read whole, once.
 std::optional<CarFields> ReadCarFile(const std::string& path) {
-  const host::File file = host::File::OpenRead(path);
-  std::array<std::uint8_t, DriverNameLengthOffset> head{};
-  if (!file.IsOpen() || file.ReadAt(0, head) != head.size()) return std::nullopt;
+  const auto bytes = host::ReadWholeFile(path);
+  if (!bytes || bytes->size() < DriverNameLengthOffset) return std::nullopt;
+  const std::span<const std::uint8_t> file(*bytes);
   CarFields car;
-  car.carNumber = head[CarNumberOffset];
+  car.carNumber = file[CarNumberOffset];
   for (std::size_t i = 0; i < PerformanceCount; ++i) {
-    car.performance[i] =
-        host::LoadInt32(std::span(head).subspan(PerformanceOffset + 4 * i).first<4>());
+    car.performance[i] = host::LoadInt32(file.subspan(PerformanceOffset + 4 * i).first<4>());
   }
   auto driver = ReadLengthPrefixed(file, DriverNameLengthOffset, EntryDriverNameRoom);
   if (!driver) return std::nullopt;
@@ -113,7 +113,9 @@ std::vector<ListedCar> ScanEntryList(const Engine& engine) {
   std::vector<ListedCar> listed;
   for (std::string& name : ReadEntryNames(engine, UsableCarCount(engine.race.carCount))) {
     ListedCar entry{std::move(name), std::nullopt};
-    if (UsableCarFileName(entry.name)) entry.car = ReadCarFile(CarFilePath(engine, entry.name));
+    // A car file the race could not patch safely counts as missing.
+    const std::string path = CarFilePath(engine, entry.name);
+    if (UsableCarFileName(entry.name) && host::StaysInFolder(path)) entry.car = ReadCarFile(path);
     listed.push_back(std::move(entry));
   }
   return listed;
@@ -171,16 +173,56 @@ void ApplySetFile(Engine& engine, std::size_t count) {
   }
 }
 
-void WritePerformance(const Engine& engine, const std::string& carFile,
-                      const std::array<std::int32_t, PerformanceCount>& performance) {
-  host::File file = host::File::OpenReadWrite(CarFilePath(engine, carFile));
-  // Never lengthen a car file that shrank since it was read.
-  if (!file.IsOpen() || file.Length() < DriverNameLengthOffset) return;
-  std::array<std::uint8_t, 4 * PerformanceCount> bytes{};
+using Performance = std::array<std::int32_t, PerformanceCount>;
+
+std::vector<std::uint8_t> PerformanceBytes(const Performance& performance) {
+  std::vector<std::uint8_t> bytes(4 * PerformanceCount);
   for (std::size_t i = 0; i < PerformanceCount; ++i) {
     host::StoreInt32(std::span(bytes).subspan(4 * i).first<4>(), performance[i]);
   }
-  file.WriteAt(PerformanceOffset, bytes);
+  return bytes;
+}
+
+Performance PerformanceFrom(std::span<const std::uint8_t> bytes) {
+  Performance performance{};
+  for (std::size_t i = 0; i < PerformanceCount; ++i) {
+    performance[i] = host::LoadInt32(bytes.subspan(4 * i).first<4>());
+  }
+  return performance;
+}
+
+// True when the values are in the file (and on disk, when asked).
+bool WritePerformance(const Engine& engine, const std::string& carFile,
+                      const Performance& performance, bool sync = false) {
+  host::File file = host::File::OpenForPatch(CarFilePath(engine, carFile));
+  // Never lengthen a car file that shrank since it was read.
+  if (!file.IsOpen() || file.Length() < DriverNameLengthOffset) return false;
+  return file.WriteAt(PerformanceOffset, PerformanceBytes(performance)) && (!sync || file.Sync());
+}
+
+// The journal holds the cars' own values while a set is in them: a race
+// left without a result keeps its set, and its next start saves the values
+// from before the set, not the set.
+void TakeSavedRows(Engine& engine, std::size_t count) {
+  EntryTable& table = engine.entries;
+  std::copy_n(table.rows.begin(), count, table.savedRows.begin());
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto recorded =
+        RecordedOriginal(engine, CarFilePath(engine, table.rows[i].carFile), PerformanceOffset);
+    if (recorded && recorded->size() == 4 * PerformanceCount) {
+      table.savedRows[i].performance = PerformanceFrom(*recorded);
+    }
+  }
+}
+
+bool KeepSavedRows(Engine& engine, std::size_t count) {
+  std::vector<JournalEntry> originals;
+  for (std::size_t i = 0; i < count; ++i) {
+    const EntryRow& saved = engine.entries.savedRows[i];
+    originals.push_back({CarFilePath(engine, saved.carFile), PerformanceOffset,
+                         PerformanceBytes(saved.performance)});
+  }
+  return KeepOriginals(engine, originals);
 }
 
 }  // namespace
@@ -191,9 +233,9 @@ std::string CarFilePath(const Engine& engine, std::string_view carFile) {
 }
 
 std::optional<std::string> ReadDriverName(std::string_view carPath, std::size_t room) {
-  const host::File file = host::File::OpenRead(carPath);
-  if (!file.IsOpen()) return std::nullopt;
-  auto driver = ReadLengthPrefixed(file, DriverNameLengthOffset, room);
+  const auto bytes = host::ReadWholeFile(carPath);
+  if (!bytes) return std::nullopt;
+  auto driver = ReadLengthPrefixed(*bytes, DriverNameLengthOffset, room);
   if (!driver) return std::nullopt;
   return std::move(driver->text);
 }
@@ -223,8 +265,9 @@ int ApplyPerformanceSet(Engine& engine) {
   if (ReadEntryTable(engine) != 0) return 1;
   const std::size_t count = UsableCarCount(engine.race.carCount);
   EntryTable& table = engine.entries;
-  std::copy_n(table.rows.begin(), count, table.savedRows.begin());
+  TakeSavedRows(engine, count);
   ApplySetFile(engine, count);
+  if (!KeepSavedRows(engine, count)) return PerformanceNotKept;
   for (std::size_t i = 0; i < count; ++i) {
     WritePerformance(engine, table.rows[i].carFile, table.rows[i].performance);
   }
@@ -233,10 +276,24 @@ int ApplyPerformanceSet(Engine& engine) {
 
 void RestorePerformance(Engine& engine) {
   const std::size_t count = UsableCarCount(engine.race.carCount);
+  std::vector<std::string> restored;
   for (std::size_t i = 0; i < count; ++i) {
-    WritePerformance(engine, engine.entries.rows[i].carFile,
-                     engine.entries.savedRows[i].performance);
+    const std::string& carFile = engine.entries.rows[i].carFile;
+    if (WritePerformance(engine, carFile, engine.entries.savedRows[i].performance, true)) {
+      restored.push_back(CarFilePath(engine, carFile));
+    }
   }
+  // The journal lets go of the cars put back; those of an earlier field that
+  // still hold a set go back from the journal.
+  ForgetOriginals(engine, [&](const JournalEntry& e) {
+    return IsPerformanceEntry(e) &&
+           std::find(restored.begin(), restored.end(), e.file) != restored.end();
+  });
+  PutBackOriginals(engine, IsPerformanceEntry);
+}
+
+bool IsPerformanceEntry(const JournalEntry& entry) {
+  return entry.offset == PerformanceOffset && entry.original.size() == 4 * PerformanceCount;
 }
 
 }  // namespace stintor

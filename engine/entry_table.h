@@ -26,8 +26,17 @@ std::optional<std::string> ReadDriverName(std::string_view carPath, std::size_t 
 int FindMissingCars(Engine& engine);
 // 1 when car files are missing (nothing is read), else 0.
 int ReadEntryTable(Engine& engine);
-// 1 when car files are missing (nothing is changed), else 0.
+// ApplyPerformanceSet: the cars' own values could not be kept in the
+// journal (shown); nothing is changed.
+inline constexpr int PerformanceNotKept = 2;
+
+// 1 when car files are missing (nothing is changed), PerformanceNotKept,
+// else 0. The cars' own values are in the journal before the set goes in.
 int ApplyPerformanceSet(Engine& engine);
+// Puts the cars' own values back, with those the journal holds for cars of
+// an earlier field.
 void RestorePerformance(Engine& engine);
+// A journal entry of a car's performance values.
+bool IsPerformanceEntry(const JournalEntry& entry);
 
 }  // namespace stintor

@@ -10,6 +10,7 @@
 #include "host/dos_path.h"
 #include "host/files.h"
 #include "host/process.h"
+#include "journal.h"
 #include "settings.h"
 
 namespace stintor {
@@ -99,18 +100,31 @@ std::string RaceHeading(const Engine& engine) {
 void PatchRaceConfig(Engine& engine, int patch) {
   // Only a record that was patched is put back.
   if (patch == 0 && !engine.raceConfigPatched) return;
-  host::File file = host::File::OpenReadWrite(engine.paths.raceConfigFile);
+  const std::string& path = engine.paths.raceConfigFile;
+  host::File file = host::File::OpenForPatch(path);
   if (!file.IsOpen()) return;
   auto& record = engine.workingRaceConfig;
   if (patch != 0) {
     // A shorter file holds no record; it is neither patched nor lengthened.
     if (file.ReadAt(0, record) != record.size()) return;
-    engine.savedRaceConfig = record;
+    // The original goes to the journal before the patch; one an earlier
+    // run left there is the true one.
+    const auto recorded = RecordedOriginal(engine, path, 0);
+    if (recorded && recorded->size() == RaceConfigSize) {
+      std::copy(recorded->begin(), recorded->end(), engine.savedRaceConfig.begin());
+    } else {
+      engine.savedRaceConfig = record;
+    }
+    const std::vector<std::uint8_t> original(engine.savedRaceConfig.begin(),
+                                             engine.savedRaceConfig.end());
+    if (!KeepOriginals(engine, {{path, 0, original, false}})) return;
     SetRaceFields(engine.race, record);
   } else {
     record = engine.savedRaceConfig;
   }
-  if (file.WriteAt(0, record)) engine.raceConfigPatched = patch != 0;
+  if (!file.WriteAt(0, record) || !file.Sync()) return;
+  engine.raceConfigPatched = patch != 0;
+  if (patch == 0) ForgetOriginals(engine, [&](const JournalEntry& e) { return e.file == path; });
 }
 
 int LaunchQualifying(Engine& engine) {
@@ -146,16 +160,21 @@ int LaunchRace(Engine& engine) {
   const std::optional<std::vector<std::string>> args = EnterSimDir(engine);
   if (!args) return LaunchFailed;
   PatchRaceConfig(engine, 1);
-  if (ApplyPerformanceSet(engine) != 0) {
+  if (const int applied = ApplyPerformanceSet(engine); applied != 0) {
     LeaveSimDir(engine);
-    return LaunchCarsMissing;
+    return applied == PerformanceNotKept ? LaunchFailed : LaunchCarsMissing;
   }
   const host::ChildOutcome sim = RunSim(engine, *args);
-  // Without a saved result the race may go on later: the set stays in. A
+  // Without a saved result the race may go on later: the set stays in, and
+  // the journal keeps the cars' own values for the race's next start. A
   // race that never ran has nothing to go on with.
   const bool saved = host::Exists(p.simRaceResult);
   const bool notStarted = NotStarted(sim, saved);
-  if (saved || notStarted) RestorePerformance(engine);
+  if (saved || notStarted) {
+    RestorePerformance(engine);
+  } else {
+    KeepPatched(engine, IsPerformanceEntry);
+  }
   LeaveSimDir(engine);
 
   if (notStarted) return NotStartedFailure(engine, sim);
@@ -164,22 +183,20 @@ int LaunchRace(Engine& engine) {
   return LaunchDone;
 }
 
-void StoreRaceResult(Engine& engine, std::string_view simRaceResultPath) {
+int StoreRaceResult(Engine& engine, std::string_view simRaceResultPath) {
   const std::string name = engine.race.raceNumberText + "race.stn";
   const std::optional<std::vector<std::uint8_t>> body = host::ReadWholeFile(simRaceResultPath);
-  // An unreadable result must not leave a stored result without its rows.
-  if (!body) {
-    engine.ui.Show({Message::FileWriteFailed, name, {}});
-    return;
+  // An unreadable result must not leave a stored result without its rows,
+  // nor a cut one under its name.
+  std::vector<std::uint8_t> stored;
+  if (body) {
+    const std::string heading = RaceHeading(engine);
+    stored.assign(heading.begin(), heading.end());
+    stored.insert(stored.end(), body->begin(), body->end());
   }
-  const std::string heading = RaceHeading(engine);
-  host::File stored = host::File::Create(name);
-  bool written = stored.IsOpen() &&
-                 stored.Write(std::span(reinterpret_cast<const std::uint8_t*>(heading.data()),
-                                        heading.size())) &&
-                 stored.Write(*body);
-  written = stored.Close() && written;
-  if (!written) engine.ui.Show({Message::FileWriteFailed, name, {}});
+  if (body && host::WriteWholeFile(name, stored) == host::WriteOutcome::Written) return 0;
+  engine.ui.Show({Message::FileWriteFailed, name, {}});
+  return 1;
 }
 
 }  // namespace stintor

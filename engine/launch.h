@@ -17,7 +17,8 @@ inline constexpr int LaunchCarsMissing = 2;  // nothing shown; see missingCars
 void PatchRaceConfig(Engine& engine, int patch);
 int LaunchQualifying(Engine& engine);
 int LaunchRace(Engine& engine);
-// Copies the sim's race result behind a heading into NN + "race.stn".
-void StoreRaceResult(Engine& engine, std::string_view simRaceResultPath);
+// Copies the sim's race result behind a heading into NN + "race.stn",
+// whole or not at all. 1 when it could not be stored (shown), else 0.
+int StoreRaceResult(Engine& engine, std::string_view simRaceResultPath);
 
 }  // namespace stintor

@@ -14,6 +14,7 @@
 #include "host/columns.h"
 #include "host/files.h"
 #include "host/text_file.h"
+#include "journal.h"
 #include "scoring.h"
 #include "season_table.h"
 
@@ -173,6 +174,27 @@ bool WriteQualifyingReport(Engine& engine) {
   return false;
 }
 
+// The grid goes into the saved game only when the file holds every slot
+// (it is never lengthened) and the slots' old bytes are in the journal.
+bool KeepSlots(Engine& engine, const host::File& save, int count) {
+  if (count <= 0) return true;
+  std::int64_t first = std::numeric_limits<std::int64_t>::max();
+  std::int64_t end = 0;
+  for (int i = 0; i < count; ++i) {
+    const std::int64_t offset = engine.resultRows[i].saveSlotOffset;
+    first = std::min(first, offset);
+    end = std::max(end, offset + 2);
+  }
+  const std::string& path = engine.paths.qualSaveFile;
+  if (first < 0 || end > save.Length()) {
+    engine.ui.Show({Message::SimFileRefused, path, {}});
+    return false;
+  }
+  std::vector<std::uint8_t> original(static_cast<std::size_t>(end - first));
+  if (save.ReadAt(first, original) != original.size()) return false;
+  return KeepOriginals(engine, {{path, first, std::move(original), false}});
+}
+
 bool FasterOrEqualSpeed(const ResultRow& later, const ResultRow& earlier) {
   return later.qualSpeed >= earlier.qualSpeed;
 }
@@ -266,9 +288,11 @@ int ReadRealQualifying(Engine& engine) {
 }
 
 int BuildStartingGrid(Engine& engine) {
-  host::File save = host::File::OpenReadWrite(engine.paths.qualSaveFile);
+  const std::string& savePath = engine.paths.qualSaveFile;
+  host::File save = host::File::OpenForPatch(savePath);
   if (!save.IsOpen()) {
-    engine.ui.Show({Message::FileWriteFailed, engine.paths.qualSaveFile, {}});
+    const bool planted = host::Exists(savePath) && !host::StaysInFolder(savePath);
+    engine.ui.Show({planted ? Message::SimFileRefused : Message::FileWriteFailed, savePath, {}});
     return 1;
   }
   const std::uint32_t reference = ReadReference(engine, save);
@@ -278,6 +302,7 @@ int BuildStartingGrid(Engine& engine) {
   }
 
   const int count = EntryRowCount(engine);
+  if (!KeepSlots(engine, save, count)) return 1;
   double lapDistance = 0.0;
   float timeFactor = 100.0F;
   bool written = true;
@@ -311,10 +336,14 @@ int BuildStartingGrid(Engine& engine) {
                                           static_cast<std::uint8_t>(row.qualTime >> 8)};
     written = save.WriteAt(row.saveSlotOffset, low) && written;
   }
+  written = save.Sync() && written;
   if (!save.Close() || !written) {
-    engine.ui.Show({Message::FileWriteFailed, engine.paths.qualSaveFile, {}});
+    // The journal keeps the slots' old bytes: the next start puts them back.
+    engine.ui.Show({Message::FileWriteFailed, savePath, {}});
     return 1;
   }
+  // The grid is meant to stay in the saved game.
+  ForgetOriginals(engine, [&](const JournalEntry& e) { return e.file == savePath; });
 
   std::copy_n(engine.resultRows.begin(), count, engine.qualOrder.begin());
   SortQualifyingOrder(engine, 0, count);

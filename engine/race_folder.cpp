@@ -31,16 +31,19 @@ int CopyFileBlocks(Engine& engine, std::string_view destination, std::string_vie
     engine.ui.Show({Message::InstallSourceMissing, std::string(source), {}});
     return 1;
   }
-  host::MakeReadWrite(destination);
-  host::Remove(destination);
-  host::File to = host::File::Create(destination);
+  std::vector<std::uint8_t> copy;
   std::vector<std::uint8_t> block(CopyBlockSize);
   for (;;) {
     const std::size_t got = from.Read(block);
-    if (to.IsOpen()) to.Write(std::span(block).first(got));
+    copy.insert(copy.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(got));
     if (got < block.size()) break;
   }
-  return 0;
+  // The sim's entry list is replaced whole, a write-protected one too; one
+  // that cannot be written leaves the old list and is no install.
+  const host::WriteOutcome outcome = host::WriteWholeFile(destination, copy, {{}, true, {}});
+  if (outcome == host::WriteOutcome::Written) return 0;
+  engine.ui.Show({Message::FileWriteFailed, std::string(destination), {}});
+  return 1;
 }
 
 }  // namespace stintor

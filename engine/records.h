@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "build_config.h"
 #include "engine_ui.h"
@@ -106,6 +107,19 @@ struct EntryTable {
   std::string playerName;
 };
 
+// One patched place of a sim file with the bytes it held before.
+struct JournalEntry {
+  std::string file;  // DOS path
+  std::int64_t offset = 0;
+  std::vector<std::uint8_t> original;
+  bool kept = false;  // left patched on purpose; a start does not put it back
+};
+
+struct Journal {
+  std::vector<JournalEntry> entries;
+  int mergedRace = -1;  // the race whose merged table is (being) put in place
+};
+
 struct Engine {
   Engine(const BuildConfig& buildConfig, EngineUi& engineUi) : config(buildConfig), ui(engineUi) {}
 
@@ -127,6 +141,11 @@ struct Engine {
   std::array<std::uint8_t, RaceConfigSize> savedRaceConfig{};
   std::array<std::uint8_t, RaceConfigSize> workingRaceConfig{};
   bool raceConfigPatched = false;  // savedRaceConfig holds a record to put back
+
+  // What the launches patched, as on disk in the utility directory.
+  Journal journal;
+  // Held from ClaimWorkspace to the end of the run.
+  host::FolderLock workspaceLock;
 };
 
 }  // namespace stintor

@@ -13,6 +13,7 @@
 #include "host/columns.h"
 #include "host/files.h"
 #include "host/text_file.h"
+#include "journal.h"
 #include "scoring.h"
 
 namespace stintor {
@@ -122,14 +123,20 @@ std::string MergedTable(Engine& engine, const std::vector<std::string>& oldLines
 
 // Writes the whole new table beside the old one and renames it over it, so
 // the table on disk is always either the old or the new one, never a part.
+// Right before the rename the journal marks the race as merged: from then on
+// a start that finds the race number not moved on moves it.
 bool ReplaceTable(Engine& engine, const std::string& table) {
   const std::string_view tableName = engine.config.pointsTableName;
-  const std::string_view tempName = engine.config.tempTableName;
-  host::TextWriter temp(tempName);
-  temp.Write(table);
-  if (temp.Close(true) && host::Rename(tempName, tableName)) return true;
-  host::Remove(tempName);
-  engine.ui.Show({Message::FileWriteFailed, std::string(tableName), {}});
+  const std::string bytes = host::ToDosText(table);
+  bool marked = false;
+  const host::WriteOutcome outcome = host::WriteWholeFile(
+      tableName, host::Bytes(bytes),
+      {engine.config.tempTableName, false, [&] { return marked = MarkRaceMerged(engine); }});
+  if (outcome == host::WriteOutcome::Written) return true;
+  if (marked) ClearRaceMerged(engine);
+  const bool readOnly = outcome == host::WriteOutcome::ReadOnly;
+  engine.ui.Show(
+      {readOnly ? Message::FileReadOnly : Message::FileWriteFailed, std::string(tableName), {}});
   return false;
 }
 

@@ -8,6 +8,7 @@
 
 #include "host/dos_path.h"
 #include "host/files.h"
+#include "journal.h"
 
 namespace stintor {
 namespace {
@@ -119,12 +120,32 @@ int OpenWorkspace(Engine& engine) {
   return StartupOk;
 }
 
-bool AdvanceRaceNumber(Engine& engine) {
-  host::File file = host::File::OpenReadWrite(engine.config.settingsFileName);
-  const std::array<std::uint8_t, 1> next{
-      static_cast<std::uint8_t>(engine.race.raceNumber + 1 + RaceNumberOffset)};
-  const bool written = file.IsOpen() && file.WriteAt(0, next);
+namespace {
+
+// A planted link never takes the race number out of the utility directory.
+bool WriteRaceNumberAfter(const BuildConfig& config, std::uint8_t raceNumber, bool onlyIfThere) {
+  host::File file = host::File::OpenForPatch(config.settingsFileName);
+  std::array<std::uint8_t, 1> byte{};
+  if (file.ReadAt(0, byte) != byte.size()) return false;
+  const auto next = static_cast<std::uint8_t>(raceNumber + 1 + RaceNumberOffset);
+  if (onlyIfThere && byte[0] != static_cast<std::uint8_t>(raceNumber + RaceNumberOffset)) {
+    return file.Close();
+  }
+  byte[0] = next;
+  const bool written = file.WriteAt(0, byte) && file.Sync();
   return file.Close() && written;
+}
+
+}  // namespace
+
+bool AdvanceRaceNumber(Engine& engine) {
+  if (!WriteRaceNumberAfter(engine.config, engine.race.raceNumber, false)) return false;
+  ClearRaceMerged(engine);
+  return true;
+}
+
+bool MoveRaceNumberPast(const BuildConfig& config, std::uint8_t raceNumber) {
+  return WriteRaceNumberAfter(config, raceNumber, true);
 }
 
 std::string JoinPath(std::string_view first, std::string_view second) {

@@ -20,8 +20,12 @@ inline constexpr int StartupFailed = 1;
 // Finds the utility directory, creates or reads the settings file and sets
 // the sim paths. On success the settings file stays open for LoadCurrentRace.
 int OpenWorkspace(Engine& engine);
-// Moves the settings file on to the next race (byte 0 only).
+// Moves the settings file on to the next race (byte 0 only, synced); the
+// race merged into the season table is done with then.
 bool AdvanceRaceNumber(Engine& engine);
+// Moves the settings file on past the given race unless it holds another:
+// finishes an advance that a run ended before.
+bool MoveRaceNumberPast(const BuildConfig& config, std::uint8_t raceNumber);
 
 std::string JoinPath(std::string_view first, std::string_view second);
 void SaveWorkingDir(Engine& engine);

@@ -125,6 +125,28 @@ TEST(StintaBProgram, AfterTheStandingsTheNextStartInstallsTheNextRace) {
   EXPECT_EQ(ReadBytes(w.ws.cars() / "stintor.lst"), ReadBytes(w.ws.RaceFolder(2) / "stintor.lst"));
 }
 
+// The window closed or the keys run out while the standings are shown: the
+// race is in the table and the race number has moved on, so the next start
+// offers the next race and the race is counted once.
+TEST(StintaBProgram, ARunEndedDuringTheStandingsCountsTheRaceOnce) {
+  DosWeekend w;
+  w.WriteSettings();
+  w.SimQualifies();
+  w.SimRaces();
+  const ProgramRun run = RunStintaB(w, " 1 \r  y \r  Y");
+  EXPECT_EQ(run.status, 3) << "the keys ran out at the standings screen";
+  EXPECT_EQ(ReadBytes(w.ws.util / "stinta.ini").at(0), 2 + 0x5A);
+  const std::string table = FileText(w, "stintor.pts");
+  EXPECT_EQ(Occurrences(table, PlayerName), 1);
+  EXPECT_FALSE(fs::exists(w.ws.util / "stintor.jnl"));
+  // The next start installs race 2: race 1 is not offered again.
+  w.ws.WriteTrack("rock");
+  w.ws.WriteRaceFolder(2, {FieldCars[0], FieldCars[2]});
+  EXPECT_EQ(RunStintaB(w, " \x1b").status, 0);
+  EXPECT_EQ(ReadBytes(w.ws.cars() / "stintor.lst"), ReadBytes(w.ws.RaceFolder(2) / "stintor.lst"));
+  EXPECT_EQ(FileText(w, "stintor.pts"), table);
+}
+
 TEST(StintaBProgram, TwoMissingRaceFilesShowBothBoxesThenTheFarewell) {
   DosWeekend w(1);
   w.WriteSettings();

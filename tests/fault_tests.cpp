@@ -23,6 +23,8 @@
 #include "calendar.h"
 #include "entry_table.h"
 #include "host/dos_path.h"
+#include "host/files.h"
+#include "journal.h"
 #include "launch.h"
 #include "qualifying.h"
 #include "race_folder.h"
@@ -77,7 +79,8 @@ ChildResult RunInChild(const ChildLimits& limits, const std::function<int(Engine
       ::_exit(SkipStatus);
     }
     if (limits.fileSizeBudget) {
-      ::signal(SIGXFSZ, SIG_IGN);
+      // As the programs do at their start: a write past the limit fails.
+      host::CatchFileSizeSignal();
       const rlimit budget{*limits.fileSizeBudget, *limits.fileSizeBudget};
       if (::setrlimit(RLIMIT_FSIZE, &budget) != 0) ::_exit(SkipStatus);
     }
@@ -177,6 +180,22 @@ class FaultTest : public ::testing::Test {
                         "\nSTINTOR_SIM_SCRIPT='" + (dir.path() / "sim.txt").string() + "' exec '" +
                         sim.string() + "' \"$@\"\n");
     fs::permissions(ws.sim / "nascar.exe", fs::perms::owner_all);
+  }
+
+  // A new run of a program on the workspace, up to its menu (or only up to
+  // the settings file: a race number past the calendar ends the season).
+  Engine& Restarted(EngineUi& runUi, bool loadRace = true) {
+    child = std::make_unique<Engine>(StintorwConfig, runUi);
+    EXPECT_EQ(ClaimWorkspace(*child), StartupOk);
+    EXPECT_EQ(OpenWorkspace(*child), StartupOk);
+    if (loadRace) {
+      EXPECT_EQ(LoadCurrentRace(*child), StartupOk);
+    }
+    return *child;
+  }
+  std::uint8_t SettingsRace() const {
+    return static_cast<std::uint8_t>(test::ReadBytes(ws.util / "stinta.ini").at(0) -
+                                     RaceNumberOffset);
   }
 
   void ExpectSimFilesWhole(const std::set<std::string>& changed = {}) const {
@@ -295,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadOnlyCase{"Directory", ".", false, false, {Message::FileWriteFailed}},
         ReadOnlyCase{
             "DirectoryAfterTheTemporaryTable", ".", true, false, {Message::FileWriteFailed}},
-        ReadOnlyCase{"TableFile", "Stintor.pts", false, true, {}},
+        ReadOnlyCase{"TableFile", "Stintor.pts", false, false, {Message::FileReadOnly}},
         ReadOnlyCase{"Report", "01stand.stn", false, true, {Message::FileWriteFailed}}),
     CaseName<ReadOnlyCase>);
 
@@ -523,6 +542,229 @@ TEST_F(FaultTest, DamagedRealListBuildsNoGridOutsideTheSavedGame) {
     ExpectSimFilesWhole();
   }
 }
+
+// --- The program ends at any moment ----------------------------------------
+
+struct InterruptCase {
+  const char* name;
+  int (*launch)(Engine&);
+  std::vector<std::string> restored;  // as the start names them
+};
+
+class Interrupted : public FaultTest, public ::testing::WithParamInterface<InterruptCase> {};
+
+// The program itself is killed while the sim runs (the sim kills its
+// parent), with race.cfg and the cars patched: the next start puts them back.
+TEST_P(Interrupted, TheNextStartPutsTheSimFilesBack) {
+  const InterruptCase& c = GetParam();
+  WriteStartFile("record seen.txt\nsleep 100\n", "kill -9 $PPID");
+  const ChildResult run =
+      RunInChild({}, [&](EngineUi& childUi) { return c.launch(Scoring(childUi)); });
+  EXPECT_EQ(run.status, -1) << "killed";
+  ASSERT_TRUE(fs::exists(ws.util / "stintor.jnl"));
+
+  test::RecordingUi next;
+  Restarted(next);
+  ExpectSimFilesWhole();
+  ASSERT_EQ(next.ids(), std::vector<Message>{Message::SimFilesRestored});
+  std::string names;
+  for (const std::string& name : c.restored) names += (names.empty() ? "" : ", ") + name;
+  EXPECT_EQ(next.notices[0].text, names);
+  EXPECT_FALSE(fs::exists(ws.util / "stintor.jnl"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Launches, Interrupted,
+    ::testing::Values(InterruptCase{"Qualifying", LaunchQualifying, {"race.cfg"}},
+                      InterruptCase{"Race", LaunchRace, {"race.cfg", "car2.car"}}),
+    CaseName<InterruptCase>);
+
+TEST_F(FaultTest, ASecondProgramOnTheWorkspaceIsRefusedUntilTheFirstEnds) {
+  test::RecordingUi first;
+  Engine& running = Restarted(first);
+  test::RecordingUi second;
+  Engine other{StintorwConfig, second};
+  EXPECT_EQ(ClaimWorkspace(other), StartupFailed);
+  EXPECT_EQ(second.ids(), std::vector<Message>{Message::WorkspaceInUse});
+  running.workspaceLock = {};
+  second.notices.clear();
+  EXPECT_EQ(ClaimWorkspace(other), StartupOk);
+  EXPECT_TRUE(second.notices.empty());
+  // A holder that is killed leaves nothing stuck.
+  other.workspaceLock = {};
+  EXPECT_EQ(RunInChild({},
+                       [&](EngineUi& childUi) {
+                         Engine holder{StintorwConfig, childUi};
+                         ClaimWorkspace(holder);
+                         ::raise(SIGKILL);
+                         return 0;
+                       })
+                .status,
+            -1);
+  EXPECT_EQ(ClaimWorkspace(other), StartupOk);
+}
+
+struct MergeEndCase {
+  const char* name;
+  bool tableReplaced;  // the run ended after the rename, else right before it
+};
+
+class MergeEnd : public FaultTest, public ::testing::WithParamInterface<MergeEndCase> {};
+
+// Between the merge and the move of the race number: the next start
+// finishes the move, and the race is in the table once.
+TEST_P(MergeEnd, TheRaceIsCountedOnce) {
+  const std::string merged = MergedTable();
+  if (GetParam().tableReplaced) {
+    test::WriteText(ws.util / "Stintor.pts", merged);
+  } else {
+    test::WriteText(ws.util / "Stintor.tmp", merged);
+  }
+  test::WriteText(ws.util / "stintor.jnl", "stintor journal 1\nmerged 1\n");
+  test::RecordingUi next;
+  Engine& run = Restarted(next, false);
+  EXPECT_EQ(next.ids(), std::vector<Message>{Message::RaceCountedAtStart});
+  EXPECT_EQ(next.notices[0].text, "01");
+  EXPECT_EQ(SettingsRace(), 2);
+  EXPECT_EQ(run.race.raceNumber, 2);
+  EXPECT_EQ(Table(), merged);
+  EXPECT_FALSE(fs::exists(ws.util / "Stintor.tmp"));
+  EXPECT_FALSE(fs::exists(ws.util / "stintor.jnl"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, MergeEnd,
+                         ::testing::Values(MergeEndCase{"BeforeTheRename", false},
+                                           MergeEndCase{"AfterTheRename", true}),
+                         CaseName<MergeEndCase>);
+
+TEST_F(FaultTest, AMergedRaceIsMarkedUntilTheRaceNumberMoves) {
+  ASSERT_EQ(ScoreRace(engine), 0);
+  EXPECT_EQ(test::ReadText(ws.util / "stintor.jnl"), "stintor journal 1\nmerged 1\n");
+  ASSERT_TRUE(AdvanceRaceNumber(engine));
+  EXPECT_EQ(SettingsRace(), 2);
+  EXPECT_FALSE(fs::exists(ws.util / "stintor.jnl"));
+}
+
+// --- Names planted in the workspace ----------------------------------------
+
+struct PlantedCase {
+  const char* name;
+  const char* file;  // in the utility directory, or the cars folder for the install
+  bool hardLink;
+  bool install;  // the race folder install writes it, else the scoring
+};
+
+class Planted : public FaultTest, public ::testing::WithParamInterface<PlantedCase> {};
+
+TEST_P(Planted, NoWriteGoesThroughALinkOutOfTheWorkspace) {
+  const PlantedCase& c = GetParam();
+  const fs::path outside = dir.path() / "outside.txt";
+  test::WriteText(outside, "keep me\n");
+  const fs::path planted = (c.install ? ws.cars() : ws.util) / c.file;
+  fs::remove(planted);
+  if (c.hardLink) {
+    fs::create_hard_link(outside, planted);
+  } else {
+    fs::create_symlink(outside, planted);
+  }
+  if (c.install) {
+    EXPECT_EQ(InstallRaceFolder(engine), 0);
+  } else {
+    EXPECT_EQ(ScoreRace(engine), 0);
+  }
+  EXPECT_EQ(test::ReadText(outside), "keep me\n");
+  EXPECT_FALSE(fs::is_symlink(ws.util / "Stintor.pts"));
+  EXPECT_FALSE(fs::exists(ws.util / "Stintor.tmp"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, Planted,
+    ::testing::Values(PlantedCase{"TemporaryTableSymlink", "Stintor.tmp", false, false},
+                      PlantedCase{"TemporaryTableHardLink", "Stintor.tmp", true, false},
+                      PlantedCase{"TableSymlink", "Stintor.pts", false, false},
+                      PlantedCase{"ReportSymlink", "01stand.stn", false, false},
+                      PlantedCase{"ReportHardLink", "01stand.stn", true, false},
+                      PlantedCase{"EntryListSymlink", "stintor.lst", false, true},
+                      PlantedCase{"EntryListHardLink", "stintor.lst", true, true}),
+    CaseName<PlantedCase>);
+
+TEST_F(FaultTest, ACarFileLinkedOutOfTheCarsFolderIsMissingAndNeverPatched) {
+  const fs::path outside = dir.path() / "outside.car";
+  fs::rename(ws.cars() / "car2.car", outside);
+  const Bytes own = test::ReadBytes(outside);
+  fs::create_symlink(outside, ws.cars() / "car2.car");
+  WriteStartFile("record seen.txt\n");
+  EXPECT_EQ(LaunchRace(engine), LaunchCarsMissing);
+  EXPECT_EQ(engine.entries.missingCars, "CAR2.CAR");
+  EXPECT_EQ(test::ReadBytes(outside), own);
+  // A link to a car beside it is a car like any other.
+  fs::remove(ws.cars() / "car2.car");
+  fs::rename(outside, ws.cars() / "car2.own");
+  fs::create_symlink("car2.own", ws.cars() / "car2.car");
+  EXPECT_EQ(FindMissingCars(engine), 0);
+}
+
+// --- Files too short for a patch, and writes that do not fit ---------------
+
+TEST_F(FaultTest, ASavedGameShorterThanItsSlotsIsNotLengthened) {
+  WriteStartFile("write-qual-result 01 speed 180.000\nsave-game daytona racesave.bin 50000\n");
+  ASSERT_EQ(LaunchQualifying(engine), LaunchDone);
+  const fs::path saveFile = ws.tracks() / "daytona" / "racesave.bin";
+  Bytes save = test::ReadBytes(saveFile);
+  save.resize(320);  // the player's slot, not the others
+  test::WriteBytes(saveFile, save);
+  ASSERT_EQ(ReadEntryTable(engine), 0);
+  ReadUserQualifying(engine);
+  ASSERT_EQ(ReadRealQualifying(engine), 0);
+  ui.notices.clear();
+  EXPECT_EQ(BuildStartingGrid(engine), 1);
+  EXPECT_EQ(ui.ids(), std::vector<Message>{Message::SimFileRefused});
+  EXPECT_EQ(test::ReadBytes(saveFile), save);
+  EXPECT_FALSE(fs::exists(ws.util / "01qual_r.stn"));
+  EXPECT_FALSE(fs::exists(ws.util / "stintor.jnl"));
+}
+
+struct CutCase {
+  const char* name;
+  bool install;  // the sim's entry list, else the stored race result
+};
+
+class CutWrite : public FaultTest, public ::testing::WithParamInterface<CutCase> {};
+
+// A full disk: the file keeps its old bytes (or stays absent) and the
+// failure is reported, never followed by the success message.
+TEST_P(CutWrite, AFileThatDoesNotFitIsNotWrittenAtAll) {
+  const bool install = GetParam().install;
+  test::WriteText(dir.path() / "result.txt", raceResult);
+  WriteStartFile("write-race-result 01 result.txt\n");
+  const fs::path target = install ? ws.cars() / "stintor.lst" : ws.util / "01race.stn";
+  fs::remove(ws.util / "01race.stn");
+  if (install) test::WriteBytes(target, test::EntryListBytes({"old.car"}));
+  const bool existed = fs::exists(target);
+  const Bytes before = existed ? test::ReadBytes(target) : Bytes{};
+  if (!install) {
+    ASSERT_EQ(LaunchRace(engine), LaunchDone);
+  }
+  const ChildResult run = RunInChild({rlim_t{20}, {}}, [&](EngineUi& childUi) {
+    Engine& e = Scoring(childUi);
+    return install ? InstallRaceFolder(e) : StoreRaceResult(e, e.paths.simRaceResult);
+  });
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.notices.back(), Message::FileWriteFailed);
+  EXPECT_EQ(std::count(run.notices.begin(), run.notices.end(), Message::RaceFolderInstalled), 0);
+  EXPECT_EQ(fs::exists(target), existed);
+  if (existed) {
+    EXPECT_EQ(test::ReadBytes(target), before);
+  }
+  for (const auto& entry : fs::directory_iterator(target.parent_path())) {
+    EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CutWrite,
+                         ::testing::Values(CutCase{"StoredRaceResult", false},
+                                           CutCase{"SimEntryList", true}),
+                         CaseName<CutCase>);
 
 }  // namespace
 }  // namespace stintor

@@ -168,13 +168,98 @@ TEST(Files, PrimitivesWorkInByteMode) {
   f.Close();
   EXPECT_EQ(test::ReadBytes(dir.path() / "f.bin"), (std::vector<std::uint8_t>{1, 9, 3, '\n', 5}));
 
-  std::filesystem::permissions(dir.path() / "f.bin", std::filesystem::perms::owner_read);
-  EXPECT_TRUE(host::MakeReadWrite(path));
-  EXPECT_TRUE(host::File::OpenReadWrite(path).IsOpen());
   const std::string moved = Dos(dir.path() / "g.bin");
   EXPECT_TRUE(host::Rename(path, moved));
   EXPECT_TRUE(host::Remove(moved));
   EXPECT_FALSE(host::Exists(moved));
+}
+
+struct WholeCase {
+  const char* name;
+  const char* before;  // "": no target; "link": a link to a file outside; else its text
+  bool readOnly;
+  host::WholeFileOptions options;
+  host::WriteOutcome outcome;
+};
+
+// Whatever stands under the name, the file is the new bytes or the old ones,
+// nothing reaches a file a link points to, and no temporary file is left.
+TEST(Files, WholeFileWrites) {
+  const WholeCase cases[] = {
+      {"new file", "", false, {}, host::WriteOutcome::Written},
+      {"old file", "old", false, {}, host::WriteOutcome::Written},
+      {"read-only file", "old", true, {}, host::WriteOutcome::ReadOnly},
+      {"read-only file replaced on purpose",
+       "old",
+       true,
+       {{}, true, {}},
+       host::WriteOutcome::Written},
+      {"link out", "link", false, {}, host::WriteOutcome::Written},
+      {"stopped before the rename",
+       "old",
+       false,
+       {{}, false, [] { return false; }},
+       host::WriteOutcome::Failed},
+  };
+  for (const WholeCase& c : cases) {
+    TempDir dir;
+    const auto target = dir.path() / "f.txt";
+    const auto outside = dir.path() / "outside.txt";
+    test::WriteText(outside, "outside");
+    const std::string before = c.before;
+    if (before == "link") {
+      std::filesystem::create_symlink(outside, target);
+    } else if (!before.empty()) {
+      test::WriteText(target, before);
+      std::filesystem::permissions(
+          target, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    }
+    if (c.readOnly) std::filesystem::permissions(target, std::filesystem::perms::owner_read);
+    const std::string bytes = "new";
+    EXPECT_EQ(host::WriteWholeFile(Dos(target), host::Bytes(bytes), c.options), c.outcome)
+        << c.name;
+    const bool written = c.outcome == host::WriteOutcome::Written;
+    EXPECT_EQ(test::ReadText(target), written ? "new" : before) << c.name;
+    EXPECT_EQ(test::ReadText(outside), "outside") << c.name;
+    EXPECT_FALSE(std::filesystem::is_symlink(target) && written) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "f.txt.tmp")) << c.name;
+    if (written && !before.empty() && before != "link" && !c.readOnly) {
+      EXPECT_EQ(std::filesystem::status(target).permissions(),
+                std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+          << c.name << ": the old file's permissions";
+    }
+  }
+}
+
+TEST(Files, OnlyFilesThatStayInTheirFolderArePatched) {
+  TempDir dir;
+  const auto folder = dir.path() / "cars";
+  test::WriteText(folder / "own.car", "own");
+  test::WriteText(dir.path() / "outside.car", "outside");
+  std::filesystem::create_symlink("own.car", folder / "beside.car");
+  std::filesystem::create_symlink(dir.path() / "outside.car", folder / "out.car");
+  std::filesystem::create_hard_link(dir.path() / "outside.car", folder / "hard.car");
+  std::filesystem::create_directory(folder / "dir.car");
+  const struct {
+    const char* name;
+    bool patched;
+  } cases[] = {{"own.car", true},   {"beside.car", true}, {"out.car", false},
+               {"hard.car", false}, {"dir.car", false},   {"none.car", false}};
+  for (const auto& c : cases) {
+    const std::string path = Dos(folder / c.name);
+    EXPECT_EQ(host::StaysInFolder(path), c.patched) << c.name;
+    EXPECT_EQ(host::File::OpenForPatch(path).IsOpen(), c.patched) << c.name;
+  }
+}
+
+TEST(Files, AFolderLockIsHeldOnceAndFreedWithItsHolder) {
+  TempDir dir;
+  const std::string folder = Dos(dir.path());
+  host::FolderLock first = host::FolderLock::Take(folder);
+  ASSERT_TRUE(first.IsHeld());
+  EXPECT_FALSE(host::FolderLock::Take(folder).IsHeld());
+  first = {};
+  EXPECT_TRUE(host::FolderLock::Take(folder).IsHeld());
 }
 
 TEST(Files, LittleEndianNumbers) {

@@ -8,6 +8,7 @@
 #include "entry_table.h"
 #include "host/dos_path.h"
 #include "host/files.h"
+#include "journal.h"
 #include "launch.h"
 #include "race_folder.h"
 #include "settings.h"
@@ -212,6 +213,7 @@ TEST_F(LaunchTest, RaceWithResultPutsTheCarsBack) {
 }
 
 TEST_F(LaunchTest, RaceLeftWithoutResultKeepsTheSetUntilASecondRunSaves) {
+  const Bytes own = test::ReadBytes(ws.cars() / "car2.car");
   WriteSimScript(RecordAndScribble());
   ASSERT_EQ(LaunchRace(engine), LaunchFailed);
   ASSERT_EQ(ui.ids(), (std::vector<Message>{Message::RaceStart, Message::RaceResultMissing}));
@@ -225,9 +227,20 @@ TEST_F(LaunchTest, RaceLeftWithoutResultKeepsTheSetUntilASecondRunSaves) {
   EXPECT_EQ(atSecondStart, Sim("seen_car2.car"));
   EXPECT_EQ(Int32At(atSecondStart, PerformanceOffset), 900);
 
-  WriteSimScript(SaveRaceResult());
-  ASSERT_EQ(LaunchRace(engine), LaunchDone);
+  // A later run starts with the set still in the car, as it was left; its
+  // finished race puts back the car's own values, not the set.
+  LaunchUi laterUi;
+  Engine later{StintorwConfig, laterUi};
+  ASSERT_EQ(ClaimWorkspace(later), StartupOk);
+  ASSERT_EQ(OpenWorkspace(later), StartupOk);
+  ASSERT_EQ(LoadCurrentRace(later), StartupOk);
+  EXPECT_TRUE(laterUi.notices.empty());
   EXPECT_EQ(test::ReadBytes(ws.cars() / "car2.car"), atSecondStart);
+  WriteSimScript("cp cars/car2.car seen_car2.car\n" + SaveRaceResult());
+  ASSERT_EQ(LaunchRace(later), LaunchDone);
+  EXPECT_EQ(Sim("seen_car2.car"), atSecondStart);
+  EXPECT_EQ(test::ReadBytes(ws.cars() / "car2.car"), own);
+  EXPECT_FALSE(fs::exists(ws.util / "stintor.jnl"));
 }
 
 // A sim that cannot be started: the player is told so, naming the start file

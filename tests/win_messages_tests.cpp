@@ -111,5 +111,40 @@ TEST(WindowMessages, ASimThatCannotStartNamesTheFileAndTheLauncher) {
   }
 }
 
+// The engine's boxes about the workspace and the files it keeps whole, each
+// with the value "V".
+TEST(WindowMessages, EngineBoxesOfTheWorkspaceAndItsFiles) {
+  const struct {
+    Message id;
+    const char* caption;
+    BoxIcon icon;
+    std::string text;
+  } engineCases[] = {
+      {Message::WorkspaceInUse, "Error !", BoxIcon::Error,
+       "The util is already running in this directory !\n"
+       "Close the other one first, then start the util again !"},
+      {Message::SimFilesRestored, "Information !", BoxIcon::Information,
+       "The util did not end properly last time.\n"
+       "These files of the sim were put back as they were:\n  'V'\n"},
+      {Message::RaceCountedAtStart, "Information !", BoxIcon::Information,
+       "The util did not end properly last time.\n"
+       "Race No V is in the standings: the season goes on with the next race !\n"},
+      {Message::FileReadOnly, "Error !", BoxIcon::Error,
+       "The following file is read-only:\n  'V'\n"
+       "It was kept as it is: make it writable and try again !"},
+      {Message::SimFileRefused, "Error !", BoxIcon::Error,
+       "The following file of the sim was not changed:\n  'V'\n"
+       "It is too short, or a link out of its folder - check the sim's files !"},
+  };
+  for (const auto& c : engineCases) {
+    const BoxText box = EngineMessageBox(StintorwConfig, {c.id, "V", {}});
+    const int id = static_cast<int>(c.id);
+    EXPECT_EQ(box.caption, c.caption) << id;
+    EXPECT_EQ(box.icon, c.icon) << id;
+    EXPECT_EQ(box.buttons, BoxButtons::Ok) << id;
+    EXPECT_EQ(box.text, c.text) << id;
+  }
+}
+
 }  // namespace
 }  // namespace stintor::win

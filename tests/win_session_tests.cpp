@@ -239,13 +239,14 @@ TEST_F(Session, ASettingsFileThatCannotBeWrittenIsReported) {
   fs::create_directory(w.ws.util / "stinta.ini");
   w.Click("ButtonOption3");
   const Lines shown = Boxes();
+  // The race number moves on before the standings are shown.
   ASSERT_EQ(shown.size(), 3U);
-  EXPECT_EQ(shown[0], StandingsBoxes[0]);
-  EXPECT_EQ(shown[1], StandingsBoxes[1]);
-  EXPECT_EQ(shown[2],
+  EXPECT_EQ(shown[0],
             "Error ! | error | ok | The following file could not be written:\n  'stinta.ini'\n"
             "Nothing was lost: check the free space and the permissions\n"
             "of the util directory and try again !");
+  EXPECT_EQ(shown[1], StandingsBoxes[0]);
+  EXPECT_EQ(shown[2], StandingsBoxes[1]);
   EXPECT_TRUE(w.program.mainForm->standingsDone()) << "the standings themselves were made";
 }
 

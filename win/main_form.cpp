@@ -21,6 +21,7 @@
 #include "entry_table.h"
 #include "host/files.h"
 #include "host/text_file.h"
+#include "journal.h"
 #include "launch.h"
 #include "look.h"
 #include "pictures.h"
@@ -174,7 +175,8 @@ TMainForm::TMainForm(const BuildConfig& config)
       ui_(config, openDialog_),
       engine_(config, ui_) {
   BuildLayout();
-  startedUp_ = OpenWorkspace(engine_) == StartupOk && LoadCurrentRace(engine_) == StartupOk;
+  startedUp_ = ClaimWorkspace(engine_) == StartupOk && OpenWorkspace(engine_) == StartupOk &&
+               LoadCurrentRace(engine_) == StartupOk;
   if (!startedUp_) return;
   title1_->setText(title1_->text() + Latin1(engine_.race.raceNumberText));
   title2_->setText(title2_->text() + Latin1(engine_.race.eventName));
@@ -341,7 +343,7 @@ void TMainForm::ButtonOption2Click() {
     return;
   }
   if (!RunLaunch(LaunchRace, WindowMessage::RaceFailed, WindowMessage::RaceCarsMissing)) return;
-  StoreRaceResult(engine_, engine_.paths.simRaceResult);
+  if (StoreRaceResult(engine_, engine_.paths.simRaceResult) != 0) return;
   if (!ShowRaceResults()) return;
   Box(WindowMessage::RaceSucceeded);
   raceDone_ = true;
@@ -357,14 +359,13 @@ void TMainForm::ButtonOption3Click() {
   // all; the race did run, and the standings can be made again.
   if (scored == ScoreNoRaceResult) Box(WindowMessage::StandingsNeedRace);
   if (scored != ScoreDone) return;
-  // The race is in the season table now: the season moves on even when the
-  // report cannot be shown, or a new run would count the race twice.
-  if (ShowStandings()) Box(WindowMessage::StandingsMade, engine_.race.raceNumberText);
-  // Without the new race number the next start would offer this race again.
+  // The race is in the season table now: the season moves on before the
+  // report is shown, or a run ended meanwhile would count the race twice.
   if (!AdvanceRaceNumber(engine_)) {
     ui_.Show({Message::FileWriteFailed, std::string(config_.settingsFileName), {}});
   }
   standingsDone_ = true;
+  if (ShowStandings()) Box(WindowMessage::StandingsMade, engine_.race.raceNumberText);
 }
 
 bool TMainForm::ShowQualifyingResults() {

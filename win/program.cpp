@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <clocale>
 
+#include "host/files.h"
 #include "pictures.h"
 #include "win/application.h"
 
@@ -31,6 +32,7 @@ int RunMessageLoop(const BuildConfig& config) {
 }
 
 int RunProgram(const BuildConfig& config, int& argc, char** argv) {
+  host::CatchFileSizeSignal();
   QApplication application(argc, argv);
   // Qt takes the locale from the environment; the reports are written with
   // a decimal point whatever the user's language.

@@ -33,6 +33,19 @@ std::string Stored(const char* firstLine, const std::string& fileName) {
 BoxText EngineMessageBox(const BuildConfig& config, const Notice& n) {
   const std::string& v = n.text;
   switch (n.id) {
+    case Message::WorkspaceInUse:
+      return Error(
+          "The util is already running in this directory !\n"
+          "Close the other one first, then start the util again !");
+    case Message::SimFilesRestored:
+      return Info("Information !",
+                  "The util did not end properly last time.\n"
+                  "These files of the sim were put back as they were:" +
+                      Quoted(v));
+    case Message::RaceCountedAtStart:
+      return Info("Information !", "The util did not end properly last time.\nRace No " + v +
+                                       " is in the standings: the season goes on with the next "
+                                       "race !\n");
     case Message::StartFileNotFound:
       return Error("' " + v + "' file \nwas not found in your system !", BoxButtons::RetryCancel);
     case Message::StartFileTooLong:
@@ -167,6 +180,12 @@ BoxText EngineMessageBox(const BuildConfig& config, const Notice& n) {
       return Error("The following file could not be written:" + Quoted(v) +
                    "Nothing was lost: check the free space and the permissions\n"
                    "of the util directory and try again !");
+    case Message::FileReadOnly:
+      return Error("The following file is read-only:" + Quoted(v) +
+                   "It was kept as it is: make it writable and try again !");
+    case Message::SimFileRefused:
+      return Error("The following file of the sim was not changed:" + Quoted(v) +
+                   "It is too short, or a link out of its folder - check the sim's files !");
   }
   return Error(v);
 }

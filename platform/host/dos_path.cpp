@@ -63,45 +63,84 @@ std::string DriveRoot(char letter) {
 
 }  // namespace
 
-std::string ToHostPath(std::string_view dosPath) {
+namespace {
+
+struct Root {
   std::string base;  // the host directory the components hang from
-  std::string_view rest = dosPath;
   bool absolute = false;
+  bool known = true;      // false: a drive that does not exist
+  std::string_view rest;  // the components
+};
+
+Root RootOf(std::string_view dosPath) {
+  Root root;
+  root.rest = dosPath;
+  std::string_view& rest = root.rest;
   if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) {
-    base = DriveRoot(rest[0]);
-    if (base.empty()) return {};
+    root.base = DriveRoot(rest[0]);
+    root.known = !root.base.empty();
     rest.remove_prefix(2);
-    absolute = true;
+    root.absolute = true;
   } else if (!rest.empty() && IsSeparator(rest[0])) {
-    base = "/";
-    absolute = true;
+    root.base = "/";
+    root.absolute = true;
   }
+  return root;
+}
 
-  std::vector<std::string> parts;
-  std::string current;
-  for (char c : rest) {
-    if (IsSeparator(c)) {
-      if (!current.empty()) parts.push_back(current);
-      current.clear();
-    } else {
-      current += c;
+void Append(std::string& path, std::string_view part) {
+  if (!path.empty() && path.back() != '/') path += '/';
+  path += part;
+}
+
+// Calls each(component) for the non-empty components.
+template <typename Each>
+void ForEachComponent(std::string_view rest, Each each) {
+  std::size_t begin = 0;
+  for (std::size_t i = 0; i <= rest.size(); ++i) {
+    if (i == rest.size() || IsSeparator(rest[i])) {
+      if (i > begin) each(rest.substr(begin, i - begin));
+      begin = i + 1;
     }
   }
-  if (!current.empty()) parts.push_back(current);
+}
 
-  std::string path = base;
-  for (const std::string& part : parts) {
-    std::string resolved = part == "." || part == ".." ? part : ResolveComponent(path, part);
-    if (path.empty()) {
-      path = resolved;
-    } else if (path.back() == '/') {
-      path += resolved;
-    } else {
-      path += "/" + resolved;
+std::string Literal(const Root& root) {
+  std::string path = root.base;
+  ForEachComponent(root.rest, [&](std::string_view part) { Append(path, part); });
+  return path.empty() ? "." : path;
+}
+
+}  // namespace
+
+std::string LiteralHostPath(std::string_view dosPath) {
+  const Root root = RootOf(dosPath);
+  return root.known ? Literal(root) : std::string();
+}
+
+std::string ToHostPath(std::string_view dosPath) {
+  const Root root = RootOf(dosPath);
+  if (!root.known) return {};
+  // A path that exists as given needs no look into its folders: an exact
+  // match wins for each component.
+  std::string exact = Literal(root);
+  if (HostExists(exact)) return exact;
+  // A new file in a folder that exists as given: only its name is looked for.
+  const std::size_t slash = exact.rfind('/');
+  if (slash != std::string::npos && slash > 0) {
+    const std::string folder = exact.substr(0, slash);
+    const std::string name = exact.substr(slash + 1);
+    if (name != "." && name != ".." && HostExists(folder)) {
+      return folder + "/" + ResolveComponent(folder, name);
     }
   }
-  if (path.empty()) return absolute ? base : ".";
-  return path;
+
+  std::string path = root.base;
+  ForEachComponent(root.rest, [&](std::string_view part) {
+    const std::string name(part);
+    Append(path, part == "." || part == ".." ? name : ResolveComponent(path, name));
+  });
+  return path.empty() ? "." : path;
 }
 
 std::string ToDosPath(std::string_view hostPath) {

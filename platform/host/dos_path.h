@@ -13,6 +13,9 @@ namespace stintor::host {
 // is on disk; one that does not exist is kept as given, so new files are
 // created with the name the caller chose. Empty when the drive is unknown.
 std::string ToHostPath(std::string_view dosPath);
+// The host path for a DOS path as it is spelt, without a look at the disk:
+// the file ToHostPath finds whenever one exists under this very name.
+std::string LiteralHostPath(std::string_view dosPath);
 // The DOS form of an absolute host path ("/a/b" gives "z:\a\b").
 std::string ToDosPath(std::string_view hostPath);
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -25,8 +26,12 @@ class File {
   static File OpenReadWrite(std::string_view dosPath);
   // Opens an existing file for reading only.
   static File OpenRead(std::string_view dosPath);
-  // Creates the file, or truncates it, for reading and writing.
+  // Creates the file, or truncates it, for reading and writing; never
+  // through a symbolic link.
   static File Create(std::string_view dosPath);
+  // Opens an existing file for patching in place: only when it passes
+  // StaysInFolder, so a planted link never takes a patch elsewhere.
+  static File OpenForPatch(std::string_view dosPath);
 
   bool IsOpen() const { return fd_ >= 0; }
   // Length in bytes, -1 when closed.
@@ -55,10 +60,52 @@ bool Remove(std::string_view dosPath);
 // Why an existing file cannot be opened for reading and writing, in the
 // system's words; empty when it can.
 std::string ReadWriteProblem(std::string_view dosPath);
-// Gives the file read and write permission for its owner.
-bool MakeReadWrite(std::string_view dosPath);
 // Renames, replacing an existing target atomically.
 bool Rename(std::string_view fromDosPath, std::string_view toDosPath);
+// True when the path names a regular file of one link that lies in the
+// folder the path names: a symbolic link may point to a file beside it, but
+// not out of the folder, and a hard link may stand for a file anywhere.
+bool StaysInFolder(std::string_view dosPath);
+
+enum class WriteOutcome { Written, ReadOnly, Failed };
+struct WholeFileOptions {
+  // The temporary file beside the target; empty: the target's name + ".tmp".
+  std::string_view tempDosPath;
+  // A write-protected target is replaced like any other instead of kept.
+  bool replaceReadOnly = false;
+  // Runs once the temporary file is whole on disk, right before the rename;
+  // false keeps the old file.
+  std::function<bool()> beforeRename;
+};
+// Writes the whole file or nothing: the bytes go to a new temporary file
+// (created exclusively, never through an existing name or link), are synced
+// and renamed over the target. On anything but Written the old file, or
+// none, stays and no temporary file is left.
+WriteOutcome WriteWholeFile(std::string_view dosPath, std::span<const std::uint8_t> bytes,
+                            const WholeFileOptions& options = {});
+
+// A write past the file size limit fails like any other instead of ending
+// the process. Called once at program start.
+void CatchFileSizeSignal();
+
+// An exclusive lock on a folder, held until it is released or the process
+// ends (so a crash never leaves it behind). Move-only.
+class FolderLock {
+ public:
+  FolderLock() = default;
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  FolderLock(FolderLock&& other) noexcept;
+  FolderLock& operator=(FolderLock&& other) noexcept;
+  ~FolderLock();
+  // Nothing held when another process holds the folder or it cannot be opened.
+  static FolderLock Take(std::string_view dosDir);
+  bool IsHeld() const { return fd_ >= 0; }
+
+ private:
+  explicit FolderLock(int fd) : fd_(fd) {}
+  int fd_ = -1;
+};
 // The whole file, or nothing when it cannot be opened or read.
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::string_view dosPath);
 

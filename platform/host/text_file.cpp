@@ -13,12 +13,17 @@ TextReader::TextReader(std::string_view dosPath) : file_(File::OpenRead(dosPath)
 int TextReader::RawChar() {
   if (pos_ == buffer_.size()) {
     if (eof_ || !file_.IsOpen()) return -1;
-    buffer_.resize(ChunkSize);
+    // A small file takes a buffer of its size (and one byte to see its end).
+    const std::int64_t length = file_.Length();
+    const std::size_t wanted = length >= 0 && length < static_cast<std::int64_t>(ChunkSize)
+                                   ? static_cast<std::size_t>(length) + 1
+                                   : ChunkSize;
+    buffer_.resize(wanted);
     const std::size_t n =
         file_.Read(std::span(reinterpret_cast<std::uint8_t*>(buffer_.data()), buffer_.size()));
     buffer_.resize(n);
     pos_ = 0;
-    if (n < ChunkSize) eof_ = true;
+    if (n < wanted) eof_ = true;
     if (n == 0) return -1;
   }
   return static_cast<unsigned char>(buffer_[pos_++]);
@@ -65,29 +70,18 @@ void TextReader::Rewind() {
   }
 }
 
-TextWriter::TextWriter(std::string_view dosPath) : file_(File::Create(dosPath)) {}
+void TextWriter::Write(std::string_view text) { text_ += ToDosText(text); }
 
-void TextWriter::Write(std::string_view text) {
-  if (failed_ || !file_.IsOpen()) {
-    failed_ = true;
-    return;
-  }
+bool TextWriter::Close() { return WriteWholeFile(path_, Bytes(text_)) == WriteOutcome::Written; }
+
+std::string ToDosText(std::string_view text) {
   std::string out;
   out.reserve(text.size() + text.size() / 16);
   for (char c : text) {
     if (c == '\n') out += '\r';
     out += c;
   }
-  if (!file_.Write(std::span(reinterpret_cast<const std::uint8_t*>(out.data()), out.size()))) {
-    failed_ = true;
-  }
-}
-
-bool TextWriter::Close(bool syncToDisk) {
-  if (!file_.IsOpen()) return false;
-  if (syncToDisk && !file_.Sync()) failed_ = true;
-  if (!file_.Close()) failed_ = true;
-  return !failed_;
+  return out;
 }
 
 std::string_view WithoutLineFeed(std::string_view line) {

@@ -3,7 +3,9 @@
 // line feed.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -33,21 +35,27 @@ class TextReader {
   bool eof_ = false;
 };
 
+// Collects a text file in memory and writes it whole on Close (see
+// WriteWholeFile): a file is never left half written.
 class TextWriter {
  public:
-  // Creates or truncates the file; check IsOpen().
-  explicit TextWriter(std::string_view dosPath);
-  bool IsOpen() const { return file_.IsOpen(); }
-  // Appends text, line feeds written as CR LF. Keeps the first failure.
+  explicit TextWriter(std::string_view dosPath) : path_(dosPath) {}
+  // Appends text, line feeds written as CR LF.
   void Write(std::string_view text);
-  // Closes, first forcing the bytes to the disk when asked; false when any
-  // write or the close failed.
-  bool Close(bool syncToDisk = false);
+  // True when the whole file is on disk.
+  bool Close();
 
  private:
-  File file_;
-  bool failed_ = false;
+  std::string path_;
+  std::string text_;
 };
+
+// Text with each line feed turned into carriage return and line feed.
+std::string ToDosText(std::string_view text);
+// The bytes of a text, for the byte-mode writers.
+inline std::span<const std::uint8_t> Bytes(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
 
 // A line as the readers hand it over, without its line feed.
 std::string_view WithoutLineFeed(std::string_view line);

@@ -34,14 +34,15 @@ std::vector<std::uint8_t> ValidSeasonTable() {
 }
 
 void RunEntryTable(FuzzWorkspace& fw) {
-  auto engine = fw.StartedEngine();
+  auto engine = fw.PreparedEngine();
   if (!engine) return;
-  FindMissingCars(*engine);
+  // The set's way in reads the entry table, which runs the missing cars
+  // check on the same scan.
   if (ApplyPerformanceSet(*engine) == 0) RestorePerformance(*engine);
 }
 
 void RunGrid(FuzzWorkspace& fw) {
-  auto engine = fw.StartedEngine();
+  auto engine = fw.PreparedEngine();
   if (!engine) return;
   WorkspacePaths& p = engine->paths;
   p.simQualResult = p.simDir + "01qual.stn";
@@ -53,7 +54,7 @@ void RunGrid(FuzzWorkspace& fw) {
 }
 
 void RunScoring(FuzzWorkspace& fw) {
-  auto engine = fw.StartedEngine();
+  auto engine = fw.PreparedEngine();
   if (!engine) return;
   ScoreRace(*engine);
 }

@@ -1,5 +1,6 @@
-// The engine runs the harnesses share: each starts the engine on the fuzz
-// workspace and takes one reader through the steps that use what it read.
+// The engine runs the harnesses share: each takes an engine started on the
+// valid fuzz workspace and one reader through the steps that use what it
+// read.
 #pragma once
 
 #include <cstddef>
@@ -17,7 +18,7 @@ std::vector<std::uint8_t> ValidRaceResult();
 std::vector<std::uint8_t> ValidUserQualifying();
 // A season table that knows two of the race's drivers and one other.
 std::vector<std::uint8_t> ValidSeasonTable();
-// Missing cars check, entry table, performance set in and out.
+// Entry table with its missing cars check, performance set in and out.
 void RunEntryTable(FuzzWorkspace& fw);
 // Entry table, the player's lap, the real list and the grid. The input goes
 // over one of the files before; the others stay valid so the grid is built.

@@ -24,11 +24,12 @@ std::string MessageName(Message id) { return std::to_string(static_cast<int>(id)
 
 }  // namespace
 
-TempDir::TempDir() : previousCwd_(fs::current_path()) {
+TempDir::TempDir(const fs::path& base) : previousCwd_(fs::current_path()) {
   std::random_device rd;
+  const fs::path root = base.empty() ? fs::temp_directory_path() : base;
   for (;;) {
-    fs::path candidate = fs::temp_directory_path() / ("stintor-test-" + std::to_string(::getpid()) +
-                                                      "-" + std::to_string(rd() % 1000000));
+    fs::path candidate = root / ("stintor-test-" + std::to_string(::getpid()) + "-" +
+                                 std::to_string(rd() % 1000000));
     std::error_code ec;
     if (fs::create_directory(candidate, ec)) {
       path_ = candidate;

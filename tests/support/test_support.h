@@ -23,7 +23,8 @@ namespace fs = std::filesystem;
 // directory is restored too.
 class TempDir {
  public:
-  TempDir();
+  // Under the system's temporary folder, or under base when one is given.
+  explicit TempDir(const fs::path& base = {});
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;

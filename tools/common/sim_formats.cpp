@@ -99,7 +99,6 @@ std::size_t SaveSlotBase(std::string_view fileName) {
 
 bool WriteStandinCalendar(std::string_view dosPath, const std::vector<StandinRace>& races) {
   host::TextWriter out(dosPath);
-  if (!out.IsOpen()) return false;
   out.Write("# race track laps lap-miles speed qualifying-shows\n");
   for (const StandinRace& race : races) {
     std::ostringstream line;

@@ -86,7 +86,6 @@ struct Writer {
   void Text(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
     host::TextWriter out(host::ToDosPath(path.string()));
-    if (!out.IsOpen()) return Fail(path);
     out.Write(text);
     if (!out.Close()) Fail(path);
   }

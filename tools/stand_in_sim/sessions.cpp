@@ -61,7 +61,6 @@ void ShareLapsLed(std::vector<RaceLine>& lines, int laps, int poleLine, Dice& di
 bool WriteQualResult(const std::string& raceText, const Entry& player, bool timeMode,
                      std::string_view speedText, std::string_view lapText) {
   host::TextWriter out(raceText + "qual.stn");
-  if (!out.IsOpen()) return false;
   out.Write("Stand-in sim qualifying results, race " + raceText + "\n\n");
   // The result name starts at column 9, the speed at 35, the lap at 47.
   out.Write(timeMode ? "Pos Car  Driver                    Speed       Best Time\n"
@@ -177,7 +176,6 @@ std::vector<RaceLine> RunRace(const Field& field, const std::vector<int>& startO
 bool WriteRaceResult(const std::string& raceText, const std::string& track, const Field& field,
                      const std::vector<RaceLine>& lines) {
   host::TextWriter out(raceText + "race.stn");
-  if (!out.IsOpen()) return false;
   const int laps = lines.empty() ? 0 : lines.front().laps;
   int leaders = 0;
   for (const RaceLine& line : lines) leaders += line.lapsLed > 0 ? 1 : 0;
