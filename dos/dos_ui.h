@@ -36,6 +36,7 @@ class DosUi : public EngineUi {
   void BeforeSimStart() override;
   void AfterSimEnd() override;
   bool WindowClosed() const override { return screen_.display.Closed(); }
+  bool ScreenLost() const override { return graphicsLost; }
 
   // Seconds of the wait before the sim starts; tests set 0.
   unsigned simStartPause = 2;

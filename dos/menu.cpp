@@ -1,18 +1,16 @@
 #include "menu.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "calendar.h"
-#include "entry_table.h"
-#include "host/files.h"
 #include "host/text_file.h"
 #include "journal.h"
-#include "launch.h"
-#include "qualifying.h"
 #include "race_folder.h"
 #include "results_screens.h"
-#include "scoring.h"
+#include "season_files.h"
+#include "session.h"
 #include "settings.h"
 
 namespace stintor::dos {
@@ -37,7 +35,8 @@ void ReportMissingCars(StintaB& program) {
   if (WriteMissingCarsFile(program.engine)) {
     Ask(program, MenuMessage::MissingCars);
   } else {
-    program.engine.ui.Show({Message::FileWriteFailed, MissingCarsFileName, {}});
+    program.engine.ui.Show(
+        {Message::FileWriteFailed, SeasonFileName(program.engine, SeasonFile::MissingCars), {}});
   }
 }
 
@@ -47,79 +46,61 @@ void EndWithFailure(StintaB& program) {
   program.state.quitRequested = true;
 }
 
-// Runs a launch again for as long as it fails and the user says yes.
-// False when the program has to end (graphics could not come back).
-template <typename Launch>
-bool RunLaunch(StintaB& program, Launch launch, MenuMessage retryQuestion) {
-  MenuState& state = program.state;
+// Runs a session again for as long as its launch fails and the user says
+// yes. Nothing when the program has to end (graphics could not come back).
+std::optional<SessionOutcome> RunSession(StintaB& program, SessionOutcome (*session)(Engine&),
+                                         MenuMessage retryQuestion) {
   for (;;) {
-    state.sessionResult = static_cast<std::int16_t>(launch(program.engine));
+    const SessionOutcome outcome = session(program.engine);
     if (program.ui.graphicsLost) {
       EndWithFailure(program);
-      return false;
+      return std::nullopt;
     }
     DrawMenuScreen(program.screen);
-    if (state.sessionResult == LaunchFailed) {
-      if (IsYes(Ask(program, retryQuestion))) continue;
-    } else if (state.sessionResult == LaunchCarsMissing) {
-      ReportMissingCars(program);
-    }
-    return true;
+    if (outcome == SessionOutcome::RetryWanted && IsYes(Ask(program, retryQuestion))) continue;
+    if (outcome == SessionOutcome::CarsMissing) ReportMissingCars(program);
+    return outcome;
   }
 }
 
 void StandingsFlow(StintaB& program) {
   Engine& engine = program.engine;
   SelectMenuItem(program.screen, 2);
-  const int scored = ScoreRace(engine);
-  if (scored == ScoreNoRaceResult) {
+  const SessionOutcome made = MakeStandings(engine);
+  if (made == SessionOutcome::NoRaceResult) {
     Ask(program, MenuMessage::StandingsBeforeRace);
     SelectMenuItem(program.screen, 1);
   }
   // A table that could not be replaced has been reported; the race did run.
-  if (scored != ScoreDone) return;
-  // The race is in the season table now: the race number moves on before
-  // anything is shown, or a run ended during the standings would leave the
-  // race to be counted again.
-  if (!AdvanceRaceNumber(engine)) {
-    engine.ui.Show({Message::FileWriteFailed, std::string(engine.config.settingsFileName), {}});
-  }
+  if (made != SessionOutcome::Done) return;
   ShowStandingsScreen(program.screen, engine);
-  Ask(program, MenuMessage::StandingsDone, engine.race.raceNumberText + "stand.stn");
+  Ask(program, MenuMessage::StandingsDone, SeasonFileName(engine, SeasonFile::StandingsReport));
   program.screen.menuSelection = ExitItem;
   DrawMenuScreen(program.screen);
   program.state.quitRequested = true;
 }
 
 void RaceFlow(StintaB& program) {
-  Engine& engine = program.engine;
   SelectMenuItem(program.screen, 1);
-  if (!host::Exists(engine.race.raceNumberText + "qual_r.stn")) {
+  if (!QualifyingReportExists(program.engine)) {
     Ask(program, MenuMessage::QualifyingNotCompleted);
     SelectMenuItem(program.screen, 0);
     return;
   }
-  if (!RunLaunch(program, LaunchRace, MenuMessage::RaceRetryQuestion)) return;
-  if (program.state.sessionResult != LaunchDone) return;
-  if (StoreRaceResult(engine, engine.paths.simRaceResult) != 0) return;
-  ShowRaceResultsScreen(program.screen, engine);
+  if (RunSession(program, RunRaceSession, MenuMessage::RaceRetryQuestion) != SessionOutcome::Done) {
+    return;
+  }
+  ShowRaceResultsScreen(program.screen, program.engine);
   if (IsYes(Ask(program, MenuMessage::RaceDoneQuestion))) StandingsFlow(program);
 }
 
 void QualifyingFlow(StintaB& program) {
-  Engine& engine = program.engine;
   SelectMenuItem(program.screen, 0);
-  if (!RunLaunch(program, LaunchQualifying, MenuMessage::QualifyingRetryQuestion)) return;
-  if (program.state.sessionResult != LaunchDone) return;
-  if (ReadEntryTable(engine) == 1) {
-    ReportMissingCars(program);
+  if (RunSession(program, RunQualifyingSession, MenuMessage::QualifyingRetryQuestion) !=
+      SessionOutcome::Done) {
     return;
   }
-  ReadUserQualifying(engine);
-  if (ReadRealQualifying(engine) != 0) return;
-  // A grid that could not be built has been reported; there is no grid to show.
-  if (BuildStartingGrid(engine) != 0) return;
-  ShowQualifyingScreen(program.screen, engine);
+  ShowQualifyingScreen(program.screen, program.engine);
   if (IsYes(Ask(program, MenuMessage::QualifyingDoneQuestion))) RaceFlow(program);
 }
 
@@ -147,7 +128,7 @@ void SelectMenuItem(DosScreen& screen, int index) {
 }
 
 bool WriteMissingCarsFile(const Engine& engine) {
-  host::TextWriter file(MissingCarsFileName);
+  host::TextWriter file(SeasonFilePath(engine, SeasonFile::MissingCars));
   file.Write("Following cars are needed to run the util: \n" + engine.entries.missingCars);
   file.Write("\n\nPlease check if they were copied from distribution files or check if\n");
   file.Write("the number of cars is not greater than 128 - \n");

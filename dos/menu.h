@@ -15,7 +15,6 @@ namespace stintor::dos {
 // DosScreen::menuSelection.
 struct MenuState {
   bool quitRequested = false;
-  std::int16_t sessionResult = 0;  // of the last launch: 0 done, 1 failed, 2 cars missing
   int exitStatus = 0;
 };
 
@@ -29,8 +28,6 @@ struct StintaB {
   Engine engine;
   MenuState state;
 };
-
-inline constexpr const char* MissingCarsFileName = "missing.txt";
 
 // Moves the highlight to the item; nothing is drawn when it is there already.
 void SelectMenuItem(DosScreen& screen, int index);

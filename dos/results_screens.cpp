@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "host/text_file.h"
+#include "season_files.h"
 
 namespace stintor::dos {
 namespace {
@@ -97,7 +98,7 @@ void DrawQualifyingTable(DosScreen& screen, const Engine& engine) {
 }
 
 void DrawRaceTable(DosScreen& screen, const Engine& engine) {
-  host::TextReader report(engine.race.raceNumberText + "race.stn");
+  host::TextReader report(SeasonFilePath(engine, SeasonFile::StoredRaceResult));
   if (!report.IsOpen()) return;
   gfx::Painter& p = screen.painter();
   constexpr int HeaderLines = 7;
@@ -127,7 +128,7 @@ void DrawStandingsHeading(DosScreen& screen, int ruleLength) {
 void DrawStandingsTable(DosScreen& screen, const Engine& engine) {
   gfx::Painter& p = screen.painter();
   DrawStandingsHeading(screen, 89);
-  host::TextReader report(engine.race.raceNumberText + "stand.stn");
+  host::TextReader report(SeasonFilePath(engine, SeasonFile::StandingsReport));
   if (!report.IsOpen()) return;
   constexpr int HeaderLines = 5;
   for (int i = 0; i < HeaderLines; ++i) {
@@ -158,19 +159,19 @@ std::string QualifyingFigureText(double figure) {
 }
 
 void ShowQualifyingScreen(DosScreen& screen, const Engine& engine) {
-  const std::string& nn = engine.race.raceNumberText;
-  ShowResultsFrame(
-      screen, QualifyingLabel,
-      "Qualify results were stored to '" + nn + "qual_r.stn'" + " file in Stintor directory", 455,
-      [&] { DrawQualifyingTable(screen, engine); });
+  ShowResultsFrame(screen, QualifyingLabel,
+                   "Qualify results were stored to '" +
+                       SeasonFileName(engine, SeasonFile::QualifyingReport) +
+                       "' file in Stintor directory",
+                   455, [&] { DrawQualifyingTable(screen, engine); });
 }
 
 void ShowRaceResultsScreen(DosScreen& screen, const Engine& engine) {
-  const std::string& nn = engine.race.raceNumberText;
-  ShowResultsFrame(
-      screen, RaceResultsLabel,
-      "Race results were stored to '" + nn + "race.stn'" + " file in Stintor directory", 460,
-      [&] { DrawRaceTable(screen, engine); });
+  ShowResultsFrame(screen, RaceResultsLabel,
+                   "Race results were stored to '" +
+                       SeasonFileName(engine, SeasonFile::StoredRaceResult) +
+                       "' file in Stintor directory",
+                   460, [&] { DrawRaceTable(screen, engine); });
 }
 
 void ShowStandingsScreen(DosScreen& screen, const Engine& engine) {

@@ -9,13 +9,13 @@
 #include "host/dos_path.h"
 #include "host/files.h"
 #include "host/text_file.h"
+#include "season_files.h"
 #include "settings.h"
 
 namespace stintor {
 namespace {
 
 constexpr std::size_t CalendarLineLimit = 249;
-constexpr const char* CalendarName = "stintor.cal";
 
 struct WindEntry {
   std::string_view text;
@@ -50,7 +50,7 @@ struct CalendarRead {
 };
 
 CalendarRead ReadRaceLine(Engine& engine) {
-  host::TextReader calendar(CalendarName);
+  host::TextReader calendar(SeasonFilePath(engine, SeasonFile::Calendar));
   if (!calendar.IsOpen()) return {Fail(engine, Message::CalendarMissing), {}};
   const std::string first = calendar.ReadLine(CalendarLineLimit).value_or("");
   engine.race.raceCount = host::NumberAt(first, 0);

@@ -84,6 +84,9 @@ class EngineUi {
   // True once the user has closed the program's window: a launch then ends
   // before it patches or starts anything.
   virtual bool WindowClosed() const { return false; }
+  // True once nothing can be shown any more (a screen that did not come back
+  // after the sim): a session then ends right after its launch.
+  virtual bool ScreenLost() const { return false; }
 };
 
 }  // namespace stintor

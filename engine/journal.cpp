@@ -8,19 +8,13 @@
 #include "host/dos_path.h"
 #include "host/files.h"
 #include "host/text_file.h"
+#include "season_files.h"
 #include "settings.h"
 
 namespace stintor {
 namespace {
 
 constexpr std::string_view Heading = "stintor journal 1";
-
-// The journal lives in the utility directory, which is not the working
-// directory while the sim runs.
-std::string JournalPath(const Engine& engine) {
-  const std::string& dir = engine.paths.utilityDir;
-  return dir.empty() ? std::string(JournalFileName) : dir + "\\" + std::string(JournalFileName);
-}
 
 std::string Hex(std::span<const std::uint8_t> bytes) {
   static constexpr char Digits[] = "0123456789abcdef";
@@ -95,14 +89,14 @@ Journal ReadJournal(const std::string& path) {
 
 // The journal on disk follows the one in memory; an empty one is removed.
 bool SaveJournal(Engine& engine) {
-  const std::string path = JournalPath(engine);
+  const std::string path = SeasonFilePath(engine, SeasonFile::Journal);
   const Journal& journal = engine.journal;
   if (journal.entries.empty() && journal.mergedRace < 0) {
     return host::Remove(path) || !host::Exists(path);
   }
   const std::string text = JournalText(journal);
   if (host::WriteWholeFile(path, host::Bytes(text)) == host::WriteOutcome::Written) return true;
-  engine.ui.Show({Message::FileWriteFailed, std::string(JournalFileName), {}});
+  engine.ui.Show({Message::FileWriteFailed, SeasonFileName(engine, SeasonFile::Journal), {}});
   return false;
 }
 
@@ -156,10 +150,9 @@ std::vector<std::string> PutBackInterrupted(Engine& engine) {
 bool FinishMergedRace(Engine& engine) {
   const int race = engine.journal.mergedRace;
   if (race < 0) return false;
-  const BuildConfig& config = engine.config;
-  if (host::Exists(config.tempTableName))
-    host::Rename(config.tempTableName, config.pointsTableName);
-  if (!MoveRaceNumberPast(config, static_cast<std::uint8_t>(race))) return false;
+  const std::string temp = SeasonFilePath(engine, SeasonFile::TempTable);
+  if (host::Exists(temp)) host::Rename(temp, SeasonFilePath(engine, SeasonFile::PointsTable));
+  if (!MoveRaceNumberPast(engine, static_cast<std::uint8_t>(race))) return false;
   engine.journal.mergedRace = -1;
   return true;
 }
@@ -179,7 +172,7 @@ int ClaimWorkspace(Engine& engine) {
     engine.ui.Show({Message::WorkspaceInUse, {}, {}});
     return StartupFailed;
   }
-  engine.journal = ReadJournal(JournalPath(engine));
+  engine.journal = ReadJournal(SeasonFilePath(engine, SeasonFile::Journal));
   const Journal left = engine.journal;
   const std::vector<std::string> restored = PutBackInterrupted(engine);
   const bool counted = FinishMergedRace(engine);

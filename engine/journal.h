@@ -17,8 +17,6 @@
 
 namespace stintor {
 
-inline constexpr std::string_view JournalFileName = "stintor.jnl";
-
 // Takes the utility directory (the working directory) for this run and puts
 // back what an interrupted run left in the journal, telling the user. Runs
 // before anything else touches the workspace. StartupFailed (shown) when

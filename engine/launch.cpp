@@ -11,6 +11,7 @@
 #include "host/files.h"
 #include "host/process.h"
 #include "journal.h"
+#include "season_files.h"
 #include "settings.h"
 
 namespace stintor {
@@ -153,7 +154,8 @@ int LaunchQualifying(Engine& engine) {
 int LaunchRace(Engine& engine) {
   if (FindMissingCars(engine) != 0) return LaunchCarsMissing;
   WorkspacePaths& p = engine.paths;
-  CompleteName(p.simRaceResult, p.simDir, engine.race.raceNumberText + "race.stn");
+  // The sim saves the race under the name its stored copy keeps.
+  CompleteName(p.simRaceResult, p.simDir, SeasonFileName(engine, SeasonFile::StoredRaceResult));
   SaveWorkingDir(engine);
   engine.ui.Show({Message::RaceStart, {}, {}});
 
@@ -184,7 +186,7 @@ int LaunchRace(Engine& engine) {
 }
 
 int StoreRaceResult(Engine& engine, std::string_view simRaceResultPath) {
-  const std::string name = engine.race.raceNumberText + "race.stn";
+  const std::string name = SeasonFileName(engine, SeasonFile::StoredRaceResult);
   const std::optional<std::vector<std::uint8_t>> body = host::ReadWholeFile(simRaceResultPath);
   // An unreadable result must not leave a stored result without its rows,
   // nor a cut one under its name.
@@ -194,7 +196,10 @@ int StoreRaceResult(Engine& engine, std::string_view simRaceResultPath) {
     stored.assign(heading.begin(), heading.end());
     stored.insert(stored.end(), body->begin(), body->end());
   }
-  if (body && host::WriteWholeFile(name, stored) == host::WriteOutcome::Written) return 0;
+  if (body && host::WriteWholeFile(SeasonFilePath(engine, SeasonFile::StoredRaceResult), stored) ==
+                  host::WriteOutcome::Written) {
+    return 0;
+  }
   engine.ui.Show({Message::FileWriteFailed, name, {}});
   return 1;
 }

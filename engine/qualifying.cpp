@@ -16,6 +16,7 @@
 #include "host/text_file.h"
 #include "journal.h"
 #include "scoring.h"
+#include "season_files.h"
 #include "season_table.h"
 
 namespace stintor {
@@ -144,8 +145,7 @@ std::string Fixed3(float value) {
 }
 
 bool WriteQualifyingReport(Engine& engine) {
-  const std::string name = engine.race.raceNumberText + "qual_r.stn";
-  host::TextWriter report(name);
+  host::TextWriter report(SeasonFilePath(engine, SeasonFile::QualifyingReport));
   const char* lead = engine.config.tabbedHeadings ? "\t\t" : "          ";
   report.Write(FormatText("%sQualifying order in Race No %s at %s track\n\n", lead,
                           engine.race.raceNumberText.c_str(), engine.race.trackName.c_str()));
@@ -170,7 +170,8 @@ bool WriteQualifyingReport(Engine& engine) {
     report.Write(line);
   }
   if (report.Close()) return true;
-  engine.ui.Show({Message::FileWriteFailed, name, {}});
+  engine.ui.Show(
+      {Message::FileWriteFailed, SeasonFileName(engine, SeasonFile::QualifyingReport), {}});
   return false;
 }
 

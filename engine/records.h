@@ -132,6 +132,8 @@ struct Engine {
   std::array<ResultRow, MaxResultRows> resultRows{};
   std::array<ResultRow, MaxEntries> qualOrder{};
   bool qualBySpeed = true;
+  // What the last sim launch returned (see LaunchDone in launch.h).
+  int sessionResult = 0;
 
   // The directory that ChangeToDir goes back to (SaveWorkingDir).
   std::string returnDir;

@@ -6,6 +6,7 @@
 
 #include "host/columns.h"
 #include "host/text_file.h"
+#include "season_files.h"
 #include "season_table.h"
 
 namespace stintor {
@@ -59,10 +60,10 @@ void SortByPoints(Engine& engine, int first, int n) {
 }
 
 int ScoreRaceRows(Engine& engine) {
-  const std::string name = engine.race.raceNumberText + "race.stn";
-  host::TextReader file(name);
+  host::TextReader file(SeasonFilePath(engine, SeasonFile::StoredRaceResult));
   if (!file.IsOpen()) {
-    engine.ui.Show({Message::StoredRaceMissing, name, {}});
+    engine.ui.Show(
+        {Message::StoredRaceMissing, SeasonFileName(engine, SeasonFile::StoredRaceResult), {}});
     return 1;
   }
   // The entry table and the points table hold 40 cars; later lines are

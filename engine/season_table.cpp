@@ -15,6 +15,7 @@
 #include "host/text_file.h"
 #include "journal.h"
 #include "scoring.h"
+#include "season_files.h"
 
 namespace stintor {
 namespace {
@@ -126,23 +127,24 @@ std::string MergedTable(Engine& engine, const std::vector<std::string>& oldLines
 // Right before the rename the journal marks the race as merged: from then on
 // a start that finds the race number not moved on moves it.
 bool ReplaceTable(Engine& engine, const std::string& table) {
-  const std::string_view tableName = engine.config.pointsTableName;
   const std::string bytes = host::ToDosText(table);
   bool marked = false;
-  const host::WriteOutcome outcome = host::WriteWholeFile(
-      tableName, host::Bytes(bytes),
-      {engine.config.tempTableName, false, [&] { return marked = MarkRaceMerged(engine); }});
+  const host::WriteOutcome outcome =
+      host::WriteWholeFile(SeasonFilePath(engine, SeasonFile::PointsTable), host::Bytes(bytes),
+                           {SeasonFilePath(engine, SeasonFile::TempTable), false,
+                            [&] { return marked = MarkRaceMerged(engine); }});
   if (outcome == host::WriteOutcome::Written) return true;
   if (marked) ClearRaceMerged(engine);
   const bool readOnly = outcome == host::WriteOutcome::ReadOnly;
-  engine.ui.Show(
-      {readOnly ? Message::FileReadOnly : Message::FileWriteFailed, std::string(tableName), {}});
+  engine.ui.Show({readOnly ? Message::FileReadOnly : Message::FileWriteFailed,
+                  SeasonFileName(engine, SeasonFile::PointsTable),
+                  {}});
   return false;
 }
 
 // Only the first MaxResultRows drivers fit the rows; the file keeps all.
 void ReloadTable(Engine& engine) {
-  host::TextReader file(engine.config.pointsTableName);
+  host::TextReader file(SeasonFilePath(engine, SeasonFile::PointsTable));
   int n = 0;
   while (n < MaxResultRows) {
     const auto line = file.ReadLine(ReloadLineLimit);
@@ -180,7 +182,8 @@ std::string CarNumberField(std::int32_t carNumber, const char* plainFormat) {
 
 int UpdateSeasonTable(Engine& engine) {
   const int n = RowCount(engine);
-  if (!host::Exists(engine.config.pointsTableName)) {
+  const std::string tablePath = SeasonFilePath(engine, SeasonFile::PointsTable);
+  if (!host::Exists(tablePath)) {
     std::string table;
     for (int j = 0; j < n; ++j) {
       engine.resultRows[j].starts = 1;
@@ -189,9 +192,10 @@ int UpdateSeasonTable(Engine& engine) {
     return ReplaceTable(engine, table) ? 0 : 1;
   }
 
-  host::TextReader old(engine.config.pointsTableName);
+  host::TextReader old(tablePath);
   if (!old.IsOpen()) {
-    engine.ui.Show({Message::PointsTableMissing, std::string(engine.config.pointsTableName), {}});
+    engine.ui.Show(
+        {Message::PointsTableMissing, SeasonFileName(engine, SeasonFile::PointsTable), {}});
     return 1;
   }
   std::vector<std::string> oldLines;
@@ -203,8 +207,7 @@ int UpdateSeasonTable(Engine& engine) {
 }
 
 void WriteStandingsReport(Engine& engine) {
-  const std::string name = engine.race.raceNumberText + "stand.stn";
-  host::TextWriter report(name);
+  host::TextWriter report(SeasonFilePath(engine, SeasonFile::StandingsReport));
   report.Write(FormatText(
       "          Season standings after Race No %s\n               at '%s' ('%s' track)\n\n",
       engine.race.raceNumberText.c_str(), engine.race.eventName.c_str(),
@@ -223,7 +226,10 @@ void WriteStandingsReport(Engine& engine) {
                             row.lapsCompleted, row.lapsLed, row.top5, row.top10, row.bestFinish,
                             row.worstFinish));
   }
-  if (!report.Close()) engine.ui.Show({Message::FileWriteFailed, name, {}});
+  if (!report.Close()) {
+    engine.ui.Show(
+        {Message::FileWriteFailed, SeasonFileName(engine, SeasonFile::StandingsReport), {}});
+  }
 }
 
 }  // namespace stintor

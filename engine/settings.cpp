@@ -9,6 +9,7 @@
 #include "host/dos_path.h"
 #include "host/files.h"
 #include "journal.h"
+#include "season_files.h"
 
 namespace stintor {
 namespace {
@@ -39,8 +40,8 @@ std::optional<std::string> AskForStartFile(Engine& engine) {
 }
 
 int CreateSettingsFile(Engine& engine) {
-  const std::string name(engine.config.settingsFileName);
-  engine.settingsFile = host::File::Create(name);
+  const std::string path = SeasonFilePath(engine, SeasonFile::Settings);
+  engine.settingsFile = host::File::Create(path);
   const std::array<std::uint8_t, 1> first{static_cast<std::uint8_t>(1 + RaceNumberOffset)};
   engine.settingsFile.WriteAt(0, first);
   engine.race.raceNumber = 1;
@@ -48,7 +49,7 @@ int CreateSettingsFile(Engine& engine) {
   const std::optional<std::string> chosen = AskForStartFile(engine);
   if (!chosen) {
     engine.settingsFile.Close();
-    host::Remove(name);
+    host::Remove(path);
     return StartupFailed;
   }
   std::vector<std::uint8_t> rest{1, static_cast<std::uint8_t>(chosen->size())};
@@ -59,21 +60,22 @@ int CreateSettingsFile(Engine& engine) {
 }
 
 int ReadSettingsFile(Engine& engine) {
-  const std::string name(engine.config.settingsFileName);
-  engine.settingsFile = host::File::OpenReadWrite(name);
+  const std::string path = SeasonFilePath(engine, SeasonFile::Settings);
+  engine.settingsFile = host::File::OpenReadWrite(path);
   // A whole file that cannot be opened (read-only, someone else's) holds the
   // season's race number and the sim's path: report it and leave it alone.
   if (!engine.settingsFile.IsOpen()) {
-    std::string why = host::ReadWriteProblem(name);
+    std::string why = host::ReadWriteProblem(path);
     if (why.empty()) why = "it is not a regular file";
-    engine.ui.Show({Message::SettingsUnopenable, name, std::move(why)});
+    engine.ui.Show({Message::SettingsUnopenable, SeasonFileName(engine, SeasonFile::Settings),
+                    std::move(why)});
     return StartupFailed;
   }
   const std::int64_t length = engine.settingsFile.Length();
   if (length <= 2) {
     engine.ui.Show({Message::SettingsDamaged, {}, {}});
     engine.settingsFile.Close();
-    host::Remove(name);
+    host::Remove(path);
     return StartupFailed;
   }
   std::array<std::uint8_t, 3 + MaxStoredPathLength> bytes{};
@@ -104,9 +106,9 @@ int OpenWorkspace(Engine& engine) {
   WorkspacePaths& p = engine.paths;
   p.utilityDir = host::CurrentDir();
   SaveWorkingDir(engine);
-  p.pointsTableFile = std::string(engine.config.pointsTableName);
+  p.pointsTableFile = SeasonFilePath(engine, SeasonFile::PointsTable);
 
-  const bool firstStart = !host::Exists(engine.config.settingsFileName);
+  const bool firstStart = !host::Exists(SeasonFilePath(engine, SeasonFile::Settings));
   const int status = firstStart ? CreateSettingsFile(engine) : ReadSettingsFile(engine);
   if (status != StartupOk) return status;
 
@@ -123,8 +125,8 @@ int OpenWorkspace(Engine& engine) {
 namespace {
 
 // A planted link never takes the race number out of the utility directory.
-bool WriteRaceNumberAfter(const BuildConfig& config, std::uint8_t raceNumber, bool onlyIfThere) {
-  host::File file = host::File::OpenForPatch(config.settingsFileName);
+bool WriteRaceNumberAfter(const Engine& engine, std::uint8_t raceNumber, bool onlyIfThere) {
+  host::File file = host::File::OpenForPatch(SeasonFilePath(engine, SeasonFile::Settings));
   std::array<std::uint8_t, 1> byte{};
   if (file.ReadAt(0, byte) != byte.size()) return false;
   const auto next = static_cast<std::uint8_t>(raceNumber + 1 + RaceNumberOffset);
@@ -139,13 +141,13 @@ bool WriteRaceNumberAfter(const BuildConfig& config, std::uint8_t raceNumber, bo
 }  // namespace
 
 bool AdvanceRaceNumber(Engine& engine) {
-  if (!WriteRaceNumberAfter(engine.config, engine.race.raceNumber, false)) return false;
+  if (!WriteRaceNumberAfter(engine, engine.race.raceNumber, false)) return false;
   ClearRaceMerged(engine);
   return true;
 }
 
-bool MoveRaceNumberPast(const BuildConfig& config, std::uint8_t raceNumber) {
-  return WriteRaceNumberAfter(config, raceNumber, true);
+bool MoveRaceNumberPast(const Engine& engine, std::uint8_t raceNumber) {
+  return WriteRaceNumberAfter(engine, raceNumber, true);
 }
 
 std::string JoinPath(std::string_view first, std::string_view second) {

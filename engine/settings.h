@@ -25,7 +25,7 @@ int OpenWorkspace(Engine& engine);
 bool AdvanceRaceNumber(Engine& engine);
 // Moves the settings file on past the given race unless it holds another:
 // finishes an advance that a run ended before.
-bool MoveRaceNumberPast(const BuildConfig& config, std::uint8_t raceNumber);
+bool MoveRaceNumberPast(const Engine& engine, std::uint8_t raceNumber);
 
 std::string JoinPath(std::string_view first, std::string_view second);
 void SaveWorkingDir(Engine& engine);

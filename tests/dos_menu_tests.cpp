@@ -180,9 +180,9 @@ TEST(StintaBMenu, TheParameterLineSplitsAtItsFirstBlank) {
 
 TEST(StintaBMenu, MissingTxtIsRewrittenWithDosLineEnds) {
   TempDir dir;
-  fs::current_path(dir.path());
   WriteText(dir.path() / "missing.txt", std::string(500, 'x'));
   Harness h({});
+  h.program->engine.paths.utilityDir = stintor::test::Dos(dir.path());
   h.program->engine.entries.missingCars = "CAR2.CAR, CAR3.CAR";
   WriteMissingCarsFile(h.program->engine);
   EXPECT_EQ(ReadText(dir.path() / "missing.txt"),
@@ -226,7 +226,7 @@ TEST(StintaBResults, QualifyingFiguresHaveThreePlaces) {
 class ResultsScreenTest : public ::testing::Test {
  protected:
   ResultsScreenTest() : h(std::vector<KeyPress>(8, Key(' '))) {
-    fs::current_path(dir.path());
+    engine().paths.utilityDir = stintor::test::Dos(dir.path());
     EXPECT_EQ(StartGraphics(screen()), 0);
     screen().race = {"05", "Spring Classic 300", "lakeview"};
     engine().race.raceNumberText = "05";

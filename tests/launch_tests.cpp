@@ -361,6 +361,7 @@ TEST_F(LaunchTest, StoredRaceResultIsTheHeadingAndTheSimFileByteForByte) {
   for (const Case& c : cases) {
     Engine build{c.config, ui};
     build.race = engine.race;
+    build.paths.utilityDir = engine.paths.utilityDir;
     build.race.raceNumberText = c.raceNumberText;
     const std::string stored = std::string(c.raceNumberText) + "race.stn";
     for (const std::size_t size : {100U, 20000U}) {

@@ -27,7 +27,7 @@ constexpr std::size_t SaveSize = 480;
 class Grid : public ::testing::Test {
  protected:
   explicit Grid(const BuildConfig& buildConfig = StintorwConfig) : engine(buildConfig, ui) {
-    fs::current_path(dir.path());
+    engine.paths.utilityDir = test::Dos(dir.path());
     engine.paths.simQualResult = test::Dos(dir.path() / "sim" / "05qual.stn");
     engine.paths.realQualFile = test::Dos(dir.path() / "races" / "05" / "05qual.txt");
     engine.paths.qualSaveFile = test::Dos(dir.path() / "sim" / "racesave.bin");

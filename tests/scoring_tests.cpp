@@ -38,7 +38,7 @@ std::string StoredRace(const std::vector<ResultLine>& lines) {
 class Scoring : public ::testing::Test {
  protected:
   Scoring() {
-    fs::current_path(dir.path());
+    engine.paths.utilityDir = test::Dos(dir.path());
     engine.race.raceNumberText = "05";
     engine.race.carCount = 40;
   }

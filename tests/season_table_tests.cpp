@@ -26,7 +26,7 @@ struct Race {
 class Season : public ::testing::Test {
  protected:
   explicit Season(const BuildConfig& buildConfig = StintorwConfig) : engine(buildConfig, ui) {
-    fs::current_path(dir.path());
+    engine.paths.utilityDir = test::Dos(dir.path());
     engine.race.raceNumberText = "05";
     engine.race.eventName = "Daytona 300";
     engine.race.trackName = "daytona";

@@ -65,13 +65,12 @@ std::string ValueFor(WindowMessage id) {
     case WindowMessage::QualifyingCarsMissing:
     case WindowMessage::RaceCarsMissing:
       return "A.CAR, B.CAR";
-    case WindowMessage::StandingsMade:
-      return "07";
     case WindowMessage::QualifyingStored:
       return "07qual_r.stn";
     case WindowMessage::RaceStored:
     case WindowMessage::ReportUnreadable:
       return "07race.stn";
+    case WindowMessage::StandingsMade:
     case WindowMessage::StandingsStored:
       return "07stand.stn";
     default:

@@ -18,16 +18,13 @@
 #include "about_box.h"
 #include "bevel_panel.h"
 #include "calendar.h"
-#include "entry_table.h"
-#include "host/files.h"
 #include "host/text_file.h"
 #include "journal.h"
-#include "launch.h"
 #include "look.h"
 #include "pictures.h"
-#include "qualifying.h"
 #include "race_folder.h"
-#include "scoring.h"
+#include "season_files.h"
+#include "session.h"
 #include "settings.h"
 #include "win/application.h"
 #include "win/modal.h"
@@ -35,7 +32,7 @@
 namespace stintor::win {
 
 struct TMainForm::ReportView {
-  const char* reportName;  // after NN
+  SeasonFile report;
   const char* caption;
   int fontPoints;
   bool stopsAtEmptyLine;
@@ -300,34 +297,16 @@ BoxAnswer TMainForm::Box(WindowMessage id, const std::string& value) {
   return ShowMessageBox(WindowMessageBox(id, value));
 }
 
-bool TMainForm::RunLaunch(int (*launch)(Engine&), WindowMessage failed, WindowMessage carsMissing) {
-  for (;;) {
-    sessionResult_ = launch(engine_);
-    if (sessionResult_ == LaunchDone) return true;
-    if (sessionResult_ == LaunchFailed && Box(failed) == BoxAnswer::Retry) continue;
-    if (sessionResult_ == LaunchCarsMissing) Box(carsMissing, engine_.entries.missingCars);
-    return false;
-  }
-}
-
 void TMainForm::ButtonOption1Click() {
   if (qualifyingDone_) {
     Box(WindowMessage::QualifyingAlreadyRan);
     return;
   }
-  if (!RunLaunch(LaunchQualifying, WindowMessage::QualifyingFailed,
-                 WindowMessage::QualifyingCarsMissing)) {
+  if (!SessionSucceeded(RunQualifyingSession, WindowMessage::QualifyingFailed,
+                        WindowMessage::QualifyingCarsMissing) ||
+      !ShowQualifyingResults()) {
     return;
   }
-  if (ReadEntryTable(engine_) == 1) {
-    Box(WindowMessage::QualifyingCarsMissing, engine_.entries.missingCars);
-    return;
-  }
-  ReadUserQualifying(engine_);
-  if (ReadRealQualifying(engine_) != 0) return;
-  // A grid that could not be built has been reported; there is no report.
-  if (BuildStartingGrid(engine_) != 0) return;
-  if (!ShowQualifyingResults()) return;
   Box(WindowMessage::QualifyingSucceeded);
   qualifyingDone_ = true;
 }
@@ -338,13 +317,15 @@ void TMainForm::ButtonOption2Click() {
     return;
   }
   // A qualifying of an earlier run counts: the test is on its report.
-  if (!host::Exists(engine_.race.raceNumberText + "qual_r.stn")) {
+  if (!QualifyingReportExists(engine_)) {
     Box(WindowMessage::QualifyingNotCompleted);
     return;
   }
-  if (!RunLaunch(LaunchRace, WindowMessage::RaceFailed, WindowMessage::RaceCarsMissing)) return;
-  if (StoreRaceResult(engine_, engine_.paths.simRaceResult) != 0) return;
-  if (!ShowRaceResults()) return;
+  if (!SessionSucceeded(RunRaceSession, WindowMessage::RaceFailed,
+                        WindowMessage::RaceCarsMissing) ||
+      !ShowRaceResults()) {
+    return;
+  }
   Box(WindowMessage::RaceSucceeded);
   raceDone_ = true;
 }
@@ -354,36 +335,47 @@ void TMainForm::ButtonOption3Click() {
     Box(WindowMessage::StandingsAlreadyMade);
     return;
   }
-  const int scored = ScoreRace(engine_);
+  const SessionOutcome made = MakeStandings(engine_);
   // After a table that could not be replaced the engine's message says it
   // all; the race did run, and the standings can be made again.
-  if (scored == ScoreNoRaceResult) Box(WindowMessage::StandingsNeedRace);
-  if (scored != ScoreDone) return;
-  // The race is in the season table now: the season moves on before the
-  // report is shown, or a run ended meanwhile would count the race twice.
-  if (!AdvanceRaceNumber(engine_)) {
-    ui_.Show({Message::FileWriteFailed, std::string(config_.settingsFileName), {}});
-  }
+  if (made == SessionOutcome::NoRaceResult) Box(WindowMessage::StandingsNeedRace);
+  if (made != SessionOutcome::Done) return;
+  // The season has moved on even when the report cannot be shown.
   standingsDone_ = true;
-  if (ShowStandings()) Box(WindowMessage::StandingsMade, engine_.race.raceNumberText);
+  if (ShowStandings()) {
+    Box(WindowMessage::StandingsMade, SeasonFileName(engine_, SeasonFile::StandingsReport));
+  }
+}
+
+bool TMainForm::SessionSucceeded(SessionOutcome (*session)(Engine&), WindowMessage failed,
+                                 WindowMessage carsMissing) {
+  for (;;) {
+    const SessionOutcome outcome = session(engine_);
+    if (outcome == SessionOutcome::Done) return true;
+    if (outcome == SessionOutcome::RetryWanted && Box(failed) == BoxAnswer::Retry) continue;
+    if (outcome == SessionOutcome::CarsMissing) Box(carsMissing, engine_.entries.missingCars);
+    return false;
+  }
 }
 
 bool TMainForm::ShowQualifyingResults() {
-  return ShowReport(
-      {"qual_r.stn", "Qualifying results", 9, false, WindowMessage::QualifyingStored});
+  return ShowReport({SeasonFile::QualifyingReport, "Qualifying results", 9, false,
+                     WindowMessage::QualifyingStored});
 }
 
 bool TMainForm::ShowRaceResults() {
-  return ShowReport({"race.stn", "Race results", 7, true, WindowMessage::RaceStored});
+  return ShowReport(
+      {SeasonFile::StoredRaceResult, "Race results", 7, true, WindowMessage::RaceStored});
 }
 
 bool TMainForm::ShowStandings() {
-  return ShowReport({"stand.stn", "Race results", 6, false, WindowMessage::StandingsStored});
+  return ShowReport(
+      {SeasonFile::StandingsReport, "Race results", 6, false, WindowMessage::StandingsStored});
 }
 
 bool TMainForm::ShowReport(const ReportView& view) {
-  const std::string name = engine_.race.raceNumberText + view.reportName;
-  host::TextReader report(name);
+  const std::string name = SeasonFileName(engine_, view.report);
+  host::TextReader report(SeasonFilePath(engine_, view.report));
   if (!report.IsOpen()) {
     Box(WindowMessage::ReportUnreadable, name);
     return false;

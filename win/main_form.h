@@ -7,6 +7,8 @@
 
 #include "build_config.h"
 #include "records.h"
+#include "season_files.h"
+#include "session.h"
 #include "win/message_box.h"
 #include "win/open_dialog.h"
 #include "win_messages.h"
@@ -52,16 +54,17 @@ class TMainForm : public QMainWindow {
   bool qualifyingDone() const { return qualifyingDone_; }
   bool raceDone() const { return raceDone_; }
   bool standingsDone() const { return standingsDone_; }
-  int sessionResult() const { return sessionResult_; }
+  int sessionResult() const { return engine_.sessionResult; }
 
  private:
   struct ReportView;
   void BuildLayout();
   bool ShowReport(const ReportView& view);
   BoxAnswer Box(WindowMessage id, const std::string& value = {});
-  // Runs a sim launch until it succeeds or the user stops retrying; true on
-  // success. Failures and missing cars have had their boxes.
-  bool RunLaunch(int (*launch)(Engine&), WindowMessage failed, WindowMessage carsMissing);
+  // Runs a session until it succeeds or the user stops retrying its launch;
+  // true on success. Failures and missing cars have had their boxes.
+  bool SessionSucceeded(SessionOutcome (*session)(Engine&), WindowMessage failed,
+                        WindowMessage carsMissing);
 
   const BuildConfig& config_;
   OpenFileDialog openDialog_;
@@ -73,7 +76,6 @@ class TMainForm : public QMainWindow {
   bool qualifyingDone_ = false;
   bool raceDone_ = false;
   bool standingsDone_ = false;
-  int sessionResult_ = 0;
 
   QLabel* title1_ = nullptr;
   QLabel* title2_ = nullptr;

@@ -240,7 +240,7 @@ BoxText WindowMessageBox(WindowMessage id, const std::string& v) {
           "Run your Race before you choose this option !\n");
     case WindowMessage::StandingsMade:
       return Info("Info !", "Standings were sucessfully generated and written to file:\n  '" + v +
-                                "stand.stn'\nYou can check this file for your results !\n");
+                                "'\nYou can check this file for your results !\n");
     case WindowMessage::QualifyingStored:
       return Info("Information !", Stored("Qualify results were stored to", v));
     case WindowMessage::RaceStored:

@@ -27,7 +27,7 @@ enum class WindowMessage {
   RaceSucceeded,
   StandingsAlreadyMade,
   StandingsNeedRace,
-  StandingsMade,     // value: the race number text
+  StandingsMade,     // value: the standings report's name
   QualifyingStored,  // value: the report's file name
   RaceStored,        // value: the report's file name
   StandingsStored,   // value: the report's file name

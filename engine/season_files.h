@@ -1,0 +1,31 @@
+// Where the season's own files are named: each file's bare name, as the
+// messages show it, and its path in the utility folder, which is what the
+// engine and the front ends open. No file of the season is found through
+// the working directory.
+#pragma once
+
+#include <string>
+
+#include "records.h"
+
+namespace stintor {
+
+enum class SeasonFile {
+  Settings,          // the build's settings file
+  Calendar,          // "stintor.cal"
+  QualifyingReport,  // NN + "qual_r.stn"
+  StoredRaceResult,  // NN + "race.stn"
+  StandingsReport,   // NN + "stand.stn"
+  PointsTable,       // the build's season table
+  TempTable,         // the season table's temporary table
+  MissingCars,       // "missing.txt" of the menu-screen program
+  Journal,           // "stintor.jnl", the sim's originals (journal.h)
+};
+
+// The bare name: "05stand.stn", "Stintor.pts".
+std::string SeasonFileName(const Engine& engine, SeasonFile file);
+// The name in the utility folder (engine.paths.utilityDir); the bare name
+// while no utility folder is known, which no program's session meets.
+std::string SeasonFilePath(const Engine& engine, SeasonFile file);
+
+}  // namespace stintor

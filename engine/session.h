@@ -1,0 +1,34 @@
+// The sessions of a race weekend, each run the same way by every front end.
+// A session asks the user only through EngineUi and tells its caller with
+// its outcome what is left to word, ask or show. The menu's guards (a
+// session already run, the qualifying report before the race), the retry
+// questions and the result views belong to the front end.
+#pragma once
+
+#include "records.h"
+
+namespace stintor {
+
+enum class SessionOutcome {
+  Done,
+  RetryWanted,       // the launch failed (shown); the session may run again
+  CarsMissing,       // car files are missing: nothing shown, see missingCars
+  Failed,            // a step failed and has said why
+  NoRaceResult,      // standings: no stored race result (shown)
+  TableNotReplaced,  // standings: the old season table stays (shown)
+};
+
+// Launch, entry table, the player's lap, the real list and the grid with
+// its report.
+SessionOutcome RunQualifyingSession(Engine& engine);
+// Launch and the stored race result.
+SessionOutcome RunRaceSession(Engine& engine);
+// Scoring, season table and standings report; after the merge the season
+// moves on to the next race before the front end shows anything.
+SessionOutcome MakeStandings(Engine& engine);
+
+// The race may start once this race's qualifying report exists, whichever
+// run wrote it.
+bool QualifyingReportExists(const Engine& engine);
+
+}  // namespace stintor
