@@ -1,6 +1,7 @@
 // The spine of stinta_b: start-up on the graphics screen, the menu loop over
 // qualifying, race, standings and exit, and the sessions chained by yes/no
-// questions.
+// questions. The sessions' steps are the engine's (engine/session.h); here
+// are the menu's guards, its questions and its screens.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 // The main window: the current race, the three sessions of a race weekend
-// with their guards, the results view and the way to the about box.
+// with their guards, the results view and the way to the about box. The
+// sessions' steps are the engine's (engine/session.h); here are the guards,
+// the flags, the boxes and the view.
 #pragma once
 
 #include <QMainWindow>
