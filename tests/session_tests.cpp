@@ -171,11 +171,15 @@ TEST(SeasonFiles, BareNamesAndTheirPlaceInTheUtilityFolder) {
       {SeasonFile::QualifyingReport, "07qual_r.stn"}, {SeasonFile::StoredRaceResult, "07race.stn"},
       {SeasonFile::StandingsReport, "07stand.stn"},   {SeasonFile::PointsTable, "Stintor.pts"},
       {SeasonFile::TempTable, "Stintor.tmp"},         {SeasonFile::MissingCars, "missing.txt"},
+      {SeasonFile::Journal, "stintor.jnl"},
   };
   for (const auto& [file, name] : cases) {
     EXPECT_EQ(SeasonFileName(engine, file), name);
     EXPECT_EQ(SeasonFilePath(engine, file), std::string("z:\\Games\\Util\\") + name);
   }
+  // Not started up: no folder, and never the root's.
+  engine.paths.utilityDir.clear();
+  EXPECT_EQ(SeasonFilePath(engine, SeasonFile::StandingsReport), "07stand.stn");
 }
 
 }  // namespace
