@@ -255,7 +255,7 @@ int ReadEntryTable(Engine& engine) {
       break;
     }
     engine.entries.rows[i] = MakeEntryRow(listed[i]);
-    FillResultRow(engine.entries.rows[i], engine.resultRows[i]);
+    FillResultRow(engine.entries.rows[i], engine.field.rows[i]);
   }
   engine.entries.entryCount = filled;
   return 0;

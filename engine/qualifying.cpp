@@ -76,7 +76,7 @@ std::string RealNameField(std::string_view line) {
 
 // The entry from 1 upward whose driver takes the line; 0 for none.
 int OwnerOf(const Engine& engine, std::string_view line, int count, const NameFields& fields) {
-  const std::span<const ResultRow> realDrivers(engine.resultRows.data() + 1,
+  const std::span<const ResultRow> realDrivers(engine.field.rows.data() + 1,
                                                static_cast<std::size_t>(std::max(count - 1, 0)));
   return LineOwner(realDrivers, line, RealNameField(line), fields, Contains) + 1;
 }
@@ -145,27 +145,27 @@ std::string Fixed3(float value) {
 }
 
 bool WriteQualifyingReport(Engine& engine) {
+  const QualifyingReport qualifying = QualifyingReportRows(engine);
   host::TextWriter report(SeasonFilePath(engine, SeasonFile::QualifyingReport));
   const char* lead = engine.config.tabbedHeadings ? "\t\t" : "          ";
   report.Write(FormatText("%sQualifying order in Race No %s at %s track\n\n", lead,
-                          engine.race.raceNumberText.c_str(), engine.race.trackName.c_str()));
-  if (engine.qualBySpeed) {
+                          qualifying.raceNumberText.c_str(), qualifying.trackName.c_str()));
+  if (qualifying.bySpeed) {
     report.Write("Pos.  Driver                                qual_speed    qual_time\n");
     report.Write(std::string(69, '-') + "\n");
   } else {
     report.Write("Pos.  Driver                                qual_time\n");
     report.Write(std::string(53, '-') + "\n");
   }
-  const int count = EntryRowCount(engine);
-  for (int k = 0; k < count; ++k) {
-    const ResultRow& row = engine.qualOrder[k];
-    std::string line = FormatText("%-2d     %-25s              ", k + 1, row.driverName.c_str());
-    const auto seconds = static_cast<float>(Scaled(engine, row.qualTime, 1000));
-    if (engine.qualBySpeed) {
+  int position = 0;
+  for (const QualifyingReportRow& row : qualifying.rows) {
+    std::string line =
+        FormatText("%-2d     %-25s              ", ++position, row.driverName.c_str());
+    if (qualifying.bySpeed) {
       line += (row.qualSpeed >= 100.0F ? "" : " ") + Fixed3(row.qualSpeed);
-      line += "       " + Fixed3(seconds) + "\n";
+      line += "       " + Fixed3(row.gridSeconds) + "\n";
     } else {
-      line += " " + Fixed3(seconds) + "\n";
+      line += " " + Fixed3(row.gridSeconds) + "\n";
     }
     report.Write(line);
   }
@@ -182,7 +182,7 @@ bool KeepSlots(Engine& engine, const host::File& save, int count) {
   std::int64_t first = std::numeric_limits<std::int64_t>::max();
   std::int64_t end = 0;
   for (int i = 0; i < count; ++i) {
-    const std::int64_t offset = engine.resultRows[i].saveSlotOffset;
+    const std::int64_t offset = engine.field.rows[i].saveSlotOffset;
     first = std::min(first, offset);
     end = std::max(end, offset + 2);
   }
@@ -208,7 +208,7 @@ bool ShorterTime(const ResultRow& later, const ResultRow& earlier) {
 double TimeNotation(std::string_view text) { return LapSeconds<double>(text); }
 
 void ReadUserQualifying(Engine& engine) {
-  ResultRow& player = engine.resultRows[0];
+  ResultRow& player = engine.field.rows[0];
   // A figure of an earlier session is no lap of this one.
   player.qualSpeed = 0.0F;
   player.qualTime = 0;
@@ -241,8 +241,8 @@ int ReadRealQualifying(Engine& engine) {
     return 1;
   }
   const std::int32_t base = engine.config.saveSlotBase;
-  engine.resultRows[0].saveSlotOffset = base;
-  for (int i = 1; i < count; ++i) engine.resultRows[i].saveSlotOffset = 0;
+  engine.field.rows[0].saveSlotOffset = base;
+  for (int i = 1; i < count; ++i) engine.field.rows[i].saveSlotOffset = 0;
   NameFields fields;
   for (const std::string& line : *lines) fields.insert(RealNameField(line));
 
@@ -256,7 +256,7 @@ int ReadRealQualifying(Engine& engine) {
       result = 1;
       continue;
     }
-    ResultRow& owner = engine.resultRows[i];
+    ResultRow& owner = engine.field.rows[i];
     owner.realQualPos = position;
     const std::string_view figure = From(line, RealFigureColumn);
     if (engine.qualBySpeed) {
@@ -270,13 +270,13 @@ int ReadRealQualifying(Engine& engine) {
   }
 
   // Without a slot and a figure for every entry the grid would be garbage.
-  const ResultRow& player = engine.resultRows[0];
+  const ResultRow& player = engine.field.rows[0];
   if (!HasFigure(engine, player)) {
     engine.ui.Show({Message::PlayerLapNotFound, player.resultName, {}});
     result = 1;
   }
   for (int i = 1; i < count; ++i) {
-    const ResultRow& row = engine.resultRows[i];
+    const ResultRow& row = engine.field.rows[i];
     if (row.saveSlotOffset == 0) {
       engine.ui.Show({Message::EntryNotInRealList, row.driverName, {}});
       result = 1;
@@ -308,7 +308,7 @@ int BuildStartingGrid(Engine& engine) {
   float timeFactor = 100.0F;
   bool written = true;
   for (int i = 0; i < count; ++i) {
-    ResultRow& row = engine.resultRows[i];
+    ResultRow& row = engine.field.rows[i];
     if (i == 0) {
       const int k = 200 - engine.race.aiStrength;
       if (engine.qualBySpeed) {
@@ -346,9 +346,21 @@ int BuildStartingGrid(Engine& engine) {
   // The grid is meant to stay in the saved game.
   ForgetOriginals(engine, [&](const JournalEntry& e) { return e.file == savePath; });
 
-  std::copy_n(engine.resultRows.begin(), count, engine.qualOrder.begin());
+  std::copy_n(engine.field.rows.begin(), count, engine.qualOrder.begin());
   SortQualifyingOrder(engine, 0, count);
   return WriteQualifyingReport(engine) ? 0 : 1;
+}
+
+QualifyingReport QualifyingReportRows(const Engine& engine) {
+  QualifyingReport report{
+      engine.race.raceNumberText, engine.race.trackName, engine.qualBySpeed, {}};
+  const int count = EntryRowCount(engine);
+  for (int k = 0; k < count; ++k) {
+    const ResultRow& row = engine.qualOrder[k];
+    report.rows.push_back(
+        {row.driverName, row.qualSpeed, static_cast<float>(Scaled(engine, row.qualTime, 1000))});
+  }
+  return report;
 }
 
 void SortQualifyingOrder(Engine& engine, int first, int count) {

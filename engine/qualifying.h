@@ -1,7 +1,9 @@
 // The player's lap and the real qualifying list make the starting grid.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "records.h"
 
@@ -14,11 +16,30 @@ void ReadUserQualifying(Engine& engine);
 // named with a figure and the player's lap was found, so the grid can be
 // built; 1 otherwise (each problem has been shown).
 int ReadRealQualifying(Engine& engine);
-// 0 when the grid was written to the saved game and the report written; 1
+// 0 when the grid was written to the saved game and the report written
+// from QualifyingReportRows; 1
 // when the saved game holds no lap for the player or a file could not be
 // written (shown). Expects ReadRealQualifying to have returned 0.
 int BuildStartingGrid(Engine& engine);
 void SortQualifyingOrder(Engine& engine, int first, int count);
+
+// One line of the qualifying report: the driver at position k + 1 of the
+// sorted order, his speed (speed mode) and his grid time in seconds.
+struct QualifyingReportRow {
+  std::string driverName;
+  float qualSpeed = 0.0F;
+  float gridSeconds = 0.0F;
+};
+// The qualifying report before its text: the values of its heading and the
+// sorted qualifying order as BuildStartingGrid leaves it, one row per
+// entry. A view or a page of the season reads these, not the file.
+struct QualifyingReport {
+  std::string raceNumberText;
+  std::string trackName;
+  bool bySpeed = true;
+  std::vector<QualifyingReportRow> rows;
+};
+QualifyingReport QualifyingReportRows(const Engine& engine);
 // Seconds of a lap text: "49.421" or "1:02.345".
 double TimeNotation(std::string_view text);
 

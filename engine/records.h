@@ -74,8 +74,8 @@ inline constexpr std::size_t RowDriverNameRoom = 29;
 inline constexpr std::size_t RowResultNameRoom = 17;
 inline constexpr std::size_t PlayerNameRoom = 29;
 
-// The per-driver row: an entry after the entry table is read, a race row
-// after scoring, a season-table driver after the merge.
+// The per-driver row of the field, of a race's result and of the season
+// table; each record below fills the fields it means.
 struct ResultRow {
   std::string driverName;  // at most 29 characters
   std::string resultName;  // at most 17 characters
@@ -97,6 +97,26 @@ struct ResultRow {
   std::int32_t lapsCompleted = 0;
   std::int32_t lapsLed = 0;
   std::int32_t points = 0;
+};
+
+// The field of a race: row i is entry i of the entry table (row 0 the
+// player's car), so entries.entryCount counts it too. Qualifying fills the
+// figures and, once the grid is built, the grid times.
+struct RaceField {
+  std::array<ResultRow, MaxEntries> rows{};
+};
+
+// The scored rows of the stored race result, in points order.
+struct RaceRows {
+  std::array<ResultRow, MaxEntries> rows{};
+  std::int32_t count = 0;
+};
+
+// The season table's drivers after a merge, in points order: the first
+// MaxResultRows lines of the table (the file keeps all).
+struct SeasonRows {
+  std::array<ResultRow, MaxResultRows> rows{};
+  std::int32_t count = 0;
 };
 
 struct EntryTable {
@@ -129,9 +149,12 @@ struct Engine {
   WorkspacePaths paths;
   CurrentRace race;
   EntryTable entries;
-  std::array<ResultRow, MaxResultRows> resultRows{};
+  RaceField field;
+  // The field sorted for the qualifying report.
   std::array<ResultRow, MaxEntries> qualOrder{};
   bool qualBySpeed = true;
+  RaceRows raceRows;
+  SeasonRows seasonTable;
   // What the last sim launch returned (see LaunchDone in launch.h).
   int sessionResult = 0;
 

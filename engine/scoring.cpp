@@ -51,12 +51,12 @@ void ExchangeSort(std::span<ResultRow> rows, int first, int n, RowExchange excha
   }
 }
 
-void SortByLapsLed(Engine& engine, int first, int n) {
-  ExchangeSort(engine.resultRows, first, n, MoreLapsLed);
+void SortByLapsLed(std::span<ResultRow> rows, int first, int n) {
+  ExchangeSort(rows, first, n, MoreLapsLed);
 }
 
-void SortByPoints(Engine& engine, int first, int n) {
-  ExchangeSort(engine.resultRows, first, n, MorePoints);
+void SortByPoints(std::span<ResultRow> rows, int first, int n) {
+  ExchangeSort(rows, first, n, MorePoints);
 }
 
 int ScoreRaceRows(Engine& engine) {
@@ -69,6 +69,7 @@ int ScoreRaceRows(Engine& engine) {
   // The entry table and the points table hold 40 cars; later lines are
   // ignored like those beyond the race's car count.
   const int lineCap = std::clamp(engine.race.carCount, 0, MaxEntries);
+  RaceRows& race = engine.raceRows;
   int n = 0;
   int headings = 0;
   while (const auto line = file.ReadLine(LineLimit)) {
@@ -77,21 +78,21 @@ int ScoreRaceRows(Engine& engine) {
       ++headings;
       continue;
     }
-    FillRaceRow(engine.resultRows[n], host::WithoutLineFeed(*line), n);
+    FillRaceRow(race.rows[n], host::WithoutLineFeed(*line), n);
     ++n;
   }
-  engine.entries.entryCount = n;
+  race.count = n;
 
   // No result lines: nobody to give a bonus to.
   if (n > 0) {
-    SortByLapsLed(engine, 0, n);
-    const std::int32_t mostLed = engine.resultRows[0].lapsLed;
-    engine.resultRows[0].points += LeaderBonus;
+    SortByLapsLed(race.rows, 0, n);
+    const std::int32_t mostLed = race.rows[0].lapsLed;
+    race.rows[0].points += LeaderBonus;
     for (int j = 1; j <= n - 2; ++j) {
-      if (engine.resultRows[j].lapsLed == mostLed) engine.resultRows[j].points += LeaderBonus;
+      if (race.rows[j].lapsLed == mostLed) race.rows[j].points += LeaderBonus;
     }
   }
-  SortByPoints(engine, 0, n);
+  SortByPoints(race.rows, 0, n);
   return 0;
 }
 

@@ -23,9 +23,11 @@ inline constexpr int ScoreTableNotReplaced = 2;  // the old season table stays
 // Scores the stored race result, merges it into the season table and
 // writes the standings report.
 int ScoreRace(Engine& engine);
+// Leaves the stored race result's rows in raceRows, sorted by points; 1 when
+// the result cannot be opened (shown; raceRows stays as it was).
 int ScoreRaceRows(Engine& engine);
-void SortByLapsLed(Engine& engine, int first, int n);
-void SortByPoints(Engine& engine, int first, int n);
+void SortByLapsLed(std::span<ResultRow> rows, int first, int n);
+void SortByPoints(std::span<ResultRow> rows, int first, int n);
 
 // The exchange sort of every row order: for a from first to n - 2, for j
 // from n - 1 down to a + 1, rows j - 1 and j change places when

@@ -25,8 +25,9 @@ constexpr std::size_t ReloadLineLimit = 149;
 constexpr std::size_t NameColumn = 8;
 constexpr std::size_t NameLength = 25;
 
-int RowCount(const Engine& engine) {
-  return std::clamp(engine.entries.entryCount, 0, MaxResultRows);
+std::span<const ResultRow> RaceRowsInUse(const Engine& engine) {
+  const auto n = static_cast<std::size_t>(std::clamp(engine.raceRows.count, 0, MaxEntries));
+  return std::span(engine.raceRows.rows).first(n);
 }
 
 std::string TableLine(const ResultRow& row) {
@@ -89,8 +90,11 @@ bool NameIn(std::string_view text, std::string_view name) {
 
 std::string NameField(std::string_view line) { return host::NameAt(line, NameColumn, NameLength); }
 
-std::string MergedTable(Engine& engine, const std::vector<std::string>& oldLines, int n) {
-  const std::span<ResultRow> race(engine.resultRows.data(), static_cast<std::size_t>(n));
+// The merge adds into a copy of the race rows; a race row that takes two
+// old lines carries the first line's sums into the second.
+std::string MergedTable(const Engine& engine, const std::vector<std::string>& oldLines) {
+  const std::span<const ResultRow> raceRows = RaceRowsInUse(engine);
+  std::vector<ResultRow> race(raceRows.begin(), raceRows.end());
   NameFields fields;
   for (const std::string& line : oldLines) fields.insert(NameField(line));
 
@@ -145,13 +149,16 @@ bool ReplaceTable(Engine& engine, const std::string& table) {
 // Only the first MaxResultRows drivers fit the rows; the file keeps all.
 void ReloadTable(Engine& engine) {
   host::TextReader file(SeasonFilePath(engine, SeasonFile::PointsTable));
+  SeasonRows& season = engine.seasonTable;
   int n = 0;
   while (n < MaxResultRows) {
     const auto line = file.ReadLine(ReloadLineLimit);
     if (!line) break;
-    ReadTableLine(engine.resultRows[n++], host::WithoutLineFeed(*line));
+    ResultRow& row = season.rows[static_cast<std::size_t>(n++)];
+    row = ResultRow{};
+    ReadTableLine(row, host::WithoutLineFeed(*line));
   }
-  engine.entries.entryCount = n;
+  season.count = n;
 }
 
 }  // namespace
@@ -181,15 +188,19 @@ std::string CarNumberField(std::int32_t carNumber, const char* plainFormat) {
 }
 
 int UpdateSeasonTable(Engine& engine) {
-  const int n = RowCount(engine);
   const std::string tablePath = SeasonFilePath(engine, SeasonFile::PointsTable);
   if (!host::Exists(tablePath)) {
+    // The new table is the race's rows, each with its one start.
+    std::vector<ResultRow> rows(RaceRowsInUse(engine).begin(), RaceRowsInUse(engine).end());
     std::string table;
-    for (int j = 0; j < n; ++j) {
-      engine.resultRows[j].starts = 1;
-      table += TableLine(engine.resultRows[j]);
+    for (ResultRow& row : rows) {
+      row.starts = 1;
+      table += TableLine(row);
     }
-    return ReplaceTable(engine, table) ? 0 : 1;
+    if (!ReplaceTable(engine, table)) return 1;
+    std::copy(rows.begin(), rows.end(), engine.seasonTable.rows.begin());
+    engine.seasonTable.count = static_cast<std::int32_t>(rows.size());
+    return 0;
   }
 
   host::TextReader old(tablePath);
@@ -200,27 +211,33 @@ int UpdateSeasonTable(Engine& engine) {
   }
   std::vector<std::string> oldLines;
   while (auto line = old.ReadLine(MergeLineLimit)) oldLines.push_back(std::move(*line));
-  if (!ReplaceTable(engine, MergedTable(engine, oldLines, n))) return 1;
+  if (!ReplaceTable(engine, MergedTable(engine, oldLines))) return 1;
   ReloadTable(engine);
-  SortByPoints(engine, 0, engine.entries.entryCount);
+  SortByPoints(engine.seasonTable.rows, 0, engine.seasonTable.count);
   return 0;
 }
 
+StandingsReport StandingsReportRows(const Engine& engine) {
+  const SeasonRows& season = engine.seasonTable;
+  const auto n = static_cast<std::size_t>(std::clamp(season.count, 0, MaxResultRows));
+  return {engine.race.raceNumberText, engine.race.eventName, engine.race.trackName,
+          std::vector<ResultRow>(season.rows.begin(), season.rows.begin() + n)};
+}
+
 void WriteStandingsReport(Engine& engine) {
+  const StandingsReport standings = StandingsReportRows(engine);
   host::TextWriter report(SeasonFilePath(engine, SeasonFile::StandingsReport));
   report.Write(FormatText(
       "          Season standings after Race No %s\n               at '%s' ('%s' track)\n\n",
-      engine.race.raceNumberText.c_str(), engine.race.eventName.c_str(),
-      engine.race.trackName.c_str()));
+      standings.raceNumberText.c_str(), standings.eventName.c_str(), standings.trackName.c_str()));
   report.Write(
       "Pos. #num  Driver                    points starts wins poles lcompl lled  top5 top10 best "
       "worst\n");
   report.Write(std::string(static_cast<std::size_t>(engine.config.standingsRuleLength), '=') +
                "\n");
-  const int n = RowCount(engine);
-  for (int k = 0; k < n; ++k) {
-    const ResultRow& row = engine.resultRows[k];
-    report.Write(FormatText("%2d   ", k + 1) + CarNumberField(row.carNumber, "%2d    ") +
+  int position = 0;
+  for (const ResultRow& row : standings.rows) {
+    report.Write(FormatText("%2d   ", ++position) + CarNumberField(row.carNumber, "%2d    ") +
                  FormatText(" %-25s   %4d    %2d    %2d   %2d %5d %5d   %2d   %2d    %2d   %2d\n",
                             row.driverName.c_str(), row.points, row.starts, row.wins, row.poles,
                             row.lapsCompleted, row.lapsLed, row.top5, row.top10, row.bestFinish,

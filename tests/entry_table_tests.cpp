@@ -82,9 +82,9 @@ TEST_F(EntryTableTest, ReadsEveryEntryIntoRowsAndResultRows) {
     EXPECT_EQ(row.driverNameLength, static_cast<std::int32_t>(cars[i].driverName.size()));
     EXPECT_EQ(row.resultName, cars[i].resultName);
     EXPECT_EQ(row.resultNameLength, static_cast<std::int32_t>(cars[i].resultName.size()));
-    EXPECT_EQ(engine.resultRows[i].driverName, cars[i].driverName);
-    EXPECT_EQ(engine.resultRows[i].resultName, cars[i].resultName);
-    EXPECT_EQ(engine.resultRows[i].carNumber, cars[i].carNumber);
+    EXPECT_EQ(engine.field.rows[i].driverName, cars[i].driverName);
+    EXPECT_EQ(engine.field.rows[i].resultName, cars[i].resultName);
+    EXPECT_EQ(engine.field.rows[i].carNumber, cars[i].carNumber);
   }
 }
 
@@ -134,7 +134,7 @@ TEST_F(EntryTableTest, MissingCarsAreListedInOrderAndNothingIsTouched) {
   EXPECT_EQ(engine.entries.entryCount, 0);
   EXPECT_EQ(engine.entries.rows[1].carFile, "");
   EXPECT_EQ(engine.entries.savedRows[1].carFile, "");
-  EXPECT_EQ(engine.resultRows[0].driverName, "");
+  EXPECT_EQ(engine.field.rows[0].driverName, "");
   EXPECT_EQ(CarBytes("car1.car"), before);
 
   // Found again: the list is rebuilt, not appended to.
@@ -212,8 +212,8 @@ TEST_F(EntryTableTest, LongNamesAreCutToTheirFields) {
   EXPECT_EQ(row.resultName, std::string(EntryResultNameRoom, 'r'));
   EXPECT_EQ(row.resultNameLength, 43);
   EXPECT_EQ(row.performance, car.performance);
-  EXPECT_EQ(engine.resultRows[1].driverName, std::string(RowDriverNameRoom, 'd'));
-  EXPECT_EQ(engine.resultRows[1].resultName, std::string(RowResultNameRoom, 'r'));
+  EXPECT_EQ(engine.field.rows[1].driverName, std::string(RowDriverNameRoom, 'd'));
+  EXPECT_EQ(engine.field.rows[1].resultName, std::string(RowResultNameRoom, 'r'));
 }
 
 TEST_F(EntryTableTest, NamesEndAtTheirFirstNul) {
@@ -227,7 +227,7 @@ TEST_F(EntryTableTest, NamesEndAtTheirFirstNul) {
   EXPECT_EQ(row.driverNameLength, 11);
   EXPECT_EQ(row.resultName, "");
   EXPECT_EQ(row.resultNameLength, 8);
-  EXPECT_EQ(engine.resultRows[1].driverName, "Al Unser");
+  EXPECT_EQ(engine.field.rows[1].driverName, "Al Unser");
   // The fields after the names are found by the stored lengths.
   EXPECT_EQ(row.performance, car.performance);
 }

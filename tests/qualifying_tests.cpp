@@ -35,12 +35,12 @@ class Grid : public ::testing::Test {
     engine.race.trackName = "daytona";
     engine.race.aiStrength = 95;
     SetEntries({"Paul Player", "Ann Alpha", "Bob Bravo"});
-    engine.resultRows[0].resultName = "P.Player";
+    engine.field.rows[0].resultName = "P.Player";
   }
 
   void SetEntries(const std::vector<std::string>& drivers) {
     engine.entries.entryCount = static_cast<std::int32_t>(drivers.size());
-    for (std::size_t i = 0; i < drivers.size(); ++i) engine.resultRows[i].driverName = drivers[i];
+    for (std::size_t i = 0; i < drivers.size(); ++i) engine.field.rows[i].driverName = drivers[i];
   }
   void WriteUser(const std::string& text) {
     test::WriteText(dir.path() / "sim" / "05qual.stn", text);
@@ -66,7 +66,7 @@ class Grid : public ::testing::Test {
     if (ReadRealQualifying(engine) != 0) return 1;
     return BuildStartingGrid(engine);
   }
-  std::uint32_t GridTime(int i) const { return engine.resultRows[i].qualTime; }
+  std::uint32_t GridTime(int i) const { return engine.field.rows[i].qualTime; }
   std::string BoxText(std::size_t i) {
     return win::EngineMessageBox(StintorwConfig, ui.notices.at(i)).text;
   }
@@ -94,12 +94,12 @@ TEST_F(Grid, SpeedModeWorkedFigures) {
 
   ASSERT_EQ(Qualify(), 0);
   EXPECT_TRUE(ui.notices.empty());
-  EXPECT_FLOAT_EQ(engine.resultRows[0].qualSpeed, 189.0F);
+  EXPECT_FLOAT_EQ(engine.field.rows[0].qualSpeed, 189.0F);
   EXPECT_EQ(GridTime(0), 28571U);
   EXPECT_EQ(GridTime(1), 29834U);
   EXPECT_EQ(GridTime(2), 30083U);
-  EXPECT_EQ(engine.resultRows[1].realQualPos, 1);
-  EXPECT_EQ(engine.resultRows[2].saveSlotOffset, 322);
+  EXPECT_EQ(engine.field.rows[1].realQualPos, 1);
+  EXPECT_EQ(engine.field.rows[2].saveSlotOffset, 322);
 
   const std::vector<std::uint8_t> save = Save();
   ASSERT_EQ(save.size(), before.size());
@@ -117,6 +117,28 @@ TEST_F(Grid, SpeedModeWorkedFigures) {
                 "1      Paul Player                            189.000       28.571\r\n"
                 "2      Ann Alpha                              181.000       29.834\r\n"
                 "3      Bob Bravo                              179.500       30.083\r\n");
+}
+
+// A view reads the report's rows without the file: the sorted order, one
+// row per entry, with the grid time in seconds.
+TEST_F(Grid, ReportRowsFollowTheSortedOrderBeforeAnyText) {
+  engine.qualBySpeed = false;
+  const std::pair<const char*, std::uint32_t> order[] = {
+      {"Ann Alpha", 29834}, {"Paul Player", 30122}, {"Bob Bravo", 70000}, {"Not Entered", 1}};
+  for (std::size_t i = 0; i < std::size(order); ++i) {
+    engine.qualOrder[i].driverName = order[i].first;
+    engine.qualOrder[i].qualTime = order[i].second;
+  }
+  const QualifyingReport report = QualifyingReportRows(engine);
+  EXPECT_FALSE(ReportWritten());
+  EXPECT_EQ(report.raceNumberText, "05");
+  EXPECT_EQ(report.trackName, "daytona");
+  EXPECT_FALSE(report.bySpeed);
+  ASSERT_EQ(report.rows.size(), 3U);
+  for (std::size_t i = 0; i < report.rows.size(); ++i) {
+    EXPECT_EQ(report.rows[i].driverName, order[i].first);
+    EXPECT_FLOAT_EQ(report.rows[i].gridSeconds, static_cast<float>(order[i].second) / 1000.0F);
+  }
 }
 
 struct StrengthCase {
@@ -166,7 +188,7 @@ TEST_F(Grid, TimeModeWorkedFigures) {
 
   ReadUserQualifying(engine);
   EXPECT_FALSE(engine.qualBySpeed);
-  EXPECT_EQ(engine.resultRows[0].qualTime, 30122U);  // the seconds were held as float
+  EXPECT_EQ(engine.field.rows[0].qualTime, 30122U);  // the seconds were held as float
   ASSERT_EQ(ReadRealQualifying(engine), 0);
   EXPECT_EQ(GridTime(1), 30500U);
   EXPECT_EQ(GridTime(2), 70000U);
@@ -199,10 +221,10 @@ class GridFactor : public Grid, public ::testing::WithParamInterface<FactorCase>
 
 TEST_P(GridFactor, TimeModeScalesByTheWholePercentage) {
   engine.qualBySpeed = false;
-  engine.resultRows[0].qualTime = GetParam().playerTime;
-  for (int i = 0; i < 3; ++i) engine.resultRows[i].saveSlotOffset = 314 + 4 * i;
-  engine.resultRows[1].qualTime = 30200;
-  engine.resultRows[2].qualTime = 30100;
+  engine.field.rows[0].qualTime = GetParam().playerTime;
+  for (int i = 0; i < 3; ++i) engine.field.rows[i].saveSlotOffset = 314 + 4 * i;
+  engine.field.rows[1].qualTime = 30200;
+  engine.field.rows[2].qualTime = 30100;
   WriteSave(SaveWithLap(GetParam().reference));
   ASSERT_EQ(BuildStartingGrid(engine), 0);
   EXPECT_EQ(GridTime(0), GetParam().playerGrid);
@@ -258,7 +280,7 @@ TEST_F(Grid, TimeAfterThePlayersLineIsNeverSeen) {
   WriteUser(UserLine("P.Player", "180.000", "") + "Time\n");
   ReadUserQualifying(engine);
   EXPECT_TRUE(engine.qualBySpeed);
-  EXPECT_FLOAT_EQ(engine.resultRows[0].qualSpeed, 180.0F);
+  EXPECT_FLOAT_EQ(engine.field.rows[0].qualSpeed, 180.0F);
 }
 
 TEST_F(Grid, RealListReadingRules) {
@@ -273,13 +295,13 @@ TEST_F(Grid, RealListReadingRules) {
   EXPECT_EQ(ReadRealQualifying(engine), 1);
 
   // The entry named exactly takes the line, not the first one it contains.
-  EXPECT_EQ(engine.resultRows[2].realQualPos, 0);
-  EXPECT_FLOAT_EQ(engine.resultRows[2].qualSpeed, 181.0F);
-  EXPECT_EQ(engine.resultRows[2].saveSlotOffset, 322);
-  EXPECT_EQ(engine.resultRows[1].saveSlotOffset, 0);
-  EXPECT_EQ(engine.resultRows[3].saveSlotOffset, 326);
-  EXPECT_EQ(engine.resultRows[0].saveSlotOffset, 314);
-  EXPECT_EQ(engine.resultRows[4].saveSlotOffset, 0);
+  EXPECT_EQ(engine.field.rows[2].realQualPos, 0);
+  EXPECT_FLOAT_EQ(engine.field.rows[2].qualSpeed, 181.0F);
+  EXPECT_EQ(engine.field.rows[2].saveSlotOffset, 322);
+  EXPECT_EQ(engine.field.rows[1].saveSlotOffset, 0);
+  EXPECT_EQ(engine.field.rows[3].saveSlotOffset, 326);
+  EXPECT_EQ(engine.field.rows[0].saveSlotOffset, 314);
+  EXPECT_EQ(engine.field.rows[4].saveSlotOffset, 0);
 
   ASSERT_EQ(ui.ids(), (std::vector<Message>{Message::QualMismatch, Message::EntryNotInRealList,
                                             Message::EntryNotInRealList}));
@@ -318,8 +340,8 @@ TEST_P(RealListNames, EachLineGoesToItsOwnEntry) {
   ReadUserQualifying(engine);
   ReadRealQualifying(engine);
   for (const auto& [entry, speed] : c.speeds) {
-    EXPECT_FLOAT_EQ(engine.resultRows[entry].qualSpeed, speed) << entry;
-    EXPECT_EQ(engine.resultRows[entry].saveSlotOffset, 314 + 4 * entry) << entry;
+    EXPECT_FLOAT_EQ(engine.field.rows[entry].qualSpeed, speed) << entry;
+    EXPECT_EQ(engine.field.rows[entry].saveSlotOffset, 314 + 4 * entry) << entry;
   }
   EXPECT_EQ(ui.ids(), c.notices);
 }
@@ -362,7 +384,7 @@ TEST_P(PlayerLine, TheResultNameAsItsOwnFieldWins) {
   }
   WriteUser(result);
   ReadUserQualifying(engine);
-  EXPECT_FLOAT_EQ(engine.resultRows[0].qualSpeed, GetParam().speed);
+  EXPECT_FLOAT_EQ(engine.field.rows[0].qualSpeed, GetParam().speed);
 }
 
 INSTANTIATE_TEST_SUITE_P(

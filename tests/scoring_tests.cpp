@@ -48,8 +48,8 @@ class Scoring : public ::testing::Test {
   }
   std::vector<std::pair<std::string, int>> Points() const {
     std::vector<std::pair<std::string, int>> points;
-    for (int i = 0; i < engine.entries.entryCount; ++i) {
-      points.emplace_back(engine.resultRows[i].driverName, engine.resultRows[i].points);
+    for (int i = 0; i < engine.raceRows.count; ++i) {
+      points.emplace_back(engine.raceRows.rows[i].driverName, engine.raceRows.rows[i].points);
     }
     return points;
   }
@@ -115,7 +115,7 @@ TEST_F(Scoring, RowFieldsFromTheColumns) {
                                {10, 0, 0, 0, 1, 9, 198},
                                {0, 0, 0, 0, 0, 10, 12}};
   for (int i = 0; i < 4; ++i) {
-    const ResultRow& row = engine.resultRows[i];
+    const ResultRow& row = engine.raceRows.rows[i];
     SCOPED_TRACE(row.driverName);
     EXPECT_EQ(row.finishPos, expected[i].finish);
     EXPECT_EQ(row.bestFinish, expected[i].finish);
@@ -136,7 +136,7 @@ TEST_F(Scoring, LinesBeyondTheCarCountAreIgnored) {
                    {"2", "2", 4, "Bob Bravo", 200, 0},
                    {"3", "3", 5, "Cid Cobb", 200, 0}}),
             0);
-  EXPECT_EQ(engine.entries.entryCount, 2);
+  EXPECT_EQ(engine.raceRows.count, 2);
 }
 
 TEST_F(Scoring, LinesBeyondTheFortiethAreIgnored) {
@@ -145,17 +145,17 @@ TEST_F(Scoring, LinesBeyondTheFortiethAreIgnored) {
   for (int i = 0; i < 43; ++i)
     lines.push_back({std::to_string(i + 1), "9", i, "Driver " + std::to_string(i), 100, 0});
   ASSERT_EQ(Score(lines), 0);
-  ASSERT_EQ(engine.entries.entryCount, 40);
-  EXPECT_EQ(engine.resultRows[39].driverName, "Driver 39");
-  EXPECT_EQ(engine.resultRows[39].points, 43);
+  ASSERT_EQ(engine.raceRows.count, 40);
+  EXPECT_EQ(engine.raceRows.rows[39].driverName, "Driver 39");
+  EXPECT_EQ(engine.raceRows.rows[39].points, 43);
 }
 
 TEST_F(Scoring, MissingStoredResultChangesNothing) {
-  engine.entries.entryCount = 3;
-  engine.resultRows[0].driverName = "kept";
+  engine.raceRows.count = 3;
+  engine.raceRows.rows[0].driverName = "kept";
   EXPECT_EQ(ScoreRace(engine), 1);
-  EXPECT_EQ(engine.entries.entryCount, 3);
-  EXPECT_EQ(engine.resultRows[0].driverName, "kept");
+  EXPECT_EQ(engine.raceRows.count, 3);
+  EXPECT_EQ(engine.raceRows.rows[0].driverName, "kept");
   EXPECT_FALSE(fs::exists(dir.path() / "Stintor.pts"));
   EXPECT_FALSE(fs::exists(dir.path() / "05stand.stn"));
   ASSERT_EQ(ui.ids(), std::vector<Message>{Message::StoredRaceMissing});

@@ -33,9 +33,9 @@ class Season : public ::testing::Test {
   }
   // Race rows as scoring leaves them, in points order.
   void SetRace(const std::vector<Race>& rows) {
-    engine.entries.entryCount = static_cast<std::int32_t>(rows.size());
+    engine.raceRows.count = static_cast<std::int32_t>(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
-      ResultRow& row = engine.resultRows[i];
+      ResultRow& row = engine.raceRows.rows[i];
       row = ResultRow{};
       row.driverName = rows[i].name;
       row.carNumber = rows[i].car;
@@ -54,8 +54,8 @@ class Season : public ::testing::Test {
   std::string Standings() { return test::ReadText(dir.path() / "05stand.stn"); }
   std::vector<std::pair<std::string, int>> Rows() const {
     std::vector<std::pair<std::string, int>> rows;
-    for (int i = 0; i < engine.entries.entryCount; ++i) {
-      rows.emplace_back(engine.resultRows[i].driverName, engine.resultRows[i].points);
+    for (int i = 0; i < engine.seasonTable.count; ++i) {
+      rows.emplace_back(engine.seasonTable.rows[i].driverName, engine.seasonTable.rows[i].points);
     }
     return rows;
   }
@@ -73,7 +73,7 @@ const std::string StandingsHeading =
 
 TEST_F(Season, FirstRaceCreatesTheTableInPointsOrder) {
   SetRace({{"Ann Alpha", 107, 185, 1, 200, 120}, {"Bob Bravo", 22, 170, 2, 200, 0}});
-  engine.resultRows[1].starts = 0;  // every line of a new table counts one start
+  engine.raceRows.rows[1].starts = 0;  // every line of a new table counts one start
   ASSERT_EQ(UpdateSeasonTable(engine), 0);
   WriteStandingsReport(engine);
   EXPECT_EQ(Table(),
@@ -102,10 +102,30 @@ TEST_F(Season, MergeKeepsOldLinesInPlaceAndAppendsNewDrivers) {
   // Rows: the whole table by points; 07 reads back as 7.
   EXPECT_EQ(Rows(), (std::vector<std::pair<std::string, int>>{
                         {"Ann Alpha", 370}, {"Old Timer", 300}, {"Cid Cobb", 180}}));
-  EXPECT_EQ(engine.resultRows[2].carNumber, 7);
-  EXPECT_EQ(engine.resultRows[0].starts, 3);
+  EXPECT_EQ(engine.seasonTable.rows[2].carNumber, 7);
+  EXPECT_EQ(engine.seasonTable.rows[0].starts, 3);
   WriteStandingsReport(engine);
   EXPECT_NE(Standings().find(" 3    7     Cid Cobb "), std::string::npos) << Standings();
+}
+
+// The merge sums into the season table's rows; the race's rows stay as
+// scored, and the report's rows are there before any text is written.
+TEST_F(Season, MergeLeavesTheRaceRowsAndGivesTheReportRows) {
+  WriteTable("200  12 Ann Alpha                 390   50    2  1  1  1  1  3  30\n");
+  SetRace({{"Cid Cobb", 107, 180, 1}, {"Ann Alpha", 14, 170, 12, 199, 0}});
+  ASSERT_EQ(UpdateSeasonTable(engine), 0);
+  EXPECT_EQ(engine.raceRows.count, 2);
+  EXPECT_EQ(engine.raceRows.rows[1].points, 170);
+  EXPECT_EQ(engine.raceRows.rows[1].starts, 1);
+
+  const StandingsReport report = StandingsReportRows(engine);
+  EXPECT_FALSE(fs::exists(dir.path() / "05stand.stn"));
+  EXPECT_EQ(report.raceNumberText, "05");
+  EXPECT_EQ(report.eventName, "Daytona 300");
+  EXPECT_EQ(report.trackName, "daytona");
+  std::vector<std::pair<std::string, int>> rows;
+  for (const ResultRow& row : report.rows) rows.emplace_back(row.driverName, row.starts);
+  EXPECT_EQ(rows, (std::vector<std::pair<std::string, int>>{{"Ann Alpha", 3}, {"Cid Cobb", 1}}));
 }
 
 struct BestWorstCase {
@@ -119,8 +139,8 @@ TEST_P(BestWorst, MergedWithTheOldLine) {
   WriteTable("200  12 Ann Alpha                 390   50    2  1  1  1  1  3  30\n");
   SetRace({{"Ann Alpha", 12, 150, GetParam().finish}});
   ASSERT_EQ(UpdateSeasonTable(engine), 0);
-  EXPECT_EQ(engine.resultRows[0].bestFinish, GetParam().best);
-  EXPECT_EQ(engine.resultRows[0].worstFinish, GetParam().worst);
+  EXPECT_EQ(engine.seasonTable.rows[0].bestFinish, GetParam().best);
+  EXPECT_EQ(engine.seasonTable.rows[0].worstFinish, GetParam().worst);
 }
 INSTANTIATE_TEST_SUITE_P(Finishes, BestWorst,
                          ::testing::Values(BestWorstCase{12, 3, 30}, BestWorstCase{1, 1, 30},
@@ -206,7 +226,7 @@ TEST_F(Season, NewDriverAfterALastLineWithoutLineFeedStartsItsOwnLine) {
   EXPECT_EQ(Table(),
             "100  1  Zed Zulu                  10    0     1  0  0  0  0  20 20\r\n"
             "175  3  Amy Apple                 200   0     1  1  0  1  1  1  1 \r\n");
-  EXPECT_EQ(engine.entries.entryCount, 2);
+  EXPECT_EQ(engine.seasonTable.count, 2);
 }
 
 TEST_F(Season, TableBeyondTheRowsIsKeptWhole) {
@@ -222,7 +242,7 @@ TEST_F(Season, TableBeyondTheRowsIsKeptWhole) {
   EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 106);
   EXPECT_NE(table.find("Driver 104"), std::string::npos);
   EXPECT_NE(table.find("Newcomer"), std::string::npos);
-  EXPECT_EQ(engine.entries.entryCount, MaxResultRows);
+  EXPECT_EQ(engine.seasonTable.count, MaxResultRows);
 }
 
 TEST_F(Season, UnwritableTemporaryTableLeavesTheOldTable) {

@@ -143,11 +143,11 @@ TEST_P(ScriptedQualResult, EngineReadsThePlayersFigure) {
   RecordingUi ui;
   Engine engine(StintorwConfig, ui);
   engine.paths.simQualResult = Dos(ws.sim / "05qual.stn");
-  engine.resultRows[0].resultName = "R.Ashdale";
+  engine.field.rows[0].resultName = "R.Ashdale";
   ReadUserQualifying(engine);
   EXPECT_EQ(engine.qualBySpeed, c.bySpeed);
-  EXPECT_FLOAT_EQ(engine.resultRows[0].qualSpeed, c.speed);
-  EXPECT_EQ(engine.resultRows[0].qualTime, c.timeMs);
+  EXPECT_FLOAT_EQ(engine.field.rows[0].qualSpeed, c.speed);
+  EXPECT_EQ(engine.field.rows[0].qualTime, c.timeMs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ScriptedQualResult,
@@ -271,20 +271,20 @@ TEST_F(DemoWorkspace, EveryRaceHasItsCarsRealListAndDifferentWeather) {
     ASSERT_EQ(InstallRaceFolder(engine), 0);
     ASSERT_EQ(ReadEntryTable(engine), 0) << engine.entries.missingCars;
     EXPECT_EQ(engine.entries.entryCount, engine.race.carCount);
-    EXPECT_EQ(engine.resultRows[0].driverName, "Robin Ashdale");
+    EXPECT_EQ(engine.field.rows[0].driverName, "Robin Ashdale");
     tracks.insert(engine.race.trackName);
     raceTypes.insert(engine.race.raceType);
     temperatures.insert(engine.race.temperature);
 
     // Every real driver is on the real list; the time-mode race lists times.
     engine.qualBySpeed = engine.race.trackName != "redmesa";
-    engine.resultRows[0].qualSpeed = 150.0F;  // the player's lap, as if qualified
-    engine.resultRows[0].qualTime = 60000;
+    engine.field.rows[0].qualSpeed = 150.0F;  // the player's lap, as if qualified
+    engine.field.rows[0].qualTime = 60000;
     const std::size_t before = ui.notices.size();
     EXPECT_EQ(ReadRealQualifying(engine), 0) << "race " << race;
     EXPECT_EQ(ui.notices.size(), before);
     for (int i = 1; i < engine.entries.entryCount; ++i) {
-      const ResultRow& row = engine.resultRows[i];
+      const ResultRow& row = engine.field.rows[i];
       EXPECT_EQ(row.saveSlotOffset, 314 + 4 * i) << row.driverName;
       if (engine.qualBySpeed) {
         EXPECT_GT(row.qualSpeed, 80.0F) << row.driverName;
@@ -349,21 +349,21 @@ TEST_F(DemoWorkspace, EngineRunsQualifyingAndRaceWithTheStandInSim) {
   ASSERT_EQ(ReadEntryTable(engine), 0);
   ReadUserQualifying(engine);
   EXPECT_TRUE(engine.qualBySpeed);
-  EXPECT_GT(engine.resultRows[0].qualSpeed, 160.0F);
+  EXPECT_GT(engine.field.rows[0].qualSpeed, 160.0F);
   ASSERT_EQ(ReadRealQualifying(engine), 0);
   BuildStartingGrid(engine);
 
   ASSERT_EQ(LaunchRace(engine), 0);
   StoreRaceResult(engine, engine.paths.simRaceResult);
   ASSERT_EQ(ScoreRaceRows(engine), 0);
-  const int n = engine.entries.entryCount;
+  const int n = engine.raceRows.count;
   ASSERT_EQ(n, 25);
   std::set<int> finish;
   std::set<std::string> drivers;
   int lapsLed = 0;
   int poles = 0;
   for (int i = 0; i < n; ++i) {
-    const ResultRow& row = engine.resultRows[i];
+    const ResultRow& row = engine.raceRows.rows[i];
     finish.insert(row.finishPos);
     drivers.insert(row.driverName);
     lapsLed += row.lapsLed;
