@@ -1,4 +1,5 @@
-// The player's lap and the real qualifying list make the starting grid.
+// The player's lap and the real qualifying list make the starting grid and
+// the qualifying report.
 #pragma once
 
 #include <string>
