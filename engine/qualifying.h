@@ -18,9 +18,9 @@ void ReadUserQualifying(Engine& engine);
 // built; 1 otherwise (each problem has been shown).
 int ReadRealQualifying(Engine& engine);
 // 0 when the grid was written to the saved game and the report written
-// from QualifyingReportRows; 1
-// when the saved game holds no lap for the player or a file could not be
-// written (shown). Expects ReadRealQualifying to have returned 0.
+// from QualifyingReportRows; 1 when the saved game holds no lap for the
+// player or a file could not be written (shown). Expects
+// ReadRealQualifying to have returned 0.
 int BuildStartingGrid(Engine& engine);
 void SortQualifyingOrder(Engine& engine, int first, int count);
 

@@ -191,7 +191,8 @@ int UpdateSeasonTable(Engine& engine) {
   const std::string tablePath = SeasonFilePath(engine, SeasonFile::PointsTable);
   if (!host::Exists(tablePath)) {
     // The new table is the race's rows, each with its one start.
-    std::vector<ResultRow> rows(RaceRowsInUse(engine).begin(), RaceRowsInUse(engine).end());
+    const std::span<const ResultRow> race = RaceRowsInUse(engine);
+    std::vector<ResultRow> rows(race.begin(), race.end());
     std::string table;
     for (ResultRow& row : rows) {
       row.starts = 1;
