@@ -162,11 +162,14 @@ bool WriteQualifyingReport(Engine& engine) {
     std::string line =
         FormatText("%-2d     %-25s              ", ++position, row.driverName.c_str());
     if (qualifying.bySpeed) {
-      line += (row.qualSpeed >= 100.0F ? "" : " ") + Fixed3(row.qualSpeed);
-      line += "       " + Fixed3(row.gridSeconds) + "\n";
+      line += row.qualSpeed >= 100.0F ? "" : " ";
+      line += Fixed3(row.qualSpeed);
+      line += "       ";
     } else {
-      line += " " + Fixed3(row.gridSeconds) + "\n";
+      line += ' ';
     }
+    line += Fixed3(row.gridSeconds);
+    line += '\n';
     report.Write(line);
   }
   if (report.Close()) return true;
