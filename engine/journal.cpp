@@ -1,7 +1,6 @@
 #include "journal.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 #include <sstream>
 
@@ -26,15 +25,21 @@ std::string Hex(std::span<const std::uint8_t> bytes) {
   return text;
 }
 
+std::optional<std::uint8_t> HexDigit(char c) {
+  if (c >= '0' && c <= '9') return static_cast<std::uint8_t>(c - '0');
+  if (c >= 'a' && c <= 'f') return static_cast<std::uint8_t>(c - 'a' + 10);
+  return std::nullopt;
+}
+
+// Exactly what Hex writes: pairs of lower-case hex digits, nothing else.
 std::optional<std::vector<std::uint8_t>> FromHex(std::string_view text) {
   if (text.size() % 2 != 0) return std::nullopt;
   std::vector<std::uint8_t> bytes;
   for (std::size_t i = 0; i < text.size(); i += 2) {
-    unsigned value = 0;
-    if (std::sscanf(std::string(text.substr(i, 2)).c_str(), "%2x", &value) != 1) {
-      return std::nullopt;
-    }
-    bytes.push_back(static_cast<std::uint8_t>(value));
+    const auto high = HexDigit(text[i]);
+    const auto low = HexDigit(text[i + 1]);
+    if (!high || !low) return std::nullopt;
+    bytes.push_back(static_cast<std::uint8_t>(*high << 4 | *low));
   }
   return bytes;
 }
