@@ -1,22 +1,16 @@
 #include "host/dos_path.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cstdlib>
-#include <vector>
+
+#include "host/file_system.h"
 
 namespace stintor::host {
 namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-bool HostExists(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0;
-}
+bool HostExists(const std::string& path) { return System().Status(path, false).has_value(); }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -33,16 +27,12 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 std::string ResolveComponent(const std::string& dir, const std::string& name) {
   const std::string exact = dir.empty() ? name : dir + "/" + name;
   if (HostExists(exact)) return name;
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (d == nullptr) return name;
   std::string found = name;
-  while (const dirent* e = ::readdir(d)) {
-    if (EqualsIgnoringCase(e->d_name, name)) {
-      found = e->d_name;
-      break;
-    }
-  }
-  ::closedir(d);
+  System().FindName(dir.empty() ? "." : dir, [&](std::string_view entry) {
+    if (!EqualsIgnoringCase(entry, name)) return false;
+    found = entry;
+    return true;
+  });
   return found;
 }
 
@@ -152,17 +142,13 @@ std::string ToDosPath(std::string_view hostPath) {
 }
 
 std::string CurrentDir() {
-  std::vector<char> buffer(4096);
-  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-    if (errno != ERANGE) return {};
-    buffer.resize(buffer.size() * 2);
-  }
-  return ToDosPath(buffer.data());
+  const std::string host = System().CurrentDir();
+  return host.empty() ? std::string() : ToDosPath(host);
 }
 
 bool ChangeDir(std::string_view dosPath) {
   const std::string host = ToHostPath(dosPath);
-  return !host.empty() && ::chdir(host.c_str()) == 0;
+  return !host.empty() && System().ChangeDir(host);
 }
 
 bool IsPlainFileName(std::string_view name) {

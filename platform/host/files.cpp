@@ -1,48 +1,37 @@
 #include "host/files.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <utility>
 
 #include "host/dos_path.h"
+#include "host/file_system.h"
 
 namespace stintor::host {
 namespace {
 
-int OpenNoInterrupt(const std::string& host, int flags, mode_t mode = 0666) {
-  int fd = -1;
-  do {
-    fd = ::open(host.c_str(), flags | O_CLOEXEC, mode);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
-}
-
 // The name as spelt is tried first: it is the file whenever it exists. A
 // file that is created must be looked for in every letter case first.
-int OpenHost(std::string_view dosPath, int flags) {
+int OpenHost(std::string_view dosPath, OpenFor how) {
+  FileSystem& fs = System();
   int fd = -1;
-  if ((flags & O_CREAT) == 0) {
+  if (how != OpenFor::CreateOrTruncate) {
     const std::string literal = LiteralHostPath(dosPath);
-    if (!literal.empty()) fd = OpenNoInterrupt(literal, flags);
+    if (!literal.empty()) fd = fs.Open(literal, how);
   }
   if (fd < 0) {
     const std::string host = ToHostPath(dosPath);
     if (host.empty()) return -1;
-    fd = OpenNoInterrupt(host, flags);
+    fd = fs.Open(host, how);
   }
   if (fd < 0) return -1;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
+  const auto status = fs.Status(fd);
+  if (!status || status->kind != FileKind::Regular) {
+    fs.Close(fd);
     return -1;
   }
   return fd;
@@ -54,31 +43,25 @@ std::string ParentOf(const std::string& host) {
   return slash == 0 ? "/" : host.substr(0, slash);
 }
 
-std::optional<std::string> RealPath(const std::string& host) {
-  char* real = ::realpath(host.c_str(), nullptr);
-  if (real == nullptr) return std::nullopt;
-  std::string out(real);
-  std::free(real);  // NOLINT(cppcoreguidelines-no-malloc): realpath's own buffer
-  return out;
-}
-
 bool HostStaysInFolder(const std::string& host) {
-  struct stat st {};
-  if (host.empty() || ::lstat(host.c_str(), &st) != 0) return false;
-  if (S_ISLNK(st.st_mode)) {
-    const auto target = RealPath(host);
-    const auto folder = RealPath(ParentOf(host));
+  FileSystem& fs = System();
+  if (host.empty()) return false;
+  auto status = fs.Status(host, false);
+  if (!status) return false;
+  if (status->kind == FileKind::Link) {
+    const auto target = fs.RealPath(host);
+    const auto folder = fs.RealPath(ParentOf(host));
     if (!target || !folder || ParentOf(*target) != *folder) return false;
-    if (::stat(host.c_str(), &st) != 0) return false;
+    status = fs.Status(host, true);
+    if (!status) return false;
   }
-  return S_ISREG(st.st_mode) && st.st_nlink == 1;
+  return status->kind == FileKind::Regular && status->links == 1;
 }
 
 bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
+    const std::int64_t n = System().Write(fd, bytes.subspan(done));
     if (n <= 0) return false;
     done += static_cast<std::size_t>(n);
   }
@@ -86,26 +69,28 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
 }
 
 // A new file of its own: an old temporary (or a link planted under its
-// name) is taken away first, and O_EXCL never opens what is there.
+// name) is taken away first, and a new name never opens what is there.
 bool WriteTemporary(const std::string& temp, std::span<const std::uint8_t> bytes,
-                    std::optional<mode_t> mode) {
-  ::unlink(temp.c_str());
-  const int fd = OpenNoInterrupt(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
+                    std::optional<unsigned> mode) {
+  FileSystem& fs = System();
+  fs.Remove(temp);
+  const int fd = fs.Open(temp, OpenFor::CreateNew);
   if (fd < 0) return false;
-  bool ok = (!mode || ::fchmod(fd, *mode) == 0) && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
+  bool ok = (!mode || fs.SetMode(fd, *mode)) && WriteAll(fd, bytes) && fs.Sync(fd);
+  ok = fs.Close(fd) && ok;
   return ok;
 }
 
 void SyncFolder(const std::string& folder) {
-  const int fd = OpenNoInterrupt(folder, O_RDONLY | O_DIRECTORY);
+  FileSystem& fs = System();
+  const int fd = fs.Open(folder, OpenFor::Folder);
   if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+  fs.Sync(fd);
+  fs.Close(fd);
 }
 
-bool IsWriteProtected(const std::string& host, const struct stat& st) {
-  return (st.st_mode & 0222) == 0 || ::access(host.c_str(), W_OK) != 0;
+bool IsWriteProtected(const std::string& host, const FileStatus& status) {
+  return (status.mode & 0222) == 0 || !System().Writable(host);
 }
 
 extern "C" void IgnoreSignal(int /*signal*/) {}
@@ -124,37 +109,37 @@ File& File::operator=(File&& other) noexcept {
 
 File::~File() { Close(); }
 
-File File::OpenReadWrite(std::string_view dosPath) { return File(OpenHost(dosPath, O_RDWR)); }
-File File::OpenRead(std::string_view dosPath) { return File(OpenHost(dosPath, O_RDONLY)); }
+File File::OpenReadWrite(std::string_view dosPath) {
+  return File(OpenHost(dosPath, OpenFor::ReadWrite));
+}
+File File::OpenRead(std::string_view dosPath) { return File(OpenHost(dosPath, OpenFor::Read)); }
 File File::Create(std::string_view dosPath) {
-  return File(OpenHost(dosPath, O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW));
+  return File(OpenHost(dosPath, OpenFor::CreateOrTruncate));
 }
 
 File File::OpenForPatch(std::string_view dosPath) {
   const std::string host = ToHostPath(dosPath);
   if (!HostStaysInFolder(host)) return File();
-  File file(OpenNoInterrupt(host, O_RDWR));
+  File file(System().Open(host, OpenFor::ReadWrite));
   // The name may have changed since it was looked at.
-  struct stat st {};
-  if (file.IsOpen() && (::fstat(file.fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1)) {
-    return File();
-  }
+  if (!file.IsOpen()) return file;
+  const auto status = System().Status(file.fd_);
+  if (!status || status->kind != FileKind::Regular || status->links != 1) return File();
   return file;
 }
 
 std::int64_t File::Length() const {
-  struct stat st {};
-  if (fd_ < 0 || ::fstat(fd_, &st) != 0) return -1;
-  return st.st_size;
+  if (fd_ < 0) return -1;
+  const auto status = System().Status(fd_);
+  return status ? status->size : -1;
 }
 
 std::size_t File::ReadAt(std::int64_t offset, std::span<std::uint8_t> buffer) const {
   if (fd_ < 0 || offset < 0) return 0;
   std::size_t done = 0;
   while (done < buffer.size()) {
-    const ssize_t n = ::pread(fd_, buffer.data() + done, buffer.size() - done,
-                              static_cast<off_t>(offset) + static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
+    const std::int64_t n =
+        System().ReadAt(fd_, buffer.subspan(done), offset + static_cast<std::int64_t>(done));
     if (n <= 0) break;
     done += static_cast<std::size_t>(n);
   }
@@ -165,9 +150,8 @@ bool File::WriteAt(std::int64_t offset, std::span<const std::uint8_t> bytes) {
   if (fd_ < 0 || offset < 0) return false;
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
-                               static_cast<off_t>(offset) + static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
+    const std::int64_t n =
+        System().WriteAt(fd_, bytes.subspan(done), offset + static_cast<std::int64_t>(done));
     if (n <= 0) return false;
     done += static_cast<std::size_t>(n);
   }
@@ -178,8 +162,7 @@ std::size_t File::Read(std::span<std::uint8_t> buffer) {
   if (fd_ < 0) return 0;
   std::size_t done = 0;
   while (done < buffer.size()) {
-    const ssize_t n = ::read(fd_, buffer.data() + done, buffer.size() - done);
-    if (n < 0 && errno == EINTR) continue;
+    const std::int64_t n = System().Read(fd_, buffer.subspan(done));
     if (n <= 0) break;
     done += static_cast<std::size_t>(n);
   }
@@ -188,46 +171,50 @@ std::size_t File::Read(std::span<std::uint8_t> buffer) {
 
 bool File::Write(std::span<const std::uint8_t> bytes) { return fd_ >= 0 && WriteAll(fd_, bytes); }
 
-bool File::Sync() { return fd_ >= 0 && ::fsync(fd_) == 0; }
+bool File::Sync() { return fd_ >= 0 && System().Sync(fd_); }
 
 bool File::Close() {
   if (fd_ < 0) return true;
-  const int rc = ::close(std::exchange(fd_, -1));
-  return rc == 0;
+  return System().Close(std::exchange(fd_, -1));
 }
 
 bool Exists(std::string_view dosPath) {
-  struct stat st {};
+  FileSystem& fs = System();
   const std::string literal = LiteralHostPath(dosPath);
-  if (!literal.empty() && ::stat(literal.c_str(), &st) == 0) return S_ISREG(st.st_mode);
+  if (!literal.empty()) {
+    if (const auto status = fs.Status(literal, true)) return status->kind == FileKind::Regular;
+  }
   const std::string host = ToHostPath(dosPath);
-  return !host.empty() && ::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  if (host.empty()) return false;
+  const auto status = fs.Status(host, true);
+  return status && status->kind == FileKind::Regular;
 }
 
 bool Remove(std::string_view dosPath) {
   const std::string host = ToHostPath(dosPath);
-  return !host.empty() && ::unlink(host.c_str()) == 0;
+  return !host.empty() && System().Remove(host);
 }
 
 std::string ReadWriteProblem(std::string_view dosPath) {
   const std::string host = ToHostPath(dosPath);
   if (host.empty()) return std::strerror(ENOENT);
-  const int fd = ::open(host.c_str(), O_RDWR | O_CLOEXEC);
+  const int fd = System().Open(host, OpenFor::ReadWrite);
   if (fd < 0) return std::strerror(errno);
-  ::close(fd);
+  System().Close(fd);
   return {};
 }
 
 bool Rename(std::string_view fromDosPath, std::string_view toDosPath) {
   const std::string from = ToHostPath(fromDosPath);
   const std::string to = ToHostPath(toDosPath);
-  return !from.empty() && !to.empty() && std::rename(from.c_str(), to.c_str()) == 0;
+  return !from.empty() && !to.empty() && System().Rename(from, to);
 }
 
 bool StaysInFolder(std::string_view dosPath) { return HostStaysInFolder(ToHostPath(dosPath)); }
 
 WriteOutcome WriteWholeFile(std::string_view dosPath, std::span<const std::uint8_t> bytes,
                             const WholeFileOptions& options) {
+  FileSystem& fs = System();
   const std::string target = ToHostPath(dosPath);
   const std::string temp =
       options.tempDosPath.empty() ? target + ".tmp" : ToHostPath(options.tempDosPath);
@@ -235,16 +222,15 @@ WriteOutcome WriteWholeFile(std::string_view dosPath, std::span<const std::uint8
   // A replaced file keeps its permissions; a write-protected one is kept
   // unless the caller replaces such files on purpose (then the new one is an
   // ordinary read-write file).
-  std::optional<mode_t> mode;
-  struct stat st {};
-  if (::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-    const bool writeProtected = IsWriteProtected(target, st);
+  std::optional<unsigned> mode;
+  if (const auto status = fs.Status(target, false); status && status->kind == FileKind::Regular) {
+    const bool writeProtected = IsWriteProtected(target, *status);
     if (writeProtected && !options.replaceReadOnly) return WriteOutcome::ReadOnly;
-    if (!writeProtected) mode = st.st_mode & 07777;
+    if (!writeProtected) mode = status->mode;
   }
   if (!WriteTemporary(temp, bytes, mode) || (options.beforeRename && !options.beforeRename()) ||
-      std::rename(temp.c_str(), target.c_str()) != 0) {
-    ::unlink(temp.c_str());
+      !fs.Rename(temp, target)) {
+    fs.Remove(temp);
     return WriteOutcome::Failed;
   }
   SyncFolder(ParentOf(target));
@@ -263,23 +249,24 @@ FolderLock::FolderLock(FolderLock&& other) noexcept : fd_(std::exchange(other.fd
 
 FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
   if (this != &other) {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) System().Close(fd_);
     fd_ = std::exchange(other.fd_, -1);
   }
   return *this;
 }
 
 FolderLock::~FolderLock() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) System().Close(fd_);
 }
 
 FolderLock FolderLock::Take(std::string_view dosDir) {
   const std::string host = ToHostPath(dosDir);
   if (host.empty()) return {};
-  const int fd = OpenNoInterrupt(host, O_RDONLY | O_DIRECTORY);
+  FileSystem& fs = System();
+  const int fd = fs.Open(host, OpenFor::Folder);
   if (fd < 0) return {};
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    ::close(fd);
+  if (!fs.Lock(fd)) {
+    fs.Close(fd);
     return {};
   }
   return FolderLock(fd);

@@ -1,0 +1,147 @@
+#include "host/file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace stintor::host {
+namespace {
+
+template <typename Call>
+auto NoInterrupt(Call call) {
+  for (;;) {
+    const auto result = call();
+    if (result >= 0 || errno != EINTR) return result;
+  }
+}
+
+int Flags(OpenFor how) {
+  switch (how) {
+    case OpenFor::Read:
+      return O_RDONLY;
+    case OpenFor::ReadWrite:
+      return O_RDWR;
+    case OpenFor::CreateOrTruncate:
+      return O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW;
+    case OpenFor::CreateNew:
+      return O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW;
+    case OpenFor::Folder:
+      return O_RDONLY | O_DIRECTORY;
+  }
+  return O_RDONLY;
+}
+
+FileStatus StatusFrom(const struct stat& st) {
+  FileStatus status;
+  if (S_ISREG(st.st_mode)) {
+    status.kind = FileKind::Regular;
+  } else if (S_ISDIR(st.st_mode)) {
+    status.kind = FileKind::Folder;
+  } else if (S_ISLNK(st.st_mode)) {
+    status.kind = FileKind::Link;
+  }
+  status.size = st.st_size;
+  status.links = st.st_nlink;
+  status.mode = st.st_mode & 07777;
+  return status;
+}
+
+class OperatingSystem final : public FileSystem {
+ public:
+  int Open(const std::string& path, OpenFor how) override {
+    return NoInterrupt([&] { return ::open(path.c_str(), Flags(how) | O_CLOEXEC, 0666); });
+  }
+
+  bool Close(int fd) override { return ::close(fd) == 0; }
+
+  std::optional<FileStatus> Status(int fd) override {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return std::nullopt;
+    return StatusFrom(st);
+  }
+
+  std::optional<FileStatus> Status(const std::string& path, bool followLink) override {
+    struct stat st {};
+    const int rc = followLink ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);
+    if (rc != 0) return std::nullopt;
+    return StatusFrom(st);
+  }
+
+  std::optional<std::string> RealPath(const std::string& path) override {
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (real == nullptr) return std::nullopt;
+    std::string out(real);
+    std::free(real);  // NOLINT(cppcoreguidelines-no-malloc): realpath's own buffer
+    return out;
+  }
+
+  std::int64_t ReadAt(int fd, std::span<std::uint8_t> buffer, std::int64_t offset) override {
+    return NoInterrupt(
+        [&] { return ::pread(fd, buffer.data(), buffer.size(), static_cast<off_t>(offset)); });
+  }
+
+  std::int64_t WriteAt(int fd, std::span<const std::uint8_t> bytes, std::int64_t offset) override {
+    return NoInterrupt(
+        [&] { return ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset)); });
+  }
+
+  std::int64_t Read(int fd, std::span<std::uint8_t> buffer) override {
+    return NoInterrupt([&] { return ::read(fd, buffer.data(), buffer.size()); });
+  }
+
+  std::int64_t Write(int fd, std::span<const std::uint8_t> bytes) override {
+    return NoInterrupt([&] { return ::write(fd, bytes.data(), bytes.size()); });
+  }
+
+  bool Sync(int fd) override { return ::fsync(fd) == 0; }
+  bool SetMode(int fd, unsigned mode) override {
+    return ::fchmod(fd, static_cast<mode_t>(mode)) == 0;
+  }
+  bool Lock(int fd) override { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
+  bool Remove(const std::string& path) override { return ::unlink(path.c_str()) == 0; }
+  bool Rename(const std::string& from, const std::string& to) override {
+    return std::rename(from.c_str(), to.c_str()) == 0;
+  }
+  bool Writable(const std::string& path) override { return ::access(path.c_str(), W_OK) == 0; }
+
+  void FindName(const std::string& folder,
+                const std::function<bool(std::string_view)>& found) override {
+    DIR* d = ::opendir(folder.c_str());
+    if (d == nullptr) return;
+    while (const dirent* e = ::readdir(d)) {
+      if (found(e->d_name)) break;
+    }
+    ::closedir(d);
+  }
+
+  std::string CurrentDir() override {
+    std::vector<char> buffer(4096);
+    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+      if (errno != ERANGE) return {};
+      buffer.resize(buffer.size() * 2);
+    }
+    return buffer.data();
+  }
+
+  bool ChangeDir(const std::string& path) override { return ::chdir(path.c_str()) == 0; }
+};
+
+OperatingSystem operatingSystem;
+FileSystem* inUse = &operatingSystem;
+
+}  // namespace
+
+FileSystem& System() { return *inUse; }
+
+void UseFileSystem(FileSystem* fileSystem) {
+  inUse = fileSystem != nullptr ? fileSystem : &operatingSystem;
+}
+
+}  // namespace stintor::host

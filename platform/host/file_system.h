@@ -1,0 +1,78 @@
+// The system calls behind files.h and dos_path.h, in one interface. The
+// operating system's are in use unless a test puts another file system in
+// place (the fuzz harnesses keep their workspace in memory this way). The
+// paths here are host paths; the layer above maps DOS paths onto them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace stintor::host {
+
+enum class FileKind { Regular, Folder, Link, Other };
+
+struct FileStatus {
+  FileKind kind = FileKind::Other;
+  std::int64_t size = 0;
+  std::uint64_t links = 1;
+  unsigned mode = 0;  // the permission bits
+};
+
+enum class OpenFor {
+  Read,              // an existing file, read only
+  ReadWrite,         // an existing file, never created
+  CreateOrTruncate,  // read and write; created or emptied, never through a link
+  CreateNew,         // write only; fails when anything, a link too, has the name
+  Folder,            // an existing folder, to sync or to lock
+};
+
+class FileSystem {
+ public:
+  FileSystem() = default;
+  FileSystem(const FileSystem&) = delete;
+  FileSystem& operator=(const FileSystem&) = delete;
+  virtual ~FileSystem() = default;
+
+  // A descriptor, or -1 with the reason in errno.
+  virtual int Open(const std::string& path, OpenFor how) = 0;
+  // False when the close reported an error.
+  virtual bool Close(int fd) = 0;
+  virtual std::optional<FileStatus> Status(int fd) = 0;
+  // Without following a link at the end of the path unless followLink.
+  virtual std::optional<FileStatus> Status(const std::string& path, bool followLink) = 0;
+  // The absolute path with every link resolved; nothing when it does not exist.
+  virtual std::optional<std::string> RealPath(const std::string& path) = 0;
+  // One transfer each, as the system's calls make it: the count moved, which
+  // may be short; 0 at the end of the file; -1 on failure.
+  virtual std::int64_t ReadAt(int fd, std::span<std::uint8_t> buffer, std::int64_t offset) = 0;
+  virtual std::int64_t WriteAt(int fd, std::span<const std::uint8_t> bytes,
+                               std::int64_t offset) = 0;
+  virtual std::int64_t Read(int fd, std::span<std::uint8_t> buffer) = 0;
+  virtual std::int64_t Write(int fd, std::span<const std::uint8_t> bytes) = 0;
+  virtual bool Sync(int fd) = 0;
+  virtual bool SetMode(int fd, unsigned mode) = 0;
+  // An exclusive lock, without waiting for another holder.
+  virtual bool Lock(int fd) = 0;
+  virtual bool Remove(const std::string& path) = 0;
+  // Replaces an existing target atomically.
+  virtual bool Rename(const std::string& from, const std::string& to) = 0;
+  // True when this process may write the file.
+  virtual bool Writable(const std::string& path) = 0;
+  // Hands each name of a folder to `found` until it returns true.
+  virtual void FindName(const std::string& folder,
+                        const std::function<bool(std::string_view)>& found) = 0;
+  virtual std::string CurrentDir() = 0;
+  virtual bool ChangeDir(const std::string& path) = 0;
+};
+
+// The file system in use.
+FileSystem& System();
+// Puts a file system in place of the operating system's; nullptr gives the
+// operating system's back. The caller keeps it alive while it is in place.
+void UseFileSystem(FileSystem* fileSystem);
+
+}  // namespace stintor::host
