@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "host/columns.h"
 #include "host/dos_path.h"
+#include "host/file_system.h"
 #include "host/files.h"
 #include "host/process.h"
 #include "host/text_file.h"
+#include "memory_file_system.h"
 #include "test_support.h"
 
 namespace stintor {
@@ -260,6 +263,94 @@ TEST(Files, AFolderLockIsHeldOnceAndFreedWithItsHolder) {
   EXPECT_FALSE(host::FolderLock::Take(folder).IsHeld());
   first = {};
   EXPECT_TRUE(host::FolderLock::Take(folder).IsHeld());
+}
+
+// What the host layer does on a tree, told as text, so the same steps on
+// the disk and in memory can be compared.
+std::string HostSteps(const std::filesystem::path& root) {
+  std::ostringstream out;
+  const std::string base = Dos(root);
+  const std::string list = host::ToLower(base) + "\\sim\\cars\\bgn1999.lst";
+  out << "found " << host::Exists(list) << ' ' << host::ToHostPath(list) << '\n';
+  host::TextReader reader(list);
+  while (const auto line = reader.ReadLine(4)) out << "line [" << *line << "]\n";
+  reader.Rewind();
+  out << "again [" << reader.ReadLine(80).value_or("") << "]\n";
+
+  const auto write = [&](const std::string& name, const host::WholeFileOptions& options = {}) {
+    const std::string path = base + "\\" + name;
+    out << "write " << name << ' '
+        << static_cast<int>(host::WriteWholeFile(path, host::Bytes("new\r\n"), options)) << ' '
+        << host::ReadWholeFile(path).value_or(std::vector<std::uint8_t>()).size() << ' '
+        << host::Exists(path + ".tmp") << '\n';
+  };
+  write("new.txt");
+  write("locked.txt");
+  write("locked.txt", {{}, true, {}});
+  write("Sim\\cars\\gone\\x.txt");
+
+  host::File car = host::File::OpenForPatch(base + "\\sim\\cars\\car01.car");
+  const std::uint8_t patch[] = {'P', 'Q'};
+  std::uint8_t back[4] = {};
+  out << "patch " << car.IsOpen() << car.WriteAt(2, patch) << ' ' << car.Length() << ' '
+      << car.ReadAt(1, back) << std::string(back, back + 4) << ' ' << car.Close() << '\n';
+  out << "patch a folder " << host::File::OpenForPatch(base + "\\sim").IsOpen() << '\n';
+
+  const std::string made = base + "\\made.bin";
+  out << "open missing " << host::File::OpenReadWrite(made).IsOpen() << '\n';
+  {
+    host::File file = host::File::Create(made);
+    const std::uint8_t bytes[] = {1, 2, 3};
+    out << "create " << file.IsOpen() << file.Write(bytes) << file.Sync() << file.Length() << '\n';
+  }
+  out << "rename " << host::Rename(made, base + "\\Moved.bin") << host::Exists(made)
+      << host::Exists(base + "\\moved.bin") << '\n';
+  out << "remove " << host::Remove(base + "\\moved.bin") << host::Remove(base + "\\moved.bin")
+      << '\n';
+  out << "problem [" << host::ReadWriteProblem(base + "\\none.txt") << "]\n";
+
+  host::FolderLock lock = host::FolderLock::Take(base);
+  out << "lock " << lock.IsHeld() << host::FolderLock::Take(base).IsHeld();
+  lock = {};
+  out << host::FolderLock::Take(base).IsHeld() << '\n';
+
+  out << "cd " << host::ChangeDir(base + "\\SIM") << ' ' << host::CurrentDir() << ' '
+      << host::Exists("cars\\BGN1999.lst") << host::Exists("..\\new.txt") << '\n';
+  return out.str();
+}
+
+// The fuzz harnesses run the engine on files in memory; what the host layer
+// does there must be what it does on the disk.
+TEST(Files, FilesInMemoryBehaveAsOnTheDisk) {
+  TempDir dir;
+  const auto build = [](const std::filesystem::path& root) {
+    test::WriteText(root / "Sim" / "CARS" / "BGN1999.LST", "car01.car\r\nother.car\r\n");
+    test::WriteText(root / "Sim" / "CARS" / "car01.car", "abcdef");
+    test::WriteText(root / "locked.txt", "old");
+    std::filesystem::permissions(root / "locked.txt", std::filesystem::perms::owner_read);
+  };
+  build(dir.path() / "disk");
+  build(dir.path() / "memory");
+  const std::string onDisk = HostSteps(dir.path() / "disk");
+
+  test::MemoryFileSystem memory;
+  memory.Load(dir.path() / "memory");
+  std::filesystem::remove_all(dir.path() / "memory");
+  host::UseFileSystem(&memory);
+  const std::string inMemory = HostSteps(dir.path() / "memory");
+  host::UseFileSystem(nullptr);
+
+  std::string expected = onDisk;
+  const std::string disk = (dir.path() / "disk").string();
+  for (std::size_t at = 0; (at = expected.find(disk, at)) != std::string::npos;) {
+    expected.replace(at, disk.size(), (dir.path() / "memory").string());
+  }
+  const std::string diskDos = Dos(dir.path() / "disk");
+  for (std::size_t at = 0; (at = expected.find(diskDos, at)) != std::string::npos;) {
+    expected.replace(at, diskDos.size(), Dos(dir.path() / "memory"));
+  }
+  EXPECT_EQ(inMemory, expected);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "memory")) << "nothing reached the disk";
 }
 
 TEST(Files, LittleEndianNumbers) {

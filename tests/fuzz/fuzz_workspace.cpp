@@ -1,10 +1,7 @@
 #include "fuzz_workspace.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
-#include <fstream>
-#include <system_error>
+#include <string>
+#include <vector>
 
 #include "calendar.h"
 #include "settings.h"
@@ -13,7 +10,6 @@ namespace stintor::fuzz {
 namespace {
 
 constexpr int CarCount = 3;
-constexpr time_t OldTime = 946684800;  // 2000-01-01
 
 test::CarSpec Car(int i) {
   test::CarSpec car;
@@ -25,13 +21,6 @@ test::CarSpec Car(int i) {
   return car;
 }
 
-// A memory folder makes the synced writes of the engine cost nothing.
-std::filesystem::path MemoryFolder() {
-  const std::filesystem::path shm = "/dev/shm";
-  std::error_code ec;
-  return std::filesystem::is_directory(shm, ec) ? shm : std::filesystem::path();
-}
-
 }  // namespace
 
 FuzzWorkspace& FuzzWorkspace::Get() {
@@ -39,15 +28,21 @@ FuzzWorkspace& FuzzWorkspace::Get() {
   return instance;
 }
 
-FuzzWorkspace::FuzzWorkspace() : dir_(MemoryFolder()), ws_(dir_.path()) {
+FuzzWorkspace::FuzzWorkspace() : ws_(dir_.path()) {
   // Named as the engine spells it, so every path is found at its first look
   // (the look into a folder for another letter case is tested elsewhere).
   ws_.sim = dir_.path() / "nascar99";
   Build();
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_.path())) {
-    if (entry.is_regular_file()) built_[entry.path()] = {test::ReadBytes(entry.path()), {}};
-  }
+  // From here on nothing goes to the disk: the files live in memory.
+  files_.Load(dir_.path());
+  files_.Keep();
+  host::UseFileSystem(&files_);
   Reset();
+}
+
+FuzzWorkspace::~FuzzWorkspace() {
+  started_.reset();
+  host::UseFileSystem(nullptr);
 }
 
 void FuzzWorkspace::Build() {
@@ -69,35 +64,13 @@ void FuzzWorkspace::Build() {
   ws_.WriteSettings("stinta.ini", 1, ws_.StartFileDos());
 }
 
-FuzzWorkspace::Signature FuzzWorkspace::SignatureOf(const std::filesystem::path& path) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) return {};
-  return {st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
-}
-
 void FuzzWorkspace::Reset() {
-  // Runs make files only in the utility directory and the track's folder.
-  for (const auto& folder : {ws_.util, ws_.tracks() / "daytona"}) {
-    std::vector<std::filesystem::path> made;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-      if (entry.is_regular_file() && built_.count(entry.path()) == 0) made.push_back(entry.path());
-    }
-    for (const auto& path : made) std::filesystem::remove(path);
-  }
-  // A file written since, in place or replaced, has another inode, size or
-  // time: the fixture's files carry a time long past.
-  for (auto& [path, file] : built_) {
-    if (SignatureOf(path) == file.signature) continue;
-    test::WriteBytes(path, file.bytes);
-    const timespec past[2] = {{OldTime, 0}, {OldTime, 0}};
-    ::utimensat(AT_FDCWD, path.c_str(), past, 0);
-    file.signature = SignatureOf(path);
-  }
-  std::filesystem::current_path(ws_.util);
+  files_.Restore();
+  files_.ChangeDir(ws_.util.string());
 }
 
 void FuzzWorkspace::Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-  test::WriteBytes(path, {bytes.begin(), bytes.end()});
+  files_.WriteFile(path.string(), bytes);
 }
 
 std::unique_ptr<Engine> FuzzWorkspace::StartedEngine() {

@@ -1,20 +1,18 @@
 // A workspace shared by the fuzz harnesses: a utility directory and a sim
-// directory with a small valid race, built once per process in a memory
-// folder where there is one. Each input is written over one of its files
-// before the reader under test runs; between inputs only the files a run
-// changed are put back.
+// directory with a small valid race, built once per process and then held
+// in memory, where the engine reads and writes it through the host layer
+// without a system call. Each input is written over one of its files before
+// the reader under test runs; between inputs the workspace is put back.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <span>
-#include <string>
-#include <vector>
 
 #include "engine_ui.h"
+#include "memory_file_system.h"
 #include "records.h"
 #include "test_support.h"
 
@@ -31,9 +29,12 @@ class SilentUi : public EngineUi {
 class FuzzWorkspace {
  public:
   static FuzzWorkspace& Get();
+  ~FuzzWorkspace();
+  FuzzWorkspace(const FuzzWorkspace&) = delete;
+  FuzzWorkspace& operator=(const FuzzWorkspace&) = delete;
 
-  // Puts back every fixture file that differs from its first bytes, removes
-  // the files a run made, and makes the utility directory current.
+  // Puts back every file as it was built, removes the files a run made, and
+  // makes the utility directory current.
   void Reset();
   // Writes the input over a file of the workspace.
   void Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
@@ -43,7 +44,7 @@ class FuzzWorkspace {
   // per process: for the readers that start-up does not use.
   std::unique_ptr<Engine> PreparedEngine();
 
-  test::Workspace& workspace() { return ws_; }
+  const test::Workspace& workspace() const { return ws_; }
 
  private:
   FuzzWorkspace();
@@ -51,21 +52,8 @@ class FuzzWorkspace {
 
   test::TempDir dir_;
   test::Workspace ws_;
+  test::MemoryFileSystem files_;
   SilentUi ui_;
-  struct Signature {
-    std::uint64_t inode = 0;
-    std::int64_t size = -1;
-    std::int64_t seconds = 0;
-    std::int64_t nanoseconds = 0;
-    bool operator==(const Signature&) const = default;
-  };
-  struct Built {
-    std::vector<std::uint8_t> bytes;
-    Signature signature;
-  };
-  static Signature SignatureOf(const std::filesystem::path& path);
-
-  std::map<std::filesystem::path, Built> built_;
   std::unique_ptr<Engine> started_;
 };
 

@@ -1,0 +1,353 @@
+#include "memory_file_system.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+
+namespace stintor::test {
+namespace {
+
+constexpr int FirstDescriptor = 3;
+
+std::string ParentOf(const std::string& absolute) {
+  const std::size_t slash = absolute.rfind('/');
+  return slash == 0 ? "/" : absolute.substr(0, slash);
+}
+
+int Fail(int error) {
+  errno = error;
+  return -1;
+}
+
+// An absolute path of plain components, the form the host layer passes on.
+bool IsNormal(const std::string& path) {
+  if (path.empty() || path.front() != '/') return false;
+  if (path.size() == 1) return true;
+  std::size_t begin = 1;
+  for (std::size_t i = 1; i <= path.size(); ++i) {
+    if (i < path.size() && path[i] != '/') continue;
+    const std::string_view part(path.data() + begin, i - begin);
+    if (part.empty() || part == "." || part == "..") return false;
+    begin = i + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
+host::FileStatus MemoryFileSystem::StatusOf(const Node& node) {
+  host::FileStatus status;
+  status.kind = node.folder ? host::FileKind::Folder : host::FileKind::Regular;
+  status.size = static_cast<std::int64_t>(node.bytes.size());
+  status.mode = node.mode;
+  return status;
+}
+
+std::string MemoryFileSystem::Absolute(const std::string& path) const {
+  if (IsNormal(path)) return path;
+  std::string out;
+  out.reserve(cwd_.size() + path.size() + 1);
+  const auto add = [&out](std::string_view text) {
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+      if (i < text.size() && text[i] != '/') continue;
+      const std::string_view part = text.substr(begin, i - begin);
+      begin = i + 1;
+      if (part.empty() || part == ".") continue;
+      if (part == "..") {
+        out.resize(out.empty() ? 0 : out.rfind('/'));
+      } else {
+        out += '/';
+        out += part;
+      }
+    }
+  };
+  if (path.empty() || path.front() != '/') add(cwd_);
+  add(path);
+  return out.empty() ? "/" : out;
+}
+
+MemoryFileSystem::Node* MemoryFileSystem::Find(const std::string& absolute) {
+  const auto it = nodes_.find(absolute);
+  return it == nodes_.end() ? nullptr : it->second.get();
+}
+
+bool MemoryFileSystem::IsFolder(const std::string& absolute) {
+  const Node* node = Find(absolute);
+  return node != nullptr && node->folder;
+}
+
+void MemoryFileSystem::Place(const std::string& absolute, std::shared_ptr<Node> node) {
+  if (node) {
+    nodes_[absolute] = std::move(node);
+  } else {
+    nodes_.erase(absolute);
+  }
+  renamed_.push_back(absolute);
+}
+
+void MemoryFileSystem::AddFolder(const std::string& absolute) {
+  if (absolute != "/") AddFolder(ParentOf(absolute));
+  if (Find(absolute) != nullptr) return;
+  auto folder = std::make_shared<Node>();
+  folder->folder = true;
+  folder->mode = 0755;
+  Place(absolute, std::move(folder));
+}
+
+void MemoryFileSystem::Load(const std::filesystem::path& root) {
+  const std::string base = Absolute(std::filesystem::absolute(root).lexically_normal().string());
+  AddFolder(base);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    const std::string path = Absolute(entry.path().string());
+    const auto perms = static_cast<unsigned>(entry.symlink_status().permissions()) & 07777;
+    if (entry.is_directory()) {
+      AddFolder(path);
+    } else if (entry.is_regular_file() && !entry.is_symlink()) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      Node node;
+      node.mode = perms;
+      node.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      Place(path, std::make_shared<Node>(std::move(node)));
+    }
+  }
+  cwd_ = base;
+}
+
+void MemoryFileSystem::WriteFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+  const std::string absolute = Absolute(path);
+  Node* node = Find(absolute);
+  if (node == nullptr || node->folder) {
+    Place(absolute, std::make_shared<Node>());
+    node = Find(absolute);
+  }
+  node->bytes.assign(bytes.begin(), bytes.end());
+  node->changed = true;
+}
+
+void MemoryFileSystem::Keep() {
+  kept_.clear();
+  renamed_.clear();
+  for (auto& [path, node] : nodes_) {
+    node->changed = false;
+    kept_.emplace(path, Kept{node, *node});
+  }
+}
+
+void MemoryFileSystem::Restore() {
+  for (const std::string& path : renamed_) {
+    const auto kept = kept_.find(path);
+    if (kept == kept_.end()) {
+      nodes_.erase(path);
+    } else {
+      nodes_[path] = kept->second.node;
+    }
+  }
+  renamed_.clear();
+  for (auto& [path, kept] : kept_) {
+    Node& node = *kept.node;
+    if (!node.changed) continue;
+    node.mode = kept.copy.mode;
+    node.bytes = kept.copy.bytes;
+    node.changed = false;
+  }
+}
+
+std::shared_ptr<MemoryFileSystem::Node> MemoryFileSystem::Create(const std::string& absolute,
+                                                                 int& error) {
+  if (!IsFolder(ParentOf(absolute))) {
+    error = ENOENT;
+    return nullptr;
+  }
+  auto node = std::make_shared<Node>();
+  Place(absolute, node);
+  return node;
+}
+
+int MemoryFileSystem::Open(const std::string& path, host::OpenFor how) {
+  const std::string absolute = Absolute(path);
+  std::shared_ptr<Node> node;
+  if (const auto it = nodes_.find(absolute); it != nodes_.end()) node = it->second;
+  bool write = false;
+  switch (how) {
+    case host::OpenFor::Read:
+      if (!node) return Fail(ENOENT);
+      break;
+    case host::OpenFor::Folder:
+      if (!node) return Fail(ENOENT);
+      if (!node->folder) return Fail(ENOTDIR);
+      break;
+    case host::OpenFor::ReadWrite:
+      if (!node) return Fail(ENOENT);
+      if (node->folder) return Fail(EISDIR);
+      if ((node->mode & 0200) == 0) return Fail(EACCES);
+      write = true;
+      break;
+    case host::OpenFor::CreateOrTruncate:
+      if (node && node->folder) return Fail(EISDIR);
+      if (node && (node->mode & 0200) == 0) return Fail(EACCES);
+      if (node) {
+        node->bytes.clear();
+        node->changed = true;
+      }
+      [[fallthrough]];
+    case host::OpenFor::CreateNew:
+      if (node && how == host::OpenFor::CreateNew) return Fail(EEXIST);
+      if (!node) {
+        int error = 0;
+        node = Create(absolute, error);
+        if (!node) return Fail(error);
+      }
+      write = true;
+      break;
+  }
+  const auto slot = std::find_if(open_.begin(), open_.end(), [](const auto& f) { return !f; });
+  OpenFile file;
+  file.node = std::move(node);
+  file.write = write;
+  if (slot != open_.end()) {
+    *slot = file;
+    return FirstDescriptor + static_cast<int>(slot - open_.begin());
+  }
+  open_.emplace_back(file);
+  return FirstDescriptor + static_cast<int>(open_.size()) - 1;
+}
+
+MemoryFileSystem::OpenFile* MemoryFileSystem::Descriptor(int fd) {
+  const int index = fd - FirstDescriptor;
+  if (index < 0 || index >= static_cast<int>(open_.size()) || !open_[index]) return nullptr;
+  return &*open_[index];
+}
+
+bool MemoryFileSystem::Close(int fd) {
+  OpenFile* file = Descriptor(fd);
+  if (file == nullptr) return false;
+  if (file->node->lockedBy == fd) file->node->lockedBy = -1;
+  open_[fd - FirstDescriptor].reset();
+  return true;
+}
+
+std::optional<host::FileStatus> MemoryFileSystem::Status(int fd) {
+  const OpenFile* file = Descriptor(fd);
+  if (file == nullptr) return std::nullopt;
+  return StatusOf(*file->node);
+}
+
+std::optional<host::FileStatus> MemoryFileSystem::Status(const std::string& path,
+                                                         bool /*followLink*/) {
+  const Node* node = Find(Absolute(path));
+  if (node == nullptr) return std::nullopt;
+  return StatusOf(*node);
+}
+
+std::optional<std::string> MemoryFileSystem::RealPath(const std::string& path) {
+  std::string absolute = Absolute(path);
+  if (Find(absolute) == nullptr) return std::nullopt;
+  return absolute;
+}
+
+std::int64_t MemoryFileSystem::ReadAt(int fd, std::span<std::uint8_t> buffer, std::int64_t offset) {
+  const OpenFile* file = Descriptor(fd);
+  if (file == nullptr || file->node->folder || offset < 0) return Fail(EBADF);
+  const auto& bytes = file->node->bytes;
+  if (offset >= static_cast<std::int64_t>(bytes.size())) return 0;
+  const auto count = std::min(buffer.size(), bytes.size() - static_cast<std::size_t>(offset));
+  std::copy_n(bytes.begin() + offset, count, buffer.begin());
+  return static_cast<std::int64_t>(count);
+}
+
+std::int64_t MemoryFileSystem::WriteAt(int fd, std::span<const std::uint8_t> bytes,
+                                       std::int64_t offset) {
+  const OpenFile* file = Descriptor(fd);
+  if (file == nullptr || !file->write || offset < 0) return Fail(EBADF);
+  auto& stored = file->node->bytes;
+  const auto end = static_cast<std::size_t>(offset) + bytes.size();
+  if (stored.size() < end) stored.resize(end);
+  std::copy(bytes.begin(), bytes.end(), stored.begin() + offset);
+  file->node->changed = true;
+  return static_cast<std::int64_t>(bytes.size());
+}
+
+std::int64_t MemoryFileSystem::Read(int fd, std::span<std::uint8_t> buffer) {
+  OpenFile* file = Descriptor(fd);
+  if (file == nullptr) return Fail(EBADF);
+  const std::int64_t n = ReadAt(fd, buffer, file->offset);
+  if (n > 0) file->offset += n;
+  return n;
+}
+
+std::int64_t MemoryFileSystem::Write(int fd, std::span<const std::uint8_t> bytes) {
+  OpenFile* file = Descriptor(fd);
+  if (file == nullptr) return Fail(EBADF);
+  const std::int64_t n = WriteAt(fd, bytes, file->offset);
+  if (n > 0) file->offset += n;
+  return n;
+}
+
+bool MemoryFileSystem::Sync(int fd) { return Descriptor(fd) != nullptr; }
+
+bool MemoryFileSystem::SetMode(int fd, unsigned mode) {
+  OpenFile* file = Descriptor(fd);
+  if (file == nullptr) return false;
+  file->node->mode = mode & 07777;
+  file->node->changed = true;
+  return true;
+}
+
+bool MemoryFileSystem::Lock(int fd) {
+  OpenFile* file = Descriptor(fd);
+  if (file == nullptr) return false;
+  int& holder = file->node->lockedBy;
+  if (holder >= 0 && holder != fd) return false;
+  holder = fd;
+  return true;
+}
+
+bool MemoryFileSystem::Remove(const std::string& path) {
+  const std::string absolute = Absolute(path);
+  const Node* node = Find(absolute);
+  if (node == nullptr || node->folder) return false;
+  Place(absolute, nullptr);
+  return true;
+}
+
+bool MemoryFileSystem::Rename(const std::string& from, const std::string& to) {
+  const std::string source = Absolute(from);
+  const std::string target = Absolute(to);
+  const auto it = nodes_.find(source);
+  if (it == nodes_.end() || it->second->folder || IsFolder(target) || !IsFolder(ParentOf(target))) {
+    return false;
+  }
+  if (source == target) return true;
+  auto node = it->second;
+  Place(source, nullptr);
+  Place(target, std::move(node));
+  return true;
+}
+
+bool MemoryFileSystem::Writable(const std::string& path) {
+  const Node* node = Find(Absolute(path));
+  return node != nullptr && (node->mode & 0200) != 0;
+}
+
+void MemoryFileSystem::FindName(const std::string& folder,
+                                const std::function<bool(std::string_view)>& found) {
+  const std::string absolute = Absolute(folder);
+  if (!IsFolder(absolute)) return;
+  const std::string prefix = absolute == "/" ? "/" : absolute + "/";
+  for (const auto& [path, node] : nodes_) {
+    if (path.size() <= prefix.size() || path.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string_view name = std::string_view(path).substr(prefix.size());
+    if (name.find('/') == std::string_view::npos && found(name)) return;
+  }
+}
+
+bool MemoryFileSystem::ChangeDir(const std::string& path) {
+  const std::string absolute = Absolute(path);
+  if (!IsFolder(absolute)) return false;
+  cwd_ = absolute;
+  return true;
+}
+
+}  // namespace stintor::test

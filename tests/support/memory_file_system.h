@@ -1,0 +1,88 @@
+// Files and folders in memory, behind the host layer's file system
+// interface: the engine reads and writes them as it would the disk, and no
+// input costs a system call. Links and other processes do not exist here;
+// the tests that need them use the disk.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "host/file_system.h"
+
+namespace stintor::test {
+
+class MemoryFileSystem final : public host::FileSystem {
+ public:
+  // Copies the folders and regular files under a folder on disk, with their
+  // paths and permissions, and makes that folder current.
+  void Load(const std::filesystem::path& root);
+  // Creates or replaces a file; its folder must exist.
+  void WriteFile(const std::string& path, std::span<const std::uint8_t> bytes);
+  // Remembers every file and folder as it is now...
+  void Keep();
+  // ...and puts them back: what was made since goes, what changed returns
+  // to its kept bytes and permissions. Open descriptors stay valid.
+  void Restore();
+
+  int Open(const std::string& path, host::OpenFor how) override;
+  bool Close(int fd) override;
+  std::optional<host::FileStatus> Status(int fd) override;
+  std::optional<host::FileStatus> Status(const std::string& path, bool followLink) override;
+  std::optional<std::string> RealPath(const std::string& path) override;
+  std::int64_t ReadAt(int fd, std::span<std::uint8_t> buffer, std::int64_t offset) override;
+  std::int64_t WriteAt(int fd, std::span<const std::uint8_t> bytes, std::int64_t offset) override;
+  std::int64_t Read(int fd, std::span<std::uint8_t> buffer) override;
+  std::int64_t Write(int fd, std::span<const std::uint8_t> bytes) override;
+  bool Sync(int fd) override;
+  bool SetMode(int fd, unsigned mode) override;
+  bool Lock(int fd) override;
+  bool Remove(const std::string& path) override;
+  bool Rename(const std::string& from, const std::string& to) override;
+  bool Writable(const std::string& path) override;
+  void FindName(const std::string& folder,
+                const std::function<bool(std::string_view)>& found) override;
+  std::string CurrentDir() override { return cwd_; }
+  bool ChangeDir(const std::string& path) override;
+
+ private:
+  struct Node {
+    bool folder = false;
+    unsigned mode = 0644;
+    std::vector<std::uint8_t> bytes;
+    int lockedBy = -1;
+    bool changed = false;  // written or given other permissions since Keep
+  };
+  struct Kept {
+    std::shared_ptr<Node> node;
+    Node copy;
+  };
+  struct OpenFile {
+    std::shared_ptr<Node> node;
+    std::int64_t offset = 0;
+    bool write = false;
+  };
+
+  static host::FileStatus StatusOf(const Node& node);
+  // The absolute path without "." and "..", from the current folder.
+  std::string Absolute(const std::string& path) const;
+  Node* Find(const std::string& absolute);
+  bool IsFolder(const std::string& absolute);
+  std::shared_ptr<Node> Create(const std::string& absolute, int& error);
+  OpenFile* Descriptor(int fd);
+  void AddFolder(const std::string& absolute);
+  // Puts a node under a name (nullptr: takes the name away).
+  void Place(const std::string& absolute, std::shared_ptr<Node> node);
+
+  std::unordered_map<std::string, std::shared_ptr<Node>> nodes_;
+  std::unordered_map<std::string, Kept> kept_;
+  // The names whose node was placed or taken away since Keep.
+  std::vector<std::string> renamed_;
+  std::vector<std::optional<OpenFile>> open_;
+  std::string cwd_ = "/";
+};
+
+}  // namespace stintor::test
