@@ -1,6 +1,7 @@
 #include "season_table.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -168,10 +169,17 @@ std::string FormatText(const char* format, ...) {
   va_start(args, format);
   va_list again;
   va_copy(again, args);
-  const int length = std::vsnprintf(nullptr, 0, format, args);
+  // Nearly every field fits the small buffer; a longer text is made twice.
+  std::array<char, 256> small{};
+  const int length = std::vsnprintf(small.data(), small.size(), format, args);
   va_end(args);
-  std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
-  if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, again);
+  std::string text;
+  if (length > 0 && static_cast<std::size_t>(length) < small.size()) {
+    text.assign(small.data(), static_cast<std::size_t>(length));
+  } else if (length > 0) {
+    text.resize(static_cast<std::size_t>(length));
+    std::vsnprintf(text.data(), text.size() + 1, format, again);
+  }
   va_end(again);
   return text;
 }

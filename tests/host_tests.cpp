@@ -86,6 +86,12 @@ TEST_F(TextFiles, ReadsLinesLikeFgets) {
   EXPECT_EQ(Lines("\n\nx", 10), (V{"\n", "\n", "x"}));
   EXPECT_EQ(Lines("", 10), V{});
   EXPECT_EQ(Lines("ab\r", 10), (V{"ab\r"}));
+  // A file of more than one read: a line and a carriage return before its
+  // line feed run across the end of the first piece.
+  const std::string first(65534, 'x');
+  EXPECT_EQ(Lines(first + "\r\nab\r\n", 70000), (V{first + "\n", "ab\n"}));
+  EXPECT_EQ(Lines(first + "y\r\n", 70000), (V{first + "y\n"}));
+  EXPECT_EQ(Lines(first + "y\rz", 70000), (V{first + "y\rz"}));
 }
 
 TEST_F(TextFiles, RewindStartsAgain) {

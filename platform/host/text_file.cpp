@@ -1,5 +1,6 @@
 #include "host/text_file.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 
@@ -10,22 +11,24 @@ constexpr std::size_t ChunkSize = 65536;
 
 TextReader::TextReader(std::string_view dosPath) : file_(File::OpenRead(dosPath)) {}
 
+bool TextReader::Fill() {
+  if (eof_ || !file_.IsOpen()) return false;
+  // A small file takes a buffer of its size (and one byte to see its end).
+  const std::int64_t length = file_.Length();
+  const std::size_t wanted = length >= 0 && length < static_cast<std::int64_t>(ChunkSize)
+                                 ? static_cast<std::size_t>(length) + 1
+                                 : ChunkSize;
+  buffer_.resize(wanted);
+  const std::size_t n =
+      file_.Read(std::span(reinterpret_cast<std::uint8_t*>(buffer_.data()), buffer_.size()));
+  buffer_.resize(n);
+  pos_ = 0;
+  if (n < wanted) eof_ = true;
+  return n > 0;
+}
+
 int TextReader::RawChar() {
-  if (pos_ == buffer_.size()) {
-    if (eof_ || !file_.IsOpen()) return -1;
-    // A small file takes a buffer of its size (and one byte to see its end).
-    const std::int64_t length = file_.Length();
-    const std::size_t wanted = length >= 0 && length < static_cast<std::int64_t>(ChunkSize)
-                                   ? static_cast<std::size_t>(length) + 1
-                                   : ChunkSize;
-    buffer_.resize(wanted);
-    const std::size_t n =
-        file_.Read(std::span(reinterpret_cast<std::uint8_t*>(buffer_.data()), buffer_.size()));
-    buffer_.resize(n);
-    pos_ = 0;
-    if (n < wanted) eof_ = true;
-    if (n == 0) return -1;
-  }
+  if (pos_ == buffer_.size() && !Fill()) return -1;
   return static_cast<unsigned char>(buffer_[pos_++]);
 }
 
@@ -41,8 +44,15 @@ int TextReader::NextChar() {
 std::optional<std::string> TextReader::ReadLine(std::size_t limit) {
   std::string line;
   while (line.size() < limit) {
+    if (pos_ == buffer_.size() && !Fill()) break;
+    // The characters up to a line end go over as one run.
+    const std::size_t stop = pos_ + std::min(limit - line.size(), buffer_.size() - pos_);
+    std::size_t end = pos_;
+    while (end < stop && buffer_[end] != '\r' && buffer_[end] != '\n') ++end;
+    line.append(buffer_, pos_, end - pos_);
+    pos_ = end;
+    if (end == stop) continue;
     const int c = NextChar();
-    if (c < 0) break;
     line += static_cast<char>(c);
     if (c == '\n') break;
   }
@@ -70,17 +80,27 @@ void TextReader::Rewind() {
   }
 }
 
-void TextWriter::Write(std::string_view text) { text_ += ToDosText(text); }
+void TextWriter::Write(std::string_view text) { AppendDosText(text_, text); }
 
 bool TextWriter::Close() { return WriteWholeFile(path_, Bytes(text_)) == WriteOutcome::Written; }
+
+void AppendDosText(std::string& out, std::string_view text) {
+  for (std::size_t begin = 0; begin < text.size();) {
+    const std::size_t feed = text.find('\n', begin);
+    if (feed == std::string_view::npos) {
+      out.append(text.substr(begin));
+      break;
+    }
+    out.append(text.substr(begin, feed - begin));
+    out.append("\r\n");
+    begin = feed + 1;
+  }
+}
 
 std::string ToDosText(std::string_view text) {
   std::string out;
   out.reserve(text.size() + text.size() / 16);
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
+  AppendDosText(out, text);
   return out;
 }
 

@@ -26,6 +26,8 @@ class TextReader {
   void Rewind();
 
  private:
+  // Reads the next piece of the file into the buffer; false at its end.
+  bool Fill();
   int NextChar();
   int RawChar();
 
@@ -52,6 +54,8 @@ class TextWriter {
 
 // Text with each line feed turned into carriage return and line feed.
 std::string ToDosText(std::string_view text);
+// The same, appended to out.
+void AppendDosText(std::string& out, std::string_view text);
 // The bytes of a text, for the byte-mode writers.
 inline std::span<const std::uint8_t> Bytes(std::string_view text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
