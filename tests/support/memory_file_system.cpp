@@ -24,15 +24,18 @@ int Fail(int error) {
 bool IsNormal(const std::string& path) {
   if (path.empty() || path.front() != '/') return false;
   if (path.size() == 1) return true;
-  std::size_t begin = 1;
-  for (std::size_t i = 1; i <= path.size(); ++i) {
-    if (i < path.size() && path[i] != '/') continue;
-    const std::string_view part(path.data() + begin, i - begin);
-    if (part.empty() || part == "." || part == "..") return false;
-    begin = i + 1;
+  if (path.back() == '/' || path.find("//") != std::string::npos) return false;
+  // No component is "." or "..".
+  for (std::size_t dot = path.find("/."); dot != std::string::npos;
+       dot = path.find("/.", dot + 1)) {
+    const std::size_t after = path.find_first_not_of('.', dot + 1);
+    const std::size_t dots = (after == std::string::npos ? path.size() : after) - dot - 1;
+    if (dots <= 2 && (after == std::string::npos || path[after] == '/')) return false;
   }
   return true;
 }
+
+std::string NameOf(const std::string& absolute) { return absolute.substr(absolute.rfind('/') + 1); }
 
 }  // namespace
 
@@ -78,11 +81,24 @@ bool MemoryFileSystem::IsFolder(const std::string& absolute) {
   return node != nullptr && node->folder;
 }
 
+void MemoryFileSystem::Link(const std::string& absolute, std::shared_ptr<Node> node) {
+  auto& slot = nodes_[absolute];
+  if (!slot && absolute != "/") {
+    if (Node* parent = Find(ParentOf(absolute))) parent->names.push_back(NameOf(absolute));
+  }
+  slot = std::move(node);
+}
+
+void MemoryFileSystem::Unlink(const std::string& absolute) {
+  if (nodes_.erase(absolute) == 0 || absolute == "/") return;
+  if (Node* parent = Find(ParentOf(absolute))) std::erase(parent->names, NameOf(absolute));
+}
+
 void MemoryFileSystem::Place(const std::string& absolute, std::shared_ptr<Node> node) {
   if (node) {
-    nodes_[absolute] = std::move(node);
+    Link(absolute, std::move(node));
   } else {
-    nodes_.erase(absolute);
+    Unlink(absolute);
   }
   renamed_.push_back(absolute);
 }
@@ -139,9 +155,9 @@ void MemoryFileSystem::Restore() {
   for (const std::string& path : renamed_) {
     const auto kept = kept_.find(path);
     if (kept == kept_.end()) {
-      nodes_.erase(path);
+      Unlink(path);
     } else {
-      nodes_[path] = kept->second.node;
+      Link(path, kept->second.node);
     }
   }
   renamed_.clear();
@@ -333,13 +349,10 @@ bool MemoryFileSystem::Writable(const std::string& path) {
 
 void MemoryFileSystem::FindName(const std::string& folder,
                                 const std::function<bool(std::string_view)>& found) {
-  const std::string absolute = Absolute(folder);
-  if (!IsFolder(absolute)) return;
-  const std::string prefix = absolute == "/" ? "/" : absolute + "/";
-  for (const auto& [path, node] : nodes_) {
-    if (path.size() <= prefix.size() || path.compare(0, prefix.size(), prefix) != 0) continue;
-    const std::string_view name = std::string_view(path).substr(prefix.size());
-    if (name.find('/') == std::string_view::npos && found(name)) return;
+  const Node* node = Find(Absolute(folder));
+  if (node == nullptr || !node->folder) return;
+  for (const std::string& name : node->names) {
+    if (found(name)) return;
   }
 }
 

@@ -53,6 +53,7 @@ class MemoryFileSystem final : public host::FileSystem {
     bool folder = false;
     unsigned mode = 0644;
     std::vector<std::uint8_t> bytes;
+    std::vector<std::string> names;  // a folder's entries
     int lockedBy = -1;
     bool changed = false;  // written or given other permissions since Keep
   };
@@ -74,7 +75,10 @@ class MemoryFileSystem final : public host::FileSystem {
   std::shared_ptr<Node> Create(const std::string& absolute, int& error);
   OpenFile* Descriptor(int fd);
   void AddFolder(const std::string& absolute);
-  // Puts a node under a name (nullptr: takes the name away).
+  // Puts a node under a name, or takes the name away, with its entry in
+  // the folder; Place also remembers the name for Restore.
+  void Link(const std::string& absolute, std::shared_ptr<Node> node);
+  void Unlink(const std::string& absolute);
   void Place(const std::string& absolute, std::shared_ptr<Node> node);
 
   std::unordered_map<std::string, std::shared_ptr<Node>> nodes_;
