@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <optional>
 
 #include "host/file_system.h"
 
@@ -23,11 +24,12 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The name as it stands in dir, or the name as given when nothing matches.
-std::string ResolveComponent(const std::string& dir, const std::string& name) {
+// The name as it stands in dir, an exact match first; nothing when dir holds
+// no such name.
+std::optional<std::string> FindComponent(const std::string& dir, const std::string& name) {
   const std::string exact = dir.empty() ? name : dir + "/" + name;
   if (HostExists(exact)) return name;
-  std::string found = name;
+  std::optional<std::string> found;
   System().FindName(dir.empty() ? "." : dir, [&](std::string_view entry) {
     if (!EqualsIgnoringCase(entry, name)) return false;
     found = entry;
@@ -121,14 +123,23 @@ std::string ToHostPath(std::string_view dosPath) {
     const std::string folder = exact.substr(0, slash);
     const std::string name = exact.substr(slash + 1);
     if (name != "." && name != ".." && HostExists(folder)) {
-      return folder + "/" + ResolveComponent(folder, name);
+      return folder + "/" + FindComponent(folder, name).value_or(name);
     }
   }
 
+  // Below a name that is not there nothing is on disk to look for.
   std::string path = root.base;
+  bool onDisk = true;
   ForEachComponent(root.rest, [&](std::string_view part) {
-    const std::string name(part);
-    Append(path, part == "." || part == ".." ? name : ResolveComponent(path, name));
+    std::string name(part);
+    if (onDisk && part != "." && part != "..") {
+      if (auto found = FindComponent(path, name)) {
+        name = std::move(*found);
+      } else {
+        onDisk = false;
+      }
+    }
+    Append(path, name);
   });
   return path.empty() ? "." : path;
 }
