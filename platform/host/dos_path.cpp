@@ -98,7 +98,9 @@ void ForEachComponent(std::string_view rest, Each each) {
 }
 
 std::string Literal(const Root& root) {
-  std::string path = root.base;
+  std::string path;
+  path.reserve(root.base.size() + root.rest.size() + 1);
+  path = root.base;
   ForEachComponent(root.rest, [&](std::string_view part) { Append(path, part); });
   return path.empty() ? "." : path;
 }

@@ -47,9 +47,9 @@ host::FileStatus MemoryFileSystem::StatusOf(const Node& node) {
   return status;
 }
 
-std::string MemoryFileSystem::Absolute(const std::string& path) const {
+const std::string& MemoryFileSystem::Absolute(const std::string& path, std::string& out) const {
   if (IsNormal(path)) return path;
-  std::string out;
+  out.clear();
   out.reserve(cwd_.size() + path.size() + 1);
   const auto add = [&out](std::string_view text) {
     std::size_t begin = 0;
@@ -68,7 +68,8 @@ std::string MemoryFileSystem::Absolute(const std::string& path) const {
   };
   if (path.empty() || path.front() != '/') add(cwd_);
   add(path);
-  return out.empty() ? "/" : out;
+  if (out.empty()) out.push_back('/');
+  return out;
 }
 
 MemoryFileSystem::Node* MemoryFileSystem::Find(const std::string& absolute) {
@@ -113,10 +114,12 @@ void MemoryFileSystem::AddFolder(const std::string& absolute) {
 }
 
 void MemoryFileSystem::Load(const std::filesystem::path& root) {
-  const std::string base = Absolute(std::filesystem::absolute(root).lexically_normal().string());
+  std::string made;
+  const std::string base =
+      Absolute(std::filesystem::absolute(root).lexically_normal().string(), made);
   AddFolder(base);
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-    const std::string path = Absolute(entry.path().string());
+    const std::string path = Absolute(entry.path().string(), made);
     const auto perms = static_cast<unsigned>(entry.symlink_status().permissions()) & 07777;
     if (entry.is_directory()) {
       AddFolder(path);
@@ -132,7 +135,8 @@ void MemoryFileSystem::Load(const std::filesystem::path& root) {
 }
 
 void MemoryFileSystem::WriteFile(const std::string& path, std::span<const std::uint8_t> bytes) {
-  const std::string absolute = Absolute(path);
+  std::string made;
+  const std::string& absolute = Absolute(path, made);
   Node* node = Find(absolute);
   if (node == nullptr || node->folder) {
     Place(absolute, std::make_shared<Node>());
@@ -182,7 +186,8 @@ std::shared_ptr<MemoryFileSystem::Node> MemoryFileSystem::Create(const std::stri
 }
 
 int MemoryFileSystem::Open(const std::string& path, host::OpenFor how) {
-  const std::string absolute = Absolute(path);
+  std::string made;
+  const std::string& absolute = Absolute(path, made);
   std::shared_ptr<Node> node;
   if (const auto it = nodes_.find(absolute); it != nodes_.end()) node = it->second;
   bool write = false;
@@ -252,13 +257,15 @@ std::optional<host::FileStatus> MemoryFileSystem::Status(int fd) {
 
 std::optional<host::FileStatus> MemoryFileSystem::Status(const std::string& path,
                                                          bool /*followLink*/) {
-  const Node* node = Find(Absolute(path));
+  std::string made;
+  const Node* node = Find(Absolute(path, made));
   if (node == nullptr) return std::nullopt;
   return StatusOf(*node);
 }
 
 std::optional<std::string> MemoryFileSystem::RealPath(const std::string& path) {
-  std::string absolute = Absolute(path);
+  std::string made;
+  const std::string& absolute = Absolute(path, made);
   if (Find(absolute) == nullptr) return std::nullopt;
   return absolute;
 }
@@ -321,7 +328,8 @@ bool MemoryFileSystem::Lock(int fd) {
 }
 
 bool MemoryFileSystem::Remove(const std::string& path) {
-  const std::string absolute = Absolute(path);
+  std::string made;
+  const std::string& absolute = Absolute(path, made);
   const Node* node = Find(absolute);
   if (node == nullptr || node->folder) return false;
   Place(absolute, nullptr);
@@ -329,8 +337,10 @@ bool MemoryFileSystem::Remove(const std::string& path) {
 }
 
 bool MemoryFileSystem::Rename(const std::string& from, const std::string& to) {
-  const std::string source = Absolute(from);
-  const std::string target = Absolute(to);
+  std::string madeFrom;
+  std::string madeTo;
+  const std::string& source = Absolute(from, madeFrom);
+  const std::string& target = Absolute(to, madeTo);
   const auto it = nodes_.find(source);
   if (it == nodes_.end() || it->second->folder || IsFolder(target) || !IsFolder(ParentOf(target))) {
     return false;
@@ -343,13 +353,15 @@ bool MemoryFileSystem::Rename(const std::string& from, const std::string& to) {
 }
 
 bool MemoryFileSystem::Writable(const std::string& path) {
-  const Node* node = Find(Absolute(path));
+  std::string made;
+  const Node* node = Find(Absolute(path, made));
   return node != nullptr && (node->mode & 0200) != 0;
 }
 
 void MemoryFileSystem::FindName(const std::string& folder,
                                 const std::function<bool(std::string_view)>& found) {
-  const Node* node = Find(Absolute(folder));
+  std::string made;
+  const Node* node = Find(Absolute(folder, made));
   if (node == nullptr || !node->folder) return;
   for (const std::string& name : node->names) {
     if (found(name)) return;
@@ -357,7 +369,8 @@ void MemoryFileSystem::FindName(const std::string& folder,
 }
 
 bool MemoryFileSystem::ChangeDir(const std::string& path) {
-  const std::string absolute = Absolute(path);
+  std::string made;
+  const std::string& absolute = Absolute(path, made);
   if (!IsFolder(absolute)) return false;
   cwd_ = absolute;
   return true;

@@ -68,8 +68,9 @@ class MemoryFileSystem final : public host::FileSystem {
   };
 
   static host::FileStatus StatusOf(const Node& node);
-  // The absolute path without "." and "..", from the current folder.
-  std::string Absolute(const std::string& path) const;
+  // The absolute path without "." and "..", from the current folder: the
+  // path itself when it is one already, else made in `out`.
+  const std::string& Absolute(const std::string& path, std::string& out) const;
   Node* Find(const std::string& absolute);
   bool IsFolder(const std::string& absolute);
   std::shared_ptr<Node> Create(const std::string& absolute, int& error);
