@@ -88,12 +88,11 @@ void Append(std::string& path, std::string_view part) {
 // Calls each(component) for the non-empty components.
 template <typename Each>
 void ForEachComponent(std::string_view rest, Each each) {
-  std::size_t begin = 0;
-  for (std::size_t i = 0; i <= rest.size(); ++i) {
-    if (i == rest.size() || IsSeparator(rest[i])) {
-      if (i > begin) each(rest.substr(begin, i - begin));
-      begin = i + 1;
-    }
+  while (!rest.empty()) {
+    const std::size_t end = rest.find_first_of("\\/");
+    if (end != 0) each(rest.substr(0, end));
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
   }
 }
 
