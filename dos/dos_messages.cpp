@@ -162,6 +162,11 @@ PanelText EngineMessagePanel(const Notice& n) {
     case Message::FileReadOnly:
       return Error("The following file is read-only:", v,
                    "It was kept as it is: make it writable and try again !", AnyKey);
+    case Message::SeasonPageNotWritten:
+      return {"Warning !!",
+              4,
+              {"The season page could not be written:", v, "The standings were made all the same !",
+               AnyKey}};
     case Message::SimFileRefused:
       return Error("The following file of the sim was not changed:", v,
                    "It is too short, or a link out of its folder !", AnyKey);

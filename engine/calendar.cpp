@@ -50,23 +50,15 @@ struct CalendarRead {
 };
 
 CalendarRead ReadRaceLine(Engine& engine) {
-  host::TextReader calendar(SeasonFilePath(engine, SeasonFile::Calendar));
-  if (!calendar.IsOpen()) return {Fail(engine, Message::CalendarMissing), {}};
-  const std::string first = calendar.ReadLine(CalendarLineLimit).value_or("");
-  engine.race.raceCount = host::NumberAt(first, 0);
-
-  const std::int64_t needed = std::int64_t{engine.race.raceCount} + 1;
-  std::int64_t present = 0;
-  while (present < needed && calendar.ReadLine(CalendarLineLimit)) ++present;
-  if (present < needed) return {Fail(engine, Message::NotEnoughRaces), {}};
+  const std::optional<CalendarLines> calendar = ReadCalendarLines(engine);
+  if (!calendar) return {Fail(engine, Message::CalendarMissing), {}};
+  engine.race.raceCount = calendar->raceCount;
+  if (!calendar->complete) return {Fail(engine, Message::NotEnoughRaces), {}};
   if (engine.race.raceNumber > engine.race.raceCount) {
     return {Fail(engine, Message::SeasonOver), {}};
   }
-
-  calendar.Rewind();
-  std::optional<std::string> line;
-  for (int i = 0; i < engine.race.raceNumber + 2; ++i) line = calendar.ReadLine(CalendarLineLimit);
-  return {StartupOk, line.value_or("")};
+  const std::size_t index = std::size_t{engine.race.raceNumber} + 1;
+  return {StartupOk, index < calendar->lines.size() ? calendar->lines[index] : ""};
 }
 
 // Checks the files the race type needs; each missing one is reported.
@@ -97,6 +89,48 @@ bool RaceFilesPresent(Engine& engine) {
 
 }  // namespace
 
+std::optional<CalendarLines> ReadCalendarLines(const Engine& engine) {
+  host::TextReader calendar(SeasonFilePath(engine, SeasonFile::Calendar));
+  if (!calendar.IsOpen()) return std::nullopt;
+  CalendarLines read;
+  read.lines.push_back(calendar.ReadLine(CalendarLineLimit).value_or(""));
+  read.raceCount = host::NumberAt(read.lines.front(), 0);
+  const std::int64_t needed = std::int64_t{read.raceCount} + 1;
+  std::int64_t present = 0;
+  while (present < needed) {
+    auto line = calendar.ReadLine(CalendarLineLimit);
+    if (!line) break;
+    read.lines.push_back(std::move(*line));
+    ++present;
+  }
+  read.complete = present >= needed;
+  return read;
+}
+
+CalendarEntry ParseRaceLine(std::string_view line) {
+  CalendarEntry entry;
+  entry.eventName = host::NameAt(line, 4, 20);
+  const std::string_view trackField = line.size() > 25 ? line.substr(25, 10) : std::string_view{};
+  const std::size_t cut = trackField.find("  ");
+  if (cut == std::string_view::npos) {
+    const bool holdsLineEnd =
+        trackField.size() < 10 || trackField.find('\n') != std::string_view::npos;
+    entry.trackProblem = holdsLineEnd ? TrackProblem::NoData : TrackProblem::Unknown;
+  } else {
+    entry.trackName = std::string(trackField.substr(0, cut));
+  }
+  entry.carCount = host::NumberAt(line, 37);
+  entry.aiStrength = host::NumberAt(line, 43);
+  entry.realStrength = host::NumberAt(line, 50);
+  entry.raceType = host::NumberAt(line, 58);
+  entry.temperature = TimesTen(host::NumberAt(line, 65));
+  entry.windSpeed = TimesTen(host::NumberAt(line, 71));
+  std::string_view wind = line.size() > 77 ? line.substr(77, 3) : "";
+  wind = wind.substr(0, wind.find('\n'));
+  entry.windDirection = WindDirectionCode(wind);
+  return entry;
+}
+
 std::uint8_t WindDirectionCode(std::string_view text) {
   std::size_t best = 0;
   std::uint8_t value = 0;
@@ -116,17 +150,13 @@ int LoadCurrentRace(Engine& engine) {
   CurrentRace& race = engine.race;
   WorkspacePaths& p = engine.paths;
 
-  race.eventName = host::NameAt(line, 4, 20);
-
-  const std::string_view trackField =
-      line.size() > 25 ? std::string_view(line).substr(25, 10) : std::string_view{};
-  const std::size_t cut = trackField.find("  ");
-  if (cut == std::string_view::npos) {
-    const bool holdsLineEnd =
-        trackField.size() < 10 || trackField.find('\n') != std::string_view::npos;
-    return Fail(engine, holdsLineEnd ? Message::NoRaceData : Message::UnknownTrack);
+  const CalendarEntry entry = ParseRaceLine(line);
+  race.eventName = entry.eventName;
+  if (entry.trackProblem != TrackProblem::None) {
+    return Fail(engine, entry.trackProblem == TrackProblem::NoData ? Message::NoRaceData
+                                                                   : Message::UnknownTrack);
   }
-  race.trackName = std::string(trackField.substr(0, cut));
+  race.trackName = entry.trackName;
   // The track name names a folder and a file: it must stay inside tracks.
   if (!host::IsPlainFileName(race.trackName)) {
     return Fail(engine, Message::TrackNotFound, race.trackName);
@@ -135,15 +165,13 @@ int LoadCurrentRace(Engine& engine) {
   p.trackFile = host::ToLower(p.trackDir + race.trackName + ".dat");
   if (!host::Exists(p.trackFile)) return Fail(engine, Message::TrackNotFound, race.trackName);
 
-  race.carCount = host::NumberAt(line, 37);
-  race.aiStrength = host::NumberAt(line, 43);
-  race.realStrength = host::NumberAt(line, 50);
-  race.raceType = host::NumberAt(line, 58);
-  race.temperature = TimesTen(host::NumberAt(line, 65));
-  race.windSpeed = TimesTen(host::NumberAt(line, 71));
-  std::string_view wind = line.size() > 77 ? std::string_view(line).substr(77, 3) : "";
-  wind = wind.substr(0, wind.find('\n'));
-  race.windDirection = WindDirectionCode(wind);
+  race.carCount = entry.carCount;
+  race.aiStrength = entry.aiStrength;
+  race.realStrength = entry.realStrength;
+  race.raceType = entry.raceType;
+  race.temperature = entry.temperature;
+  race.windSpeed = entry.windSpeed;
+  race.windDirection = entry.windDirection;
 
   p.realGridFile = RaceFilePath(engine, race.raceNumber, "grid.txt");
   p.realQualFile = RaceFilePath(engine, race.raceNumber, "qual.txt");

@@ -52,6 +52,8 @@ enum class Message {
   // A season file or report could not be written; nothing was lost.
   FileWriteFailed,  // text: the file's name
   FileReadOnly,     // text: the file's name; it was kept, not replaced
+  // The season page could not be written; the standings were made.
+  SeasonPageNotWritten,  // text: the page's name
   // A sim file that is too short for the patch or a link out of its folder.
   SimFileRefused,  // text: the file's path
 };

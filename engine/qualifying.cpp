@@ -137,13 +137,6 @@ std::uint32_t ReadReference(const Engine& engine, const host::File& save) {
 }
 
 // Decimal text of a float as %3.3f gives it, independent of the locale.
-std::string Fixed3(float value) {
-  std::array<char, 64> text{};
-  const auto result = std::to_chars(text.data(), text.data() + text.size(),
-                                    static_cast<double>(value), std::chars_format::fixed, 3);
-  return std::string(text.data(), result.ptr);
-}
-
 bool WriteQualifyingReport(Engine& engine) {
   const QualifyingReport qualifying = QualifyingReportRows(engine);
   host::TextWriter report(SeasonFilePath(engine, SeasonFile::QualifyingReport));
@@ -351,7 +344,68 @@ int BuildStartingGrid(Engine& engine) {
 
   std::copy_n(engine.field.rows.begin(), count, engine.qualOrder.begin());
   SortQualifyingOrder(engine, 0, count);
+  engine.gridBuilt = true;
   return WriteQualifyingReport(engine) ? 0 : 1;
+}
+
+std::string Fixed3(float value) {
+  std::array<char, 64> text{};
+  const auto result = std::to_chars(text.data(), text.data() + text.size(),
+                                    static_cast<double>(value), std::chars_format::fixed, 3);
+  return std::string(text.data(), result.ptr);
+}
+
+namespace {
+
+constexpr std::size_t ReportHeadingLines = 4;
+constexpr std::size_t ReportNameColumn = 7;
+
+// The start of the last blank-separated word of a text, or nothing.
+std::optional<std::size_t> LastWordStart(std::string_view text) {
+  const std::size_t end = text.find_last_not_of(' ');
+  if (end == std::string_view::npos) return std::nullopt;
+  const std::size_t blank = text.find_last_of(' ', end);
+  return blank == std::string_view::npos ? 0 : blank + 1;
+}
+
+// A report line: the position, the name from its column and the figures
+// last on the line (a name longer than its field moves them right).
+std::optional<QualifyingReportRow> ReportRow(std::string_view line, bool bySpeed) {
+  if (line.size() <= ReportNameColumn) return std::nullopt;
+  std::string_view rest = line;
+  float figures[2] = {};
+  const int count = bySpeed ? 2 : 1;
+  for (int k = count - 1; k >= 0; --k) {
+    const auto word = LastWordStart(rest);
+    if (!word || *word <= ReportNameColumn) return std::nullopt;
+    figures[k] = static_cast<float>(host::DecimalAt(rest, *word));
+    rest = rest.substr(0, *word);
+  }
+  const std::string_view name = rest.substr(ReportNameColumn);
+  const std::size_t nameEnd = name.find_last_not_of(' ');
+  if (nameEnd == std::string_view::npos) return std::nullopt;
+  return QualifyingReportRow{std::string(name.substr(0, nameEnd + 1)), bySpeed ? figures[0] : 0.0F,
+                             figures[count - 1]};
+}
+
+}  // namespace
+
+std::optional<QualifyingReport> ReadQualifyingReport(const Engine& engine) {
+  host::TextReader file(SeasonFilePath(engine, SeasonFile::QualifyingReport));
+  if (!file.IsOpen()) return std::nullopt;
+  QualifyingReport report{engine.race.raceNumberText, engine.race.trackName, true, {}};
+  std::size_t lineNumber = 0;
+  while (const auto read = file.ReadLine(LineLimit)) {
+    const std::string_view line = host::WithoutLineFeed(*read);
+    if (++lineNumber <= ReportHeadingLines) {
+      if (lineNumber == 3 && !line.starts_with("Pos.")) return std::nullopt;
+      if (lineNumber == 3) report.bySpeed = Contains(line, "qual_speed");
+      continue;
+    }
+    if (auto row = ReportRow(line, report.bySpeed)) report.rows.push_back(std::move(*row));
+  }
+  if (lineNumber < ReportHeadingLines) return std::nullopt;
+  return report;
 }
 
 QualifyingReport QualifyingReportRows(const Engine& engine) {

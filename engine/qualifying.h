@@ -2,6 +2,7 @@
 // the qualifying report.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,12 @@ struct QualifyingReport {
   std::vector<QualifyingReportRow> rows;
 };
 QualifyingReport QualifyingReportRows(const Engine& engine);
+// The rows of the qualifying report of engine.race as written earlier;
+// nothing when the file is missing or is not such a report. Lines that do
+// not hold a row are left out.
+std::optional<QualifyingReport> ReadQualifyingReport(const Engine& engine);
+// A figure as the report prints it: three decimals, no locale.
+std::string Fixed3(float value);
 // Seconds of a lap text: "49.421" or "1:02.345".
 double TimeNotation(std::string_view text);
 

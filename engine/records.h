@@ -97,6 +97,9 @@ struct ResultRow {
   std::int32_t lapsCompleted = 0;
   std::int32_t lapsLed = 0;
   std::int32_t points = 0;
+  // A scored race: the lap-leader bonuses that points holds.
+  std::int32_t ledLapBonus = 0;
+  std::int32_t mostLedBonus = 0;
 };
 
 // The field of a race: row i is entry i of the entry table (row 0 the
@@ -153,6 +156,7 @@ struct Engine {
   // The field sorted for the qualifying report.
   std::array<ResultRow, MaxEntries> qualOrder{};
   bool qualBySpeed = true;
+  bool gridBuilt = false;  // qualOrder holds this run's grid
   RaceRows raceRows;
   SeasonRows seasonTable;
   // What the last sim launch returned (see LaunchDone in launch.h).

@@ -29,7 +29,9 @@ void FillRaceRow(ResultRow& row, std::string_view line, int lineIndex) {
   row.top10 = row.finishPos >= 1 && row.finishPos <= 10 ? 1 : 0;
   row.bestFinish = row.finishPos;
   row.worstFinish = row.finishPos;
-  row.points = pointsTable[lineIndex] + (row.lapsLed > 0 ? LeaderBonus : 0);
+  row.ledLapBonus = row.lapsLed > 0 ? LeaderBonus : 0;
+  row.mostLedBonus = 0;
+  row.points = pointsTable[lineIndex] + row.ledLapBonus;
 }
 
 bool MoreLapsLed(const ResultRow& later, const ResultRow& earlier) {
@@ -87,9 +89,13 @@ int ScoreRaceRows(Engine& engine) {
   if (n > 0) {
     SortByLapsLed(race.rows, 0, n);
     const std::int32_t mostLed = race.rows[0].lapsLed;
-    race.rows[0].points += LeaderBonus;
+    auto giveMostLed = [](ResultRow& row) {
+      row.points += LeaderBonus;
+      row.mostLedBonus = LeaderBonus;
+    };
+    giveMostLed(race.rows[0]);
     for (int j = 1; j <= n - 2; ++j) {
-      if (race.rows[j].lapsLed == mostLed) race.rows[j].points += LeaderBonus;
+      if (race.rows[j].lapsLed == mostLed) giveMostLed(race.rows[j]);
     }
   }
   SortByPoints(race.rows, 0, n);

@@ -23,6 +23,10 @@ std::string SeasonFileName(const Engine& engine, SeasonFile file) {
       return "missing.txt";
     case SeasonFile::Journal:
       return "stintor.jnl";
+    case SeasonFile::SeasonPage:
+      return "season.html";
+    case SeasonFile::TableBackup:
+      return std::string(engine.config.pointsTableName) + ".bak";
   }
   return {};
 }

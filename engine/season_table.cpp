@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -93,8 +94,8 @@ std::string NameField(std::string_view line) { return host::NameAt(line, NameCol
 
 // The merge adds into a copy of the race rows; a race row that takes two
 // old lines carries the first line's sums into the second.
-std::string MergedTable(const Engine& engine, const std::vector<std::string>& oldLines) {
-  const std::span<const ResultRow> raceRows = RaceRowsInUse(engine);
+std::string MergedTable(std::span<const ResultRow> raceRows,
+                        const std::vector<std::string>& oldLines) {
   std::vector<ResultRow> race(raceRows.begin(), raceRows.end());
   NameFields fields;
   for (const std::string& line : oldLines) fields.insert(NameField(line));
@@ -127,17 +128,12 @@ std::string MergedTable(const Engine& engine, const std::vector<std::string>& ol
   return table;
 }
 
-// Writes the whole new table beside the old one and renames it over it, so
-// the table on disk is always either the old or the new one, never a part.
 // Right before the rename the journal marks the race as merged: from then on
 // a start that finds the race number not moved on moves it.
 bool ReplaceTable(Engine& engine, const std::string& table) {
-  const std::string bytes = host::ToDosText(table);
   bool marked = false;
   const host::WriteOutcome outcome =
-      host::WriteWholeFile(SeasonFilePath(engine, SeasonFile::PointsTable), host::Bytes(bytes),
-                           {SeasonFilePath(engine, SeasonFile::TempTable), false,
-                            [&] { return marked = MarkRaceMerged(engine); }});
+      WriteSeasonTable(engine, table, [&] { return marked = MarkRaceMerged(engine); });
   if (outcome == host::WriteOutcome::Written) return true;
   if (marked) ClearRaceMerged(engine);
   const bool readOnly = outcome == host::WriteOutcome::ReadOnly;
@@ -147,22 +143,49 @@ bool ReplaceTable(Engine& engine, const std::string& table) {
   return false;
 }
 
+}  // namespace
+
+std::string SeasonTableText(std::span<const ResultRow> raceRows,
+                            const std::optional<std::vector<std::string>>& oldLines) {
+  if (oldLines) return MergedTable(raceRows, *oldLines);
+  // The new table is the race's rows, each with its one start.
+  std::string table;
+  for (ResultRow row : raceRows) {
+    row.starts = 1;
+    table += TableLine(row);
+  }
+  return table;
+}
+
+std::vector<std::string> SeasonTableLines(host::TextReader& table) {
+  std::vector<std::string> lines;
+  while (auto line = table.ReadLine(MergeLineLimit)) lines.push_back(std::move(*line));
+  return lines;
+}
+
 // Only the first MaxResultRows drivers fit the rows; the file keeps all.
-void ReloadTable(Engine& engine) {
-  host::TextReader file(SeasonFilePath(engine, SeasonFile::PointsTable));
-  SeasonRows& season = engine.seasonTable;
+void ReadSeasonRows(host::TextReader& table, SeasonRows& season) {
   int n = 0;
   while (n < MaxResultRows) {
-    const auto line = file.ReadLine(ReloadLineLimit);
+    const auto line = table.ReadLine(ReloadLineLimit);
     if (!line) break;
     ResultRow& row = season.rows[static_cast<std::size_t>(n++)];
     row = ResultRow{};
     ReadTableLine(row, host::WithoutLineFeed(*line));
   }
   season.count = n;
+  SortByPoints(season.rows, 0, season.count);
 }
 
-}  // namespace
+// Written whole beside the old table and renamed over it, so the table on
+// disk is always either the old or the new one, never a part.
+host::WriteOutcome WriteSeasonTable(const Engine& engine, std::string_view table,
+                                    std::function<bool()> beforeRename) {
+  const std::string bytes = host::ToDosText(table);
+  return host::WriteWholeFile(
+      SeasonFilePath(engine, SeasonFile::PointsTable), host::Bytes(bytes),
+      {SeasonFilePath(engine, SeasonFile::TempTable), false, std::move(beforeRename)});
+}
 
 std::string FormatText(const char* format, ...) {
   va_list args;
@@ -197,16 +220,11 @@ std::string CarNumberField(std::int32_t carNumber, const char* plainFormat) {
 
 int UpdateSeasonTable(Engine& engine) {
   const std::string tablePath = SeasonFilePath(engine, SeasonFile::PointsTable);
+  const std::span<const ResultRow> race = RaceRowsInUse(engine);
   if (!host::Exists(tablePath)) {
-    // The new table is the race's rows, each with its one start.
-    const std::span<const ResultRow> race = RaceRowsInUse(engine);
+    if (!ReplaceTable(engine, SeasonTableText(race, std::nullopt))) return 1;
     std::vector<ResultRow> rows(race.begin(), race.end());
-    std::string table;
-    for (ResultRow& row : rows) {
-      row.starts = 1;
-      table += TableLine(row);
-    }
-    if (!ReplaceTable(engine, table)) return 1;
+    for (ResultRow& row : rows) row.starts = 1;
     std::copy(rows.begin(), rows.end(), engine.seasonTable.rows.begin());
     engine.seasonTable.count = static_cast<std::int32_t>(rows.size());
     return 0;
@@ -218,11 +236,9 @@ int UpdateSeasonTable(Engine& engine) {
         {Message::PointsTableMissing, SeasonFileName(engine, SeasonFile::PointsTable), {}});
     return 1;
   }
-  std::vector<std::string> oldLines;
-  while (auto line = old.ReadLine(MergeLineLimit)) oldLines.push_back(std::move(*line));
-  if (!ReplaceTable(engine, MergedTable(engine, oldLines))) return 1;
-  ReloadTable(engine);
-  SortByPoints(engine.seasonTable.rows, 0, engine.seasonTable.count);
+  if (!ReplaceTable(engine, SeasonTableText(race, SeasonTableLines(old)))) return 1;
+  host::TextReader merged(tablePath);
+  ReadSeasonRows(merged, engine.seasonTable);
   return 0;
 }
 

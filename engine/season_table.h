@@ -1,9 +1,15 @@
 // The season points table and the standings report.
 #pragma once
 
+#include <functional>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "host/files.h"
+#include "host/text_file.h"
 #include "records.h"
 
 namespace stintor {
@@ -14,6 +20,22 @@ namespace stintor {
 // fully written temporary table over it. 1 when that was not possible
 // (shown; the old table and seasonTable stay as they were), else 0.
 int UpdateSeasonTable(Engine& engine);
+
+// The season table's text after a race (line feeds as in memory): the
+// race's rows, in points order, merged into the old table's lines, or with
+// no old table the race's rows alone. The merge of UpdateSeasonTable.
+std::string SeasonTableText(std::span<const ResultRow> raceRows,
+                            const std::optional<std::vector<std::string>>& oldLines);
+// The lines of a table as the merge reads them.
+std::vector<std::string> SeasonTableLines(host::TextReader& table);
+// The drivers of a table as the standings reload them: the first
+// MaxResultRows lines, sorted by points.
+void ReadSeasonRows(host::TextReader& table, SeasonRows& season);
+// Writes a whole table over the one in the utility folder through the
+// temporary table (host::WriteWholeFile); beforeRename as there. Shows
+// nothing.
+host::WriteOutcome WriteSeasonTable(const Engine& engine, std::string_view table,
+                                    std::function<bool()> beforeRename = {});
 
 // The standings report before its text: the values of its heading and the
 // season table's rows in points order (the row at k stands at position

@@ -6,6 +6,7 @@
 #include "qualifying.h"
 #include "scoring.h"
 #include "season_files.h"
+#include "season_page.h"
 #include "settings.h"
 
 namespace stintor {
@@ -56,6 +57,12 @@ SessionOutcome MakeStandings(Engine& engine) {
   // Without the new race number the next start would offer this race again.
   if (!AdvanceRaceNumber(engine)) {
     engine.ui.Show({Message::FileWriteFailed, SeasonFileName(engine, SeasonFile::Settings), {}});
+  }
+  // The page follows the season; without it the standings are made all the
+  // same, and the next standings write it again.
+  if (!WriteSeasonPage(engine)) {
+    engine.ui.Show(
+        {Message::SeasonPageNotWritten, SeasonFileName(engine, SeasonFile::SeasonPage), {}});
   }
   return SessionOutcome::Done;
 }

@@ -24,7 +24,8 @@ SessionOutcome RunQualifyingSession(Engine& engine);
 // Launch and the stored race result.
 SessionOutcome RunRaceSession(Engine& engine);
 // Scoring, season table and standings report; after the merge the season
-// moves on to the next race before the front end shows anything.
+// moves on to the next race before the front end shows anything, and the
+// season page (season_page.h) is written anew.
 SessionOutcome MakeStandings(Engine& engine);
 
 // The race may start once this race's qualifying report exists, whichever

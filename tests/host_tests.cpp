@@ -71,6 +71,16 @@ class TextFiles : public ::testing::Test {
   std::vector<std::string> Lines(const std::string& content, std::size_t limit) {
     test::WriteText(dir.path() / "t.txt", content);
     host::TextReader reader(Path("t.txt"));
+    std::vector<std::string> lines = All(reader, limit);
+    // The same bytes held in memory read the same.
+    host::TextReader inMemory = host::TextReader::FromBytes(content);
+    EXPECT_TRUE(inMemory.IsOpen());
+    EXPECT_EQ(All(inMemory, limit), lines) << "in memory";
+    inMemory.Rewind();
+    EXPECT_EQ(All(inMemory, limit), lines) << "in memory, rewound";
+    return lines;
+  }
+  static std::vector<std::string> All(host::TextReader& reader, std::size_t limit) {
     std::vector<std::string> lines;
     while (auto line = reader.ReadLine(limit)) lines.push_back(*line);
     return lines;

@@ -171,7 +171,8 @@ TEST(SeasonFiles, BareNamesAndTheirPlaceInTheUtilityFolder) {
       {SeasonFile::QualifyingReport, "07qual_r.stn"}, {SeasonFile::StoredRaceResult, "07race.stn"},
       {SeasonFile::StandingsReport, "07stand.stn"},   {SeasonFile::PointsTable, "Stintor.pts"},
       {SeasonFile::TempTable, "Stintor.tmp"},         {SeasonFile::MissingCars, "missing.txt"},
-      {SeasonFile::Journal, "stintor.jnl"},
+      {SeasonFile::Journal, "stintor.jnl"},           {SeasonFile::SeasonPage, "season.html"},
+      {SeasonFile::TableBackup, "Stintor.pts.bak"},
   };
   for (const auto& [file, name] : cases) {
     EXPECT_EQ(SeasonFileName(engine, file), name);

@@ -131,6 +131,10 @@ TEST(WindowMessages, EngineBoxesOfTheWorkspaceAndItsFiles) {
       {Message::FileReadOnly, "Error !", BoxIcon::Error,
        "The following file is read-only:\n  'V'\n"
        "It was kept as it is: make it writable and try again !"},
+      {Message::SeasonPageNotWritten, "Warning !", BoxIcon::Warning,
+       "The season page could not be written:\n  'V'\n"
+       "The standings were made all the same: check the free space and\n"
+       "the permissions of the util directory !"},
       {Message::SimFileRefused, "Error !", BoxIcon::Error,
        "The following file of the sim was not changed:\n  'V'\n"
        "It is too short, or a link out of its folder - check the sim's files !"},

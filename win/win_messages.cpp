@@ -183,6 +183,10 @@ BoxText EngineMessageBox(const BuildConfig& config, const Notice& n) {
     case Message::FileReadOnly:
       return Error("The following file is read-only:" + Quoted(v) +
                    "It was kept as it is: make it writable and try again !");
+    case Message::SeasonPageNotWritten:
+      return Warning("The season page could not be written:" + Quoted(v) +
+                     "The standings were made all the same: check the free space and\n"
+                     "the permissions of the util directory !");
     case Message::SimFileRefused:
       return Error("The following file of the sim was not changed:" + Quoted(v) +
                    "It is too short, or a link out of its folder - check the sim's files !");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <span>
+#include <utility>
 
 namespace stintor::host {
 namespace {
@@ -10,6 +11,14 @@ constexpr std::size_t ChunkSize = 65536;
 }
 
 TextReader::TextReader(std::string_view dosPath) : file_(File::OpenRead(dosPath)) {}
+
+TextReader TextReader::FromBytes(std::string bytes) {
+  TextReader reader;
+  reader.buffer_ = std::move(bytes);
+  reader.eof_ = true;
+  reader.inMemory_ = true;
+  return reader;
+}
 
 bool TextReader::Fill() {
   if (eof_ || !file_.IsOpen()) return false;
@@ -61,8 +70,9 @@ std::optional<std::string> TextReader::ReadLine(std::size_t limit) {
 }
 
 void TextReader::Rewind() {
-  buffer_.clear();
   pos_ = 0;
+  if (inMemory_) return;
+  buffer_.clear();
   eof_ = false;
   if (file_.IsOpen()) {
     // Reopening by descriptor is not possible; read from offset 0 instead.

@@ -17,7 +17,9 @@ class TextReader {
  public:
   // Opens an existing file; check IsOpen().
   explicit TextReader(std::string_view dosPath);
-  bool IsOpen() const { return file_.IsOpen(); }
+  // Reads bytes held in memory exactly as the same bytes in a file.
+  static TextReader FromBytes(std::string bytes);
+  bool IsOpen() const { return file_.IsOpen() || inMemory_; }
   // The next line as fgets gives it: at most `limit` characters, the line
   // feed included when it fits; the rest of a longer line is the next line.
   // Nothing at the end of the file.
@@ -26,6 +28,7 @@ class TextReader {
   void Rewind();
 
  private:
+  TextReader() = default;
   // Reads the next piece of the file into the buffer; false at its end.
   bool Fill();
   int NextChar();
@@ -35,6 +38,7 @@ class TextReader {
   std::string buffer_;
   std::size_t pos_ = 0;
   bool eof_ = false;
+  bool inMemory_ = false;
 };
 
 // Collects a text file in memory and writes it whole on Close (see

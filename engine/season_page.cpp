@@ -1,0 +1,680 @@
+#include "season_page.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "host/files.h"
+#include "qualifying.h"
+#include "season_files.h"
+#include "season_replay.h"
+#include "season_table.h"
+#include "settings.h"
+
+namespace stintor {
+namespace {
+
+// Drivers drawn in the charts besides the player: the leaders.
+constexpr std::size_t ChartLeaders = 5;
+constexpr std::size_t LeaderRows = 5;
+
+const std::array<const char*, 6> SeriesColors = {"#1f5fa8", "#2e8b3a", "#7b3fa0",
+                                                 "#d07a12", "#6b4f2a", "#168a8a"};
+constexpr const char* PlayerColor = "#c8102e";
+
+constexpr std::string_view Style = R"(
+:root { color-scheme: light; --ink: #1c2430; --muted: #5b6573; --line: #d5dbe3;
+  --band: #f3f6fa; --accent: #1f5fa8; --player: #fff1c2; }
+* { box-sizing: border-box; }
+body { margin: 0; font: 15px/1.45 system-ui, -apple-system, "Segoe UI", Roboto, "DejaVu Sans", sans-serif;
+  color: var(--ink); background: #fff; }
+header { background: #14365e; color: #fff; padding: 18px 16px 14px; }
+header h1 { margin: 0; font-size: 1.6em; letter-spacing: .02em; }
+header p { margin: 4px 0 0; color: #d8e4f2; }
+nav { background: #eef2f7; border-bottom: 1px solid var(--line); padding: 6px 12px;
+  position: sticky; top: 0; }
+nav a { display: inline-block; margin: 2px 10px 2px 0; color: var(--accent);
+  text-decoration: none; font-weight: 600; }
+main { max-width: 1120px; margin: 0 auto; padding: 8px 14px 32px; }
+section { margin-top: 22px; }
+h2 { font-size: 1.25em; border-bottom: 2px solid var(--accent); padding-bottom: 3px; margin: 0 0 10px; }
+h3 { font-size: 1.05em; margin: 18px 0 6px; }
+p.note { color: var(--muted); margin: 4px 0 8px; }
+.scroll { overflow-x: auto; -webkit-overflow-scrolling: touch; }
+table { border-collapse: collapse; font-variant-numeric: tabular-nums; }
+th, td { padding: 3px 8px; text-align: right; white-space: nowrap; border-bottom: 1px solid var(--line); }
+th { background: var(--band); font-weight: 600; }
+td.driver, th.driver, td.text, th.text { text-align: left; }
+tbody tr:nth-child(even) { background: #fafbfd; }
+tr.player, tbody tr.player:nth-child(even) { background: var(--player); font-weight: 700; }
+tr.player td.driver::after { content: " \25C0  you"; color: #8a5a00; font-weight: 600; }
+td.bonus { color: #8a5a00; }
+.pole { font-size: .75em; background: #14365e; color: #fff; border-radius: 3px; padding: 0 4px;
+  margin-left: 4px; vertical-align: 1px; }
+table.overview td { text-align: center; }
+table.overview td.driver { text-align: left; }
+table.overview td.total { font-weight: 700; text-align: right; }
+table.overview b { display: inline-block; min-width: 1.6em; }
+table.overview small { color: var(--muted); }
+table.overview sup { color: #8a5a00; }
+figure { margin: 0; }
+svg.chart { width: 100%; max-width: 760px; height: auto; display: block; }
+svg.chart text { font: 12px system-ui, "DejaVu Sans", sans-serif; fill: var(--muted); }
+svg.chart .grid { stroke: #e3e8ee; }
+svg.chart .axis { stroke: #8892a0; }
+ul.legend { list-style: none; padding: 0; margin: 6px 0 0; display: flex; flex-wrap: wrap; gap: 4px 16px; }
+ul.legend li { display: flex; align-items: center; gap: 6px; }
+ul.legend svg { width: 26px; height: 10px; }
+.cards { display: grid; grid-template-columns: repeat(auto-fill, minmax(200px, 1fr)); gap: 12px; }
+.card { border: 1px solid var(--line); border-radius: 6px; padding: 8px 10px; }
+.card h3 { margin: 0 0 4px; }
+.card table { width: 100%; }
+.races { display: grid; grid-template-columns: repeat(auto-fill, minmax(330px, 1fr)); gap: 8px 24px; }
+tr.next { background: #e4f0ff; font-weight: 600; }
+footer { color: var(--muted); font-size: .85em; text-align: center; padding: 12px; }
+@media (max-width: 600px) {
+  body { font-size: 14px; }
+  th, td { padding: 3px 5px; }
+  header h1 { font-size: 1.3em; }
+}
+@media print {
+  nav { display: none; }
+  header { background: none; color: #000; padding: 0; }
+  header p { color: #000; }
+  body { font-size: 10pt; }
+  section { break-inside: avoid-page; }
+  .race { break-inside: avoid-page; }
+  .scroll { overflow: visible; }
+  tr.player { background: #eee; }
+}
+)";
+
+std::string Fixed(double value, int decimals) {
+  std::array<char, 64> text{};
+  const auto result = std::to_chars(text.data(), text.data() + text.size(), value,
+                                    std::chars_format::fixed, decimals);
+  return std::string(text.data(), result.ptr);
+}
+
+std::string Num(std::int64_t value) { return std::to_string(value); }
+
+std::string Cell(const std::string& html, const char* cls = nullptr) {
+  return cls == nullptr ? "<td>" + html + "</td>"
+                        : std::string("<td class=\"") + cls + "\">" + html + "</td>";
+}
+
+std::string Head(std::initializer_list<const char*> names, std::size_t textColumn = 2) {
+  std::string row = "<tr>";
+  std::size_t column = 0;
+  for (const char* name : names) {
+    row += column++ == textColumn ? "<th class=\"driver\">" : "<th>";
+    row += name;
+    row += "</th>";
+  }
+  return row + "</tr>";
+}
+
+std::string RowStart(bool player, const char* cls = nullptr) {
+  if (player) return "<tr class=\"player\">";
+  return cls == nullptr ? "<tr>" : std::string("<tr class=\"") + cls + "\">";
+}
+
+bool IsPlayer(const std::string& name, const std::string& player) {
+  return !player.empty() && name == player;
+}
+
+// What the page knows of one race of the season.
+struct PageRace {
+  const ReplayedRace* replayed;
+  std::optional<QualifyingReport> qualifying;
+  // The scored rows in finishing order.
+  std::vector<ResultRow> finishOrder;
+};
+
+struct Season {
+  StandingsReport standings;
+  std::string player;
+  SeasonReplay replay;
+  std::vector<PageRace> races;
+  int lastRace = 0;
+};
+
+const ResultRow* RowOf(std::span<const ResultRow> rows, const std::string& name) {
+  const auto at = std::find_if(rows.begin(), rows.end(),
+                               [&](const ResultRow& row) { return row.driverName == name; });
+  return at == rows.end() ? nullptr : &*at;
+}
+
+std::vector<ResultRow> InFinishingOrder(std::vector<ResultRow> rows) {
+  // A line without a finishing position goes last.
+  auto key = [](const ResultRow& row) {
+    return row.finishPos > 0 ? row.finishPos : std::numeric_limits<std::int32_t>::max();
+  };
+  std::stable_sort(rows.begin(), rows.end(),
+                   [&](const ResultRow& a, const ResultRow& b) { return key(a) < key(b); });
+  return rows;
+}
+
+std::string BonusText(const ResultRow& row) {
+  const int bonus = row.ledLapBonus + row.mostLedBonus;
+  return bonus == 0 ? "" : "+" + Num(bonus);
+}
+
+std::string BonusTitle(const ResultRow& row) {
+  if (row.ledLapBonus > 0 && row.mostLedBonus > 0) return "led a lap, most laps led";
+  return row.ledLapBonus > 0 ? "led a lap" : "most laps led";
+}
+
+// ---- Charts ----
+
+struct Series {
+  std::string name;
+  bool player = false;
+  const char* color = "";
+  std::vector<std::optional<double>> values;  // one per race
+};
+
+struct Axis {
+  double low = 0;
+  double high = 1;
+  std::vector<double> ticks;
+  bool inverted = false;  // the low value at the top
+};
+
+double NiceStep(double span, int ticks) {
+  const double raw = span / ticks;
+  const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+  for (const double m : {1.0, 2.0, 5.0, 10.0}) {
+    if (raw <= m * magnitude) return m * magnitude;
+  }
+  return 10 * magnitude;
+}
+
+constexpr double ChartWidth = 760;
+constexpr double ChartHeight = 340;
+constexpr double Left = 56;
+constexpr double Right = 16;
+constexpr double Top = 14;
+constexpr double Bottom = 44;
+
+std::string Coord(double value) { return Fixed(value, 1); }
+
+std::string LineChart(const char* id, const char* label, const char* yTitle,
+                      const std::vector<std::string>& raceLabels, const std::vector<Series>& series,
+                      const Axis& axis) {
+  const std::size_t n = raceLabels.size();
+  const double plotWidth = ChartWidth - Left - Right;
+  const double plotHeight = ChartHeight - Top - Bottom;
+  auto x = [&](std::size_t i) {
+    return n <= 1 ? Left + plotWidth / 2
+                  : Left + plotWidth * static_cast<double>(i) / static_cast<double>(n - 1);
+  };
+  auto y = [&](double v) {
+    double share = (v - axis.low) / (axis.high - axis.low);
+    if (axis.inverted) share = 1 - share;
+    return Top + plotHeight * (1 - share);
+  };
+  std::string svg = std::string("<svg class=\"chart\" id=\"") + id +
+                    "\" viewBox=\"0 0 760 340\" role=\"img\" aria-label=\"" + label +
+                    "\" data-races=\"" + Num(static_cast<std::int64_t>(n)) +
+                    "\" xmlns=\"http://www.w3.org/2000/svg\">";
+  for (const double v : axis.ticks) {
+    const std::string yy = Coord(y(v));
+    svg += "<line class=\"grid\" x1=\"" + Coord(Left) + "\" y1=\"" + yy + "\" x2=\"" +
+           Coord(ChartWidth - Right) + "\" y2=\"" + yy + "\"/>";
+    svg += "<text x=\"" + Coord(Left - 6) + "\" y=\"" + Coord(y(v) + 4) +
+           "\" text-anchor=\"end\">" + Num(std::llround(v)) + "</text>";
+  }
+  svg += "<line class=\"axis\" x1=\"" + Coord(Left) + "\" y1=\"" + Coord(Top) + "\" x2=\"" +
+         Coord(Left) + "\" y2=\"" + Coord(ChartHeight - Bottom) + "\"/>";
+  svg += "<line class=\"axis\" x1=\"" + Coord(Left) + "\" y1=\"" + Coord(ChartHeight - Bottom) +
+         "\" x2=\"" + Coord(ChartWidth - Right) + "\" y2=\"" + Coord(ChartHeight - Bottom) + "\"/>";
+  for (std::size_t i = 0; i < n; ++i) {
+    svg += "<text class=\"race-tick\" x=\"" + Coord(x(i)) + "\" y=\"" +
+           Coord(ChartHeight - Bottom + 16) + "\" text-anchor=\"middle\">" + raceLabels[i] +
+           "</text>";
+  }
+  svg += "<text x=\"" + Coord(Left + plotWidth / 2) + "\" y=\"" + Coord(ChartHeight - 6) +
+         "\" text-anchor=\"middle\">Race</text>";
+  svg += "<text transform=\"translate(14 " + Coord(Top + plotHeight / 2) +
+         ") rotate(-90)\" text-anchor=\"middle\">" + yTitle + "</text>";
+  // The player's line last, so it lies on top.
+  std::vector<const Series*> order;
+  for (const Series& s : series) order.push_back(&s);
+  std::stable_partition(order.begin(), order.end(), [](const Series* s) { return !s->player; });
+  for (const Series* s : order) {
+    const std::string width = s->player ? "3.5" : "2";
+    std::string group = "<g data-driver=\"" + HtmlText(s->name) + "\">";
+    std::string points;
+    auto flush = [&] {
+      if (!points.empty()) {
+        group += "<polyline fill=\"none\" stroke=\"" + std::string(s->color) +
+                 "\" stroke-width=\"" + width + "\" stroke-linejoin=\"round\" points=\"" + points +
+                 "\"/>";
+      }
+      points.clear();
+    };
+    for (std::size_t i = 0; i < s->values.size(); ++i) {
+      if (!s->values[i]) {
+        flush();
+        continue;
+      }
+      if (!points.empty()) points += ' ';
+      points += Coord(x(i)) + "," + Coord(y(*s->values[i]));
+    }
+    flush();
+    for (std::size_t i = 0; i < s->values.size(); ++i) {
+      if (!s->values[i]) continue;
+      group += "<circle cx=\"" + Coord(x(i)) + "\" cy=\"" + Coord(y(*s->values[i])) + "\" r=\"" +
+               (s->player ? "4.5" : "3.5") + "\" fill=\"" + s->color + "\"><title>" +
+               HtmlText(s->name) + ", race " + raceLabels[i] + ": " +
+               Num(std::llround(*s->values[i])) + "</title></circle>";
+    }
+    svg += group + "</g>";
+  }
+  svg += "</svg>";
+  std::string legend = "<ul class=\"legend\">";
+  for (const Series& s : series) {
+    legend += std::string(
+                  "<li><svg viewBox=\"0 0 26 10\" aria-hidden=\"true\" "
+                  "xmlns=\"http://www.w3.org/2000/svg\"><line x1=\"1\" y1=\"5\" x2=\"25\" "
+                  "y2=\"5\" stroke=\"") +
+              s.color + "\" stroke-width=\"" + (s.player ? "4" : "2.5") + "\"/></svg>" +
+              HtmlText(s.name) + (s.player ? " (you)" : "") + "</li>";
+  }
+  legend += "</ul>";
+  return "<figure>" + svg + legend + "</figure>";
+}
+
+// The leaders of the standings and the player, who is drawn in his colour.
+std::vector<std::string> ChartDrivers(const Season& season) {
+  std::vector<std::string> names;
+  for (const ResultRow& row : season.standings.rows) {
+    if (names.size() == ChartLeaders) break;
+    names.push_back(row.driverName);
+  }
+  const bool inStandings = RowOf(season.standings.rows, season.player) != nullptr;
+  if (inStandings && std::find(names.begin(), names.end(), season.player) == names.end()) {
+    names.push_back(season.player);
+  }
+  return names;
+}
+
+std::vector<Series> ChartSeries(const Season& season, bool positions) {
+  std::vector<Series> series;
+  std::size_t colour = 0;
+  for (const std::string& name : ChartDrivers(season)) {
+    Series s;
+    s.name = name;
+    s.player = IsPlayer(name, season.player);
+    s.color = s.player ? PlayerColor : SeriesColors[colour++ % SeriesColors.size()];
+    for (const PageRace& race : season.races) {
+      const ResultRow* row =
+          positions ? RowOf(race.replayed->raceRows, name) : RowOf(race.replayed->standings, name);
+      std::optional<double> value;
+      if (row != nullptr && (!positions || row->finishPos > 0)) {
+        value = positions ? row->finishPos : row->points;
+      }
+      s.values.push_back(value);
+    }
+    series.push_back(std::move(s));
+  }
+  return series;
+}
+
+std::vector<std::string> RaceLabels(const Season& season) {
+  std::vector<std::string> labels;
+  for (const PageRace& race : season.races) labels.push_back(race.replayed->raceNumberText);
+  return labels;
+}
+
+std::string PointsChart(const Season& season) {
+  const std::vector<Series> series = ChartSeries(season, false);
+  double top = 0;
+  for (const Series& s : series) {
+    for (const auto& v : s.values) top = std::max(top, v.value_or(0));
+  }
+  Axis axis;
+  const double step = NiceStep(std::max(top, 10.0), 6);
+  axis.high = std::ceil(std::max(top, 1.0) / step) * step;
+  for (double v = 0; v <= axis.high + step / 2; v += step) axis.ticks.push_back(v);
+  return LineChart("points-chart", "Points after each race", "Points", RaceLabels(season), series,
+                   axis);
+}
+
+std::string PositionsChart(const Season& season) {
+  const std::vector<Series> series = ChartSeries(season, true);
+  double last = 1;
+  for (const Series& s : series) {
+    for (const auto& v : s.values) last = std::max(last, v.value_or(1));
+  }
+  // Position 1 at the top; ticks at 1 and every fifth place.
+  Axis axis;
+  axis.inverted = true;
+  axis.low = 1;
+  const double step = last <= 10 ? 1 : 5;
+  axis.high = std::max(2.0, std::ceil(last / step) * step);
+  axis.ticks.push_back(1);
+  for (double v = step == 1 ? 2 : 5; v <= axis.high; v += step) axis.ticks.push_back(v);
+  return LineChart("positions-chart", "Finishing position in each race", "Position",
+                   RaceLabels(season), series, axis);
+}
+
+// ---- Sections ----
+
+std::string StandingsSection(const Season& season) {
+  const StandingsReport& s = season.standings;
+  std::string html = "<section id=\"standings\"><h2>Standings</h2>";
+  html += "<p class=\"note\">Season standings after Race No " + HtmlText(s.raceNumberText) +
+          " at '" + HtmlText(s.eventName) + "' ('" + HtmlText(s.trackName) + "' track)</p>";
+  html += "<div class=\"scroll\"><table class=\"standings\"><thead>" +
+          Head({"Pos.", "#num", "Driver", "points", "starts", "wins", "poles", "lcompl", "lled",
+                "top5", "top10", "best", "worst"}) +
+          "</thead><tbody>";
+  int position = 0;
+  for (const ResultRow& row : s.rows) {
+    html += RowStart(IsPlayer(row.driverName, season.player));
+    html += Cell(Num(++position)) + Cell(HtmlText(CarNumberField(row.carNumber, "%d"))) +
+            Cell(HtmlText(row.driverName), "driver") + Cell(Num(row.points)) +
+            Cell(Num(row.starts)) + Cell(Num(row.wins)) + Cell(Num(row.poles)) +
+            Cell(Num(row.lapsCompleted)) + Cell(Num(row.lapsLed)) + Cell(Num(row.top5)) +
+            Cell(Num(row.top10)) + Cell(Num(row.bestFinish)) + Cell(Num(row.worstFinish));
+    html += "</tr>";
+  }
+  return html + "</tbody></table></div></section>";
+}
+
+std::string ChartsSection(const Season& season) {
+  const bool any = !season.races.empty();
+  const std::string none = "<p class=\"note\">No race scored yet.</p>";
+  return "<section id=\"points\"><h2>Points after each race</h2><p class=\"note\">The " +
+         Num(static_cast<std::int64_t>(ChartLeaders)) +
+         " leaders of the standings and you, scored race by race from the stored race "
+         "results.</p>" +
+         (any ? PointsChart(season) : none) +
+         "</section><section id=\"positions\"><h2>Finishing positions</h2>" +
+         (any ? PositionsChart(season) : none) + "</section>";
+}
+
+std::string OverviewSection(const Season& season) {
+  std::string html =
+      "<section id=\"overview\"><h2>Championship overview</h2><p class=\"note\">Finishing "
+      "position and points of each race; <sup>+5</sup> led a lap, <sup>+10</sup> led a lap and "
+      "the most laps (a +5 without a lap led is the most-laps-led bonus).</p>"
+      "<div class=\"scroll\"><table class=\"overview\"><thead><tr><th>Pos.</th>"
+      "<th class=\"driver\">Driver</th>";
+  for (const PageRace& race : season.races) {
+    html += "<th><a href=\"#race-" + race.replayed->raceNumberText + "\">" +
+            race.replayed->raceNumberText + "</a></th>";
+  }
+  html += "<th>Total</th></tr></thead><tbody>";
+  int position = 0;
+  for (const ResultRow& driver : season.standings.rows) {
+    html += RowStart(IsPlayer(driver.driverName, season.player));
+    html += Cell(Num(++position)) + Cell(HtmlText(driver.driverName), "driver");
+    for (const PageRace& race : season.races) {
+      const ResultRow* row = RowOf(race.replayed->raceRows, driver.driverName);
+      if (row == nullptr) {
+        html += Cell("&#8211;");
+        continue;
+      }
+      std::string cell =
+          "<b>" + Num(row->finishPos) + "</b> <small>" + Num(row->points) + "</small>";
+      const std::string bonus = BonusText(*row);
+      if (!bonus.empty()) cell += "<sup title=\"" + BonusTitle(*row) + "\">" + bonus + "</sup>";
+      html += Cell(cell);
+    }
+    html += Cell(Num(driver.points), "total") + "</tr>";
+  }
+  return html + "</tbody></table></div></section>";
+}
+
+using Count = std::int32_t ResultRow::*;
+
+std::string LeaderCard(const Season& season, const char* title, Count field) {
+  std::vector<const ResultRow*> rows;
+  for (const ResultRow& row : season.standings.rows) {
+    if (row.*field > 0) rows.push_back(&row);
+  }
+  std::stable_sort(rows.begin(), rows.end(),
+                   [&](const ResultRow* a, const ResultRow* b) { return a->*field > b->*field; });
+  std::string html = std::string("<div class=\"card\"><h3>") + title + "</h3>";
+  if (rows.empty()) return html + "<p class=\"note\">None yet.</p></div>";
+  html += "<table><tbody>";
+  for (std::size_t k = 0; k < rows.size() && k < LeaderRows; ++k) {
+    html += RowStart(IsPlayer(rows[k]->driverName, season.player)) +
+            Cell(HtmlText(rows[k]->driverName), "driver") + Cell(Num(rows[k]->*field)) + "</tr>";
+  }
+  return html + "</tbody></table></div>";
+}
+
+std::string LeadersSection(const Season& season) {
+  std::string html = "<section id=\"leaders\"><h2>Season leaders</h2><div class=\"cards\">";
+  html += LeaderCard(season, "Wins", &ResultRow::wins);
+  html += LeaderCard(season, "Poles", &ResultRow::poles);
+  html += LeaderCard(season, "Laps led", &ResultRow::lapsLed);
+  html += LeaderCard(season, "Top 5", &ResultRow::top5);
+  html += LeaderCard(season, "Top 10", &ResultRow::top10);
+  html += "</div>";
+
+  struct Average {
+    const ResultRow* driver;
+    int races = 0;
+    double average = 0;
+  };
+  std::vector<Average> averages;
+  for (const ResultRow& driver : season.standings.rows) {
+    Average a{&driver};
+    long sum = 0;
+    for (const PageRace& race : season.races) {
+      const ResultRow* row = RowOf(race.replayed->raceRows, driver.driverName);
+      if (row == nullptr || row->finishPos <= 0) continue;
+      ++a.races;
+      sum += row->finishPos;
+    }
+    if (a.races == 0) continue;
+    a.average = static_cast<double>(sum) / a.races;
+    averages.push_back(a);
+  }
+  std::stable_sort(averages.begin(), averages.end(),
+                   [](const Average& a, const Average& b) { return a.average < b.average; });
+  html +=
+      "<h3 id=\"average\">Average finish</h3><div class=\"scroll\"><table "
+      "class=\"average\"><thead>" +
+      Head({"Driver", "races", "average", "best", "worst"}, 0) + "</thead><tbody>";
+  for (const Average& a : averages) {
+    html += RowStart(IsPlayer(a.driver->driverName, season.player)) +
+            Cell(HtmlText(a.driver->driverName), "driver") + Cell(Num(a.races)) +
+            Cell(Fixed(a.average, 2)) + Cell(Num(a.driver->bestFinish)) +
+            Cell(Num(a.driver->worstFinish)) + "</tr>";
+  }
+  return html + "</tbody></table></div></section>";
+}
+
+std::string QualifyingTable(const PageRace& race, const std::string& player) {
+  const std::string name = race.replayed->raceNumberText + "qual_r.stn";
+  if (!race.qualifying) {
+    return "<p class=\"note\">No qualifying report (" + HtmlText(name) + ").</p>";
+  }
+  const QualifyingReport& q = *race.qualifying;
+  std::string html = "<div class=\"scroll\"><table class=\"qualifying\"><thead>";
+  html += q.bySpeed ? Head({"Pos.", "Driver", "qual_speed", "qual_time"}, 1)
+                    : Head({"Pos.", "Driver", "qual_time"}, 1);
+  html += "</thead><tbody>";
+  int position = 0;
+  for (const QualifyingReportRow& row : q.rows) {
+    html += RowStart(IsPlayer(row.driverName, player)) + Cell(Num(++position)) +
+            Cell(HtmlText(row.driverName), "driver");
+    if (q.bySpeed) html += Cell(Fixed3(row.qualSpeed));
+    html += Cell(Fixed3(row.gridSeconds)) + "</tr>";
+  }
+  return html + "</tbody></table></div>";
+}
+
+std::string ResultTable(const PageRace& race, const std::string& player) {
+  if (!race.replayed->resultFound) {
+    return "<p class=\"note\">No stored race result (" + HtmlText(race.replayed->raceNumberText) +
+           "race.stn).</p>";
+  }
+  std::string html = "<div class=\"scroll\"><table class=\"result\"><thead>" +
+                     Head({"Fin.", "#num", "Driver", "laps", "led", "points", "bonus"}) +
+                     "</thead><tbody>";
+  for (const ResultRow& row : race.finishOrder) {
+    std::string driver = HtmlText(row.driverName);
+    if (row.poles > 0) driver += "<span class=\"pole\" title=\"started first\">pole</span>";
+    html += RowStart(IsPlayer(row.driverName, player)) + Cell(Num(row.finishPos)) +
+            Cell(HtmlText(CarNumberField(row.carNumber, "%d"))) + Cell(driver, "driver") +
+            Cell(Num(row.lapsCompleted)) + Cell(Num(row.lapsLed)) + Cell(Num(row.points));
+    const std::string bonus = BonusText(row);
+    html += bonus.empty()
+                ? Cell("", "bonus")
+                : "<td class=\"bonus\" title=\"" + BonusTitle(row) + "\">" + bonus + "</td>";
+    html += "</tr>";
+  }
+  return html + "</tbody></table></div>";
+}
+
+std::string RacesSection(const Season& season) {
+  std::string html = "<section id=\"races\"><h2>Races</h2>";
+  for (auto it = season.races.rbegin(); it != season.races.rend(); ++it) {
+    const PageRace& race = *it;
+    const ReplayedRace& r = *race.replayed;
+    html += "<article class=\"race\" id=\"race-" + r.raceNumberText + "\"><h3>Race No " +
+            r.raceNumberText + ": " + HtmlText(r.calendar.eventName) + " at " +
+            HtmlText(r.calendar.trackName) + "</h3><p class=\"note\">" + Num(r.calendar.carCount) +
+            " cars</p><div class=\"races\"><div><h4>Qualifying</h4>" +
+            QualifyingTable(race, season.player) + "</div><div><h4>Race result</h4>" +
+            ResultTable(race, season.player) + "</div></div></article>";
+  }
+  return html + "</section>";
+}
+
+std::string CalendarSection(const Season& season) {
+  std::string html =
+      "<section id=\"calendar\"><h2>Calendar</h2><div class=\"scroll\"><table "
+      "class=\"calendar\"><thead>" +
+      Head({"No", "Event", "Track", "cars", "status"}, 1) + "</thead><tbody>";
+  const auto& calendar = season.replay.calendar;
+  for (std::size_t i = 0; i < calendar.size(); ++i) {
+    const int number = static_cast<int>(i) + 1;
+    const bool run = number <= season.lastRace;
+    const bool next = number == season.lastRace + 1;
+    const std::string nn = RaceNumberText(number);
+    html += next ? "<tr class=\"next\">" : "<tr>";
+    html += Cell(nn) + Cell(HtmlText(calendar[i].eventName), "text") +
+            Cell(HtmlText(calendar[i].trackName), "text") + Cell(Num(calendar[i].carCount));
+    html += Cell(run ? "<a href=\"#race-" + nn + "\">run</a>" : (next ? "next" : ""));
+    html += "</tr>";
+  }
+  html += "</tbody></table></div>";
+  if (season.lastRace >= static_cast<int>(calendar.size())) {
+    html += "<p class=\"note\">The season is over.</p>";
+  }
+  return html + "</section>";
+}
+
+Season GatherSeason(const Engine& engine) {
+  Season season;
+  season.standings = StandingsReportRows(engine);
+  season.player = engine.entries.playerName;
+  season.lastRace = engine.race.raceNumber;
+  season.replay = ReplaySeason(engine, season.lastRace).value_or(SeasonReplay{});
+  ScratchEngine scratch(engine);
+  for (const ReplayedRace& r : season.replay.races) {
+    PageRace race{&r, std::nullopt, InFinishingOrder(r.raceRows)};
+    if (r.raceNumber == engine.race.raceNumber && engine.gridBuilt) {
+      race.qualifying = QualifyingReportRows(engine);
+    } else {
+      scratch.UseRace(r.raceNumber, r.calendar);
+      race.qualifying = ReadQualifyingReport(*scratch);
+    }
+    season.races.push_back(std::move(race));
+  }
+  return season;
+}
+
+void AppendUtf8(std::string& out, unsigned code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+}  // namespace
+
+std::string HtmlText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        if ((byte < 0x20 && byte != '\t') || (byte >= 0x7F && byte < 0xA0)) {
+          AppendUtf8(out, 0xFFFD);
+        } else {
+          AppendUtf8(out, byte);
+        }
+    }
+  }
+  return out;
+}
+
+std::string SeasonPageHtml(const Engine& engine) {
+  const Season season = GatherSeason(engine);
+  const std::string& nn = season.standings.raceNumberText;
+  std::string html =
+      "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"/><meta "
+      "name=\"viewport\" content=\"width=device-width, initial-scale=1\"/><title>Stintor season "
+      "after Race No " +
+      HtmlText(nn) + "</title><style>" + std::string(Style) + "</style></head><body>";
+  html += "<header><h1>Stintor season</h1><p>After Race No " + HtmlText(nn) + " of " +
+          Num(static_cast<std::int64_t>(season.replay.calendar.size())) + ": " +
+          HtmlText(season.standings.eventName) + " at " + HtmlText(season.standings.trackName);
+  if (!season.player.empty()) html += " &#183; you drive as " + HtmlText(season.player);
+  html += "</p></header>";
+  html +=
+      "<nav><a href=\"#standings\">Standings</a><a href=\"#points\">Points</a><a "
+      "href=\"#positions\">Positions</a><a href=\"#overview\">Overview</a><a "
+      "href=\"#leaders\">Leaders</a><a href=\"#races\">Races</a><a "
+      "href=\"#calendar\">Calendar</a></nav><main>";
+  html += StandingsSection(season) + ChartsSection(season) + OverviewSection(season) +
+          LeadersSection(season) + RacesSection(season) + CalendarSection(season);
+  html += "</main><footer>Written by Stintor after the standings of Race No " + HtmlText(nn) +
+          ".</footer></body></html>\n";
+  return html;
+}
+
+bool WriteSeasonPage(const Engine& engine) {
+  const std::string html = SeasonPageHtml(engine);
+  return host::WriteWholeFile(SeasonFilePath(engine, SeasonFile::SeasonPage), host::Bytes(html)) ==
+         host::WriteOutcome::Written;
+}
+
+}  // namespace stintor

@@ -1,0 +1,27 @@
+// The season at a glance: season.html in the utility folder, one page with
+// its CSS and SVG charts inline, no script and nothing to fetch, for a
+// phone, a desktop and paper. It is written from the engine's rows: the
+// standings of the race just scored, and the season replayed from the
+// stored race results and qualifying reports (season_replay.h).
+#pragma once
+
+#include <string>
+
+#include "records.h"
+
+namespace stintor {
+
+// The page after the standings of engine.race: engine.seasonTable holds
+// the standings, engine.entries.playerName marks the player's lines, and a
+// grid built in this run (engine.gridBuilt) gives this race's qualifying.
+std::string SeasonPageHtml(const Engine& engine);
+// Writes the page whole or not at all; false when it could not be written.
+// Shows nothing.
+bool WriteSeasonPage(const Engine& engine);
+
+// A text of the season's files (8-bit, as the car files hold names) as
+// HTML text: markup characters escaped, bytes above 127 as the Latin-1
+// letters they stand for in UTF-8, control characters as U+FFFD.
+std::string HtmlText(std::string_view text);
+
+}  // namespace stintor

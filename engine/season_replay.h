@@ -1,0 +1,58 @@
+// The season replayed race by race from the stored race results, with the
+// scoring and the merge of the standings step: what the season table holds
+// when every race was counted once, starting from no table, as a new season
+// starts. The season page draws its charts from it and stintor_report checks
+// and rebuilds the table with it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "calendar.h"
+#include "records.h"
+
+namespace stintor {
+
+struct ReplayedRace {
+  int raceNumber = 0;
+  std::string raceNumberText;
+  CalendarEntry calendar;
+  bool resultFound = false;          // the stored race result could be opened
+  std::vector<ResultRow> raceRows;   // the scored race, in points order
+  std::string tableText;             // the season table after this race
+  std::vector<ResultRow> standings;  // the table after this race, in points order
+};
+
+struct SeasonReplay {
+  std::vector<CalendarEntry> calendar;  // every race of the season
+  std::vector<ReplayedRace> races;      // races 1 to the last one asked for
+};
+
+// The calendar of the utility folder with races 1 to lastRace scored and
+// merged; a race whose stored result is missing leaves the table as it was.
+// Nothing when the calendar is missing or shorter than its line 1 says.
+// Reads only; engine is not changed.
+std::optional<SeasonReplay> ReplaySeason(const Engine& engine, int lastRace);
+
+// An engine for reading the files of another race of this utility folder.
+// Its messages go nowhere.
+class ScratchEngine {
+ public:
+  explicit ScratchEngine(const Engine& engine);
+  // Makes race the current one: its number, number text and calendar fields.
+  void UseRace(int raceNumber, const CalendarEntry& entry);
+  Engine& operator*() { return engine_; }
+
+ private:
+  class SilentUi : public EngineUi {
+   public:
+    void Show(const Notice&) override {}
+    bool AskRetry(const Notice&) override { return false; }
+    void AskStartFile(std::string&) override {}
+  };
+  SilentUi ui_;
+  Engine engine_;
+};
+
+}  // namespace stintor
