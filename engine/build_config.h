@@ -88,4 +88,13 @@ inline constexpr BuildConfig StintaBConfig{
     .batchFileLauncher = host::Launcher::DosBox,
 };
 
+// stintor_report reads the season of every program; it names the season
+// table as the window programs do (the menu-screen program's lower-case
+// name finds the same file).
+inline constexpr BuildConfig StintorReportConfig = [] {
+  BuildConfig config = StintorwConfig;
+  config.programName = "stintor_report";
+  return config;
+}();
+
 }  // namespace stintor

@@ -2,11 +2,13 @@
 
 namespace stintor {
 
-std::string SeasonFileName(const Engine& engine, SeasonFile file) {
+namespace {
+
+std::string NameIn(const Engine& engine, const BuildConfig& config, SeasonFile file) {
   const std::string& nn = engine.race.raceNumberText;
   switch (file) {
     case SeasonFile::Settings:
-      return std::string(engine.config.settingsFileName);
+      return std::string(config.settingsFileName);
     case SeasonFile::Calendar:
       return "stintor.cal";
     case SeasonFile::QualifyingReport:
@@ -16,9 +18,9 @@ std::string SeasonFileName(const Engine& engine, SeasonFile file) {
     case SeasonFile::StandingsReport:
       return nn + "stand.stn";
     case SeasonFile::PointsTable:
-      return std::string(engine.config.pointsTableName);
+      return std::string(config.pointsTableName);
     case SeasonFile::TempTable:
-      return std::string(engine.config.tempTableName);
+      return std::string(config.tempTableName);
     case SeasonFile::MissingCars:
       return "missing.txt";
     case SeasonFile::Journal:
@@ -26,16 +28,30 @@ std::string SeasonFileName(const Engine& engine, SeasonFile file) {
     case SeasonFile::SeasonPage:
       return "season.html";
     case SeasonFile::TableBackup:
-      return std::string(engine.config.pointsTableName) + ".bak";
+      return std::string(config.pointsTableName) + ".bak";
   }
   return {};
 }
 
-// The name keeps its case: a file made here is made as the build spells it.
-std::string SeasonFilePath(const Engine& engine, SeasonFile file) {
+std::string InFolder(const Engine& engine, const std::string& name) {
   const std::string& dir = engine.paths.utilityDir;
   // Never the root's: an engine that has not started up has no folder.
-  return dir.empty() ? SeasonFileName(engine, file) : dir + "\\" + SeasonFileName(engine, file);
+  return dir.empty() ? name : dir + "\\" + name;
+}
+
+}  // namespace
+
+std::string SeasonFileName(const Engine& engine, SeasonFile file) {
+  return NameIn(engine, engine.config, file);
+}
+
+// The name keeps its case: a file made here is made as the build spells it.
+std::string SeasonFilePath(const Engine& engine, SeasonFile file) {
+  return InFolder(engine, SeasonFileName(engine, file));
+}
+
+std::string SeasonFilePath(const Engine& engine, SeasonFile file, const BuildConfig& build) {
+  return InFolder(engine, NameIn(engine, build, file));
 }
 
 }  // namespace stintor

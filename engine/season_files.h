@@ -29,5 +29,7 @@ std::string SeasonFileName(const Engine& engine, SeasonFile file);
 // The name in the utility folder (engine.paths.utilityDir); the bare name
 // while no utility folder is known, which no program's session meets.
 std::string SeasonFilePath(const Engine& engine, SeasonFile file);
+// The same as another program's build names it (its settings file).
+std::string SeasonFilePath(const Engine& engine, SeasonFile file, const BuildConfig& build);
 
 }  // namespace stintor

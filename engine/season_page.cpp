@@ -654,9 +654,12 @@ std::string SeasonPageHtml(const Engine& engine) {
       "name=\"viewport\" content=\"width=device-width, initial-scale=1\"/><title>Stintor season "
       "after Race No " +
       HtmlText(nn) + "</title><style>" + std::string(Style) + "</style></head><body>";
-  html += "<header><h1>Stintor season</h1><p>After Race No " + HtmlText(nn) + " of " +
-          Num(static_cast<std::int64_t>(season.replay.calendar.size())) + ": " +
-          HtmlText(season.standings.eventName) + " at " + HtmlText(season.standings.trackName);
+  const std::string races = Num(static_cast<std::int64_t>(season.replay.calendar.size()));
+  html += "<header><h1>Stintor season</h1><p>";
+  html += season.lastRace == 0 ? "No race of " + races + " scored yet"
+                               : "After Race No " + HtmlText(nn) + " of " + races + ": " +
+                                     HtmlText(season.standings.eventName) + " at " +
+                                     HtmlText(season.standings.trackName);
   if (!season.player.empty()) html += " &#183; you drive as " + HtmlText(season.player);
   html += "</p></header>";
   html +=

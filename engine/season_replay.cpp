@@ -14,8 +14,8 @@ ScratchEngine::ScratchEngine(const Engine& engine) : engine_(engine.config, ui_)
   engine_.entries.playerName = engine.entries.playerName;
 }
 
-void ScratchEngine::UseRace(int raceNumber, const CalendarEntry& entry) {
-  CurrentRace& race = engine_.race;
+CurrentRace CalendarRace(int raceNumber, const CalendarEntry& entry) {
+  CurrentRace race;
   race.raceNumber = static_cast<std::uint8_t>(raceNumber);
   race.raceNumberText = RaceNumberText(raceNumber);
   race.eventName = entry.eventName;
@@ -27,6 +27,11 @@ void ScratchEngine::UseRace(int raceNumber, const CalendarEntry& entry) {
   race.temperature = entry.temperature;
   race.windSpeed = entry.windSpeed;
   race.windDirection = entry.windDirection;
+  return race;
+}
+
+void ScratchEngine::UseRace(int raceNumber, const CalendarEntry& entry) {
+  engine_.race = CalendarRace(raceNumber, entry);
 }
 
 std::optional<SeasonReplay> ReplaySeason(const Engine& engine, int lastRace) {

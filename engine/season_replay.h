@@ -35,6 +35,9 @@ struct SeasonReplay {
 // Reads only; engine is not changed.
 std::optional<SeasonReplay> ReplaySeason(const Engine& engine, int lastRace);
 
+// The current race as the calendar line of race raceNumber gives it.
+CurrentRace CalendarRace(int raceNumber, const CalendarEntry& entry);
+
 // An engine for reading the files of another race of this utility folder.
 // Its messages go nowhere.
 class ScratchEngine {

@@ -157,6 +157,12 @@ std::string SeasonTableText(std::span<const ResultRow> raceRows,
   return table;
 }
 
+ResultRow SeasonRowFromLine(std::string_view line) {
+  ResultRow row;
+  ReadTableLine(row, host::WithoutLineFeed(line));
+  return row;
+}
+
 std::vector<std::string> SeasonTableLines(host::TextReader& table) {
   std::vector<std::string> lines;
   while (auto line = table.ReadLine(MergeLineLimit)) lines.push_back(std::move(*line));

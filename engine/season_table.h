@@ -26,6 +26,8 @@ int UpdateSeasonTable(Engine& engine);
 // no old table the race's rows alone. The merge of UpdateSeasonTable.
 std::string SeasonTableText(std::span<const ResultRow> raceRows,
                             const std::optional<std::vector<std::string>>& oldLines);
+// A driver's figures as a table line holds them.
+ResultRow SeasonRowFromLine(std::string_view line);
 // The lines of a table as the merge reads them.
 std::vector<std::string> SeasonTableLines(host::TextReader& table);
 // The drivers of a table as the standings reload them: the first

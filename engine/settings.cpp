@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "host/dos_path.h"
@@ -80,11 +81,28 @@ int ReadSettingsFile(Engine& engine) {
   }
   std::array<std::uint8_t, 3 + MaxStoredPathLength> bytes{};
   const std::size_t got = engine.settingsFile.ReadAt(0, bytes);
-  engine.race.raceNumber = static_cast<std::uint8_t>(bytes[0] - RaceNumberOffset);
-  // A stored length past the bytes present gives the shorter path they hold.
-  const std::size_t pathLength = std::min<std::size_t>(bytes[2], got - 3);
-  engine.paths.simStartFile.assign(reinterpret_cast<const char*>(bytes.data() + 3), pathLength);
+  const std::optional<StoredSettings> stored = DecodeSettings(std::span(bytes).first(got));
+  if (!stored) {
+    engine.ui.Show({Message::SettingsUnopenable, SeasonFileName(engine, SeasonFile::Settings),
+                    "it could not be read"});
+    engine.settingsFile.Close();
+    return StartupFailed;
+  }
+  engine.race.raceNumber = stored->raceNumber;
+  engine.paths.simStartFile = stored->simStartFile;
   return StartupOk;
+}
+
+}  // namespace
+
+std::optional<StoredSettings> DecodeSettings(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() <= 2) return std::nullopt;
+  StoredSettings stored;
+  stored.raceNumber = static_cast<std::uint8_t>(bytes[0] - RaceNumberOffset);
+  // A stored length past the bytes present gives the shorter path they hold.
+  const std::size_t pathLength = std::min<std::size_t>(bytes[2], bytes.size() - 3);
+  stored.simStartFile.assign(reinterpret_cast<const char*>(bytes.data() + 3), pathLength);
+  return stored;
 }
 
 void SplitStartFile(Engine& engine) {
@@ -99,8 +117,6 @@ void SplitStartFile(Engine& engine) {
   }
   p.simStartName = p.simStartFile.substr(split);
 }
-
-}  // namespace
 
 int OpenWorkspace(Engine& engine) {
   WorkspacePaths& p = engine.paths;

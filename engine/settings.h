@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -26,6 +28,16 @@ bool AdvanceRaceNumber(Engine& engine);
 // Moves the settings file on past the given race unless it holds another:
 // finishes an advance that a run ended before.
 bool MoveRaceNumberPast(const Engine& engine, std::uint8_t raceNumber);
+
+// What a settings file holds; nothing for a file of 2 bytes or fewer, which
+// counts as damaged.
+struct StoredSettings {
+  std::uint8_t raceNumber = 0;
+  std::string simStartFile;  // as stored
+};
+std::optional<StoredSettings> DecodeSettings(std::span<const std::uint8_t> bytes);
+// Lower-cases simStartFile and splits it into simDir and simStartName.
+void SplitStartFile(Engine& engine);
 
 std::string JoinPath(std::string_view first, std::string_view second);
 void SaveWorkingDir(Engine& engine);

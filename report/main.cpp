@@ -1,0 +1,13 @@
+// stintor_report [--check | --rebuild] [utility folder]; see --help.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "host/files.h"
+#include "report.h"
+
+int main(int argc, char** argv) {
+  stintor::host::CatchFileSizeSignal();
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  return stintor::report::RunReport(args, stdout, stderr);
+}

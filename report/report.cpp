@@ -1,0 +1,466 @@
+#include "report.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "build_config.h"
+#include "calendar.h"
+#include "entry_table.h"
+#include "host/dos_path.h"
+#include "host/files.h"
+#include "host/text_file.h"
+#include "journal.h"
+#include "records.h"
+#include "report_messages.h"
+#include "season_files.h"
+#include "season_page.h"
+#include "season_replay.h"
+#include "season_table.h"
+#include "settings.h"
+
+namespace stintor::report {
+namespace {
+
+constexpr const char* Program = "stintor_report";
+
+enum class Mode { Page, Check, Rebuild };
+
+// Every engine message is one line on standard error.
+class ReportUi : public EngineUi {
+ public:
+  explicit ReportUi(std::FILE* err) : err_(err) {}
+  void Show(const Notice& notice) override {
+    std::fprintf(err_, "%s: %s\n", Program, ReportMessageText(notice).c_str());
+  }
+  bool AskRetry(const Notice& notice) override {
+    Show(notice);
+    return false;
+  }
+  void AskStartFile(std::string&) override {}
+
+ private:
+  std::FILE* err_;
+};
+
+struct Options {
+  Mode mode = Mode::Page;
+  std::string folder = ".";
+  bool help = false;
+};
+
+std::optional<Options> ParseArguments(const std::vector<std::string>& args, std::FILE* err) {
+  Options options;
+  bool folderGiven = false;
+  bool modeGiven = false;
+  for (const std::string& arg : args) {
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "--check" || arg == "--rebuild") {
+      if (modeGiven) {
+        std::fprintf(err, "%s: --check and --rebuild go one at a time\n", Program);
+        return std::nullopt;
+      }
+      modeGiven = true;
+      options.mode = arg == "--check" ? Mode::Check : Mode::Rebuild;
+    } else if (arg.starts_with("-") && arg != "-") {
+      std::fprintf(err, "%s: unknown option '%s'\n", Program, arg.c_str());
+      return std::nullopt;
+    } else if (folderGiven) {
+      std::fprintf(err, "%s: one utility folder only ('%s' is a second)\n", Program, arg.c_str());
+      return std::nullopt;
+    } else {
+      folderGiven = true;
+      options.folder = arg;
+    }
+  }
+  return options;
+}
+
+// The folder as a DOS path; a relative one from the working directory.
+std::string FolderDosPath(const std::string& folder) {
+  if (folder.starts_with('/')) return host::ToDosPath(folder);
+  std::string dos = host::CurrentDir();
+  if (!dos.ends_with('\\')) dos += '\\';
+  for (const char c : folder) dos += c == '/' ? '\\' : c;
+  return dos;
+}
+
+// One run's state: the engine of the utility folder and what went wrong.
+struct Run {
+  Run(std::FILE* output, std::FILE* errors) : out(output), err(errors), ui(errors) {}
+  std::FILE* out;
+  std::FILE* err;
+  ReportUi ui;
+  Engine engine{StintorReportConfig, ui};
+  bool seasonFilesOk = true;
+
+  void Problem(const std::string& file, const std::string& what) {
+    std::fprintf(err, "%s: %s: %s\n", Program, file.c_str(), what.c_str());
+    seasonFilesOk = false;
+  }
+};
+
+// The settings files of the programs: the one furthest on tells how many
+// races are scored (the demo and a season played with both window builds
+// keep both). Sets the sim's paths from it for the player's name.
+std::optional<int> ScoredRaces(Run& run, std::int32_t raceCount) {
+  std::optional<StoredSettings> furthest;
+  std::string furthestName;
+  for (const BuildConfig* build : {&StintorwConfig, &StintorbConfig}) {
+    const std::string name(build->settingsFileName);
+    const std::string path = SeasonFilePath(run.engine, SeasonFile::Settings, *build);
+    if (!host::Exists(path)) continue;
+    const auto bytes = host::ReadWholeFile(path);
+    const auto stored = bytes ? DecodeSettings(*bytes) : std::nullopt;
+    if (!stored) {
+      run.Problem(name, "damaged (2 bytes or fewer) or unreadable");
+      continue;
+    }
+    if (!furthest || stored->raceNumber > furthest->raceNumber) {
+      furthest = stored;
+      furthestName = name;
+    }
+  }
+  if (!furthest) {
+    if (run.seasonFilesOk) run.Problem("stinta.ini, stintor.ini", "missing (no season started)");
+    return std::nullopt;
+  }
+  const int scored = std::max(0, furthest->raceNumber - 1);
+  if (scored > raceCount) {
+    run.Problem(furthestName, "damaged: it holds race " + std::to_string(furthest->raceNumber) +
+                                  ", the calendar has " + std::to_string(raceCount));
+    return std::nullopt;
+  }
+  WorkspacePaths& p = run.engine.paths;
+  p.simStartFile = furthest->simStartFile;
+  SplitStartFile(run.engine);
+  p.simEntryList = host::ToLower(p.simDir + "cars\\stintor.lst");
+  run.engine.entries.playerName =
+      ReadDriverName(CarFilePath(run.engine, "t_player.car"), PlayerNameRoom).value_or("");
+  return scored;
+}
+
+std::string RaceList(int races) {
+  return races == 1 ? "race 01" : "races 01 to " + RaceNumberText(races);
+}
+
+void SayProgress(Run& run, const SeasonReplay& replay) {
+  for (const ReplayedRace& race : replay.races) {
+    if (race.resultFound) {
+      std::fprintf(run.out, "race %s, %s at %s: %zu drivers scored\n", race.raceNumberText.c_str(),
+                   race.calendar.eventName.c_str(), race.calendar.trackName.c_str(),
+                   race.raceRows.size());
+    } else {
+      run.Problem(race.raceNumberText + "race.stn", "missing or unreadable");
+    }
+    if (race.resultFound && race.raceRows.empty()) {
+      run.Problem(race.raceNumberText + "race.stn", "damaged: it holds no result lines");
+    }
+  }
+}
+
+std::optional<std::string> ReadTable(Run& run) {
+  const std::string path = SeasonFilePath(run.engine, SeasonFile::PointsTable);
+  if (!host::Exists(path)) return std::nullopt;
+  const auto bytes = host::ReadWholeFile(path);
+  if (!bytes) {
+    run.Problem(SeasonFileName(run.engine, SeasonFile::PointsTable), "unreadable");
+    return std::nullopt;
+  }
+  return std::string(bytes->begin(), bytes->end());
+}
+
+std::vector<std::string> Lines(const std::string& dosBytes) {
+  host::TextReader reader = host::TextReader::FromBytes(dosBytes);
+  return SeasonTableLines(reader);
+}
+
+struct Field {
+  const char* name;
+  std::int32_t ResultRow::*value;
+};
+constexpr Field Fields[] = {
+    {"points", &ResultRow::points},        {"#num", &ResultRow::carNumber},
+    {"lcompl", &ResultRow::lapsCompleted}, {"lled", &ResultRow::lapsLed},
+    {"starts", &ResultRow::starts},        {"wins", &ResultRow::wins},
+    {"poles", &ResultRow::poles},          {"top5", &ResultRow::top5},
+    {"top10", &ResultRow::top10},          {"best", &ResultRow::bestFinish},
+    {"worst", &ResultRow::worstFinish},
+};
+
+// The drivers of a table by name, in file order.
+std::vector<ResultRow> Rows(const std::vector<std::string>& lines) {
+  std::vector<ResultRow> rows;
+  for (const std::string& line : lines) rows.push_back(SeasonRowFromLine(line));
+  return rows;
+}
+
+// The same drivers with the same season figures; the car number follows
+// the last race a driver ran, so it is left out.
+bool SameSums(const std::vector<ResultRow>& a, const std::vector<ResultRow>& b) {
+  if (a.size() != b.size()) return false;
+  for (const ResultRow& row : a) {
+    const auto other = std::find_if(
+        b.begin(), b.end(), [&](const ResultRow& r) { return r.driverName == row.driverName; });
+    if (other == b.end()) return false;
+    for (const Field& f : Fields) {
+      if (f.value != &ResultRow::carNumber && row.*f.value != (*other).*f.value) return false;
+    }
+  }
+  return true;
+}
+
+// Says every difference of the table from the recomputed one; their count.
+int SayDifferences(Run& run, const std::string& name, const std::vector<std::string>& tableLines,
+                   const std::vector<std::string>& recomputedLines) {
+  const std::vector<ResultRow> table = Rows(tableLines);
+  const std::vector<ResultRow> recomputed = Rows(recomputedLines);
+  int differences = 0;
+  auto say = [&](const std::string& text) {
+    std::fprintf(run.out, "%s: %s\n", name.c_str(), text.c_str());
+    ++differences;
+  };
+  std::map<std::string, int> seen;
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const ResultRow& row = table[i];
+    const std::string line = "line " + std::to_string(i + 1);
+    if (++seen[row.driverName] == 2) say(row.driverName + " has more than one line");
+    const auto want = std::find_if(recomputed.begin(), recomputed.end(), [&](const ResultRow& r) {
+      return r.driverName == row.driverName;
+    });
+    if (want == recomputed.end()) {
+      say(line + ", '" + row.driverName + "', is a driver of none of the stored races");
+      continue;
+    }
+    for (const Field& f : Fields) {
+      if (row.*f.value == (*want).*f.value) continue;
+      say(row.driverName + ": " + f.name + " " + std::to_string(row.*f.value) + ", recomputed " +
+          std::to_string((*want).*f.value));
+    }
+  }
+  for (const ResultRow& want : recomputed) {
+    if (seen.count(want.driverName) == 0) say(want.driverName + " is missing");
+  }
+  if (differences == 0) {
+    std::size_t at = 0;
+    while (at < tableLines.size() && at < recomputedLines.size() &&
+           tableLines[at] == recomputedLines[at]) {
+      ++at;
+    }
+    say("the same figures, but the lines differ from line " + std::to_string(at + 1) +
+        " on (their order or spacing)");
+  }
+  return differences;
+}
+
+// A race merged a second time shows as the recomputed table with that race
+// added once more.
+void SayDoubledRaces(Run& run, const std::string& name, const SeasonReplay& replay,
+                     const std::vector<std::string>& tableLines) {
+  const std::vector<std::string> final = Lines(host::ToDosText(replay.races.back().tableText));
+  for (const ReplayedRace& race : replay.races) {
+    if (!race.resultFound) continue;
+    const std::string twice = SeasonTableText(race.raceRows, final);
+    if (SameSums(Rows(tableLines), Rows(Lines(host::ToDosText(twice))))) {
+      std::fprintf(run.out, "%s: it holds race %s twice\n", name.c_str(),
+                   race.raceNumberText.c_str());
+    }
+  }
+}
+
+int Check(Run& run, const SeasonReplay& replay, int races) {
+  const std::string name = SeasonFileName(run.engine, SeasonFile::PointsTable);
+  const std::optional<std::string> table = ReadTable(run);
+  if (!table) {
+    if (run.seasonFilesOk) run.Problem(name, "missing");
+    return ExitSeasonFiles;
+  }
+  const std::string recomputed = races == 0 ? "" : host::ToDosText(replay.races.back().tableText);
+  if (*table == recomputed) {
+    std::fprintf(run.out, "%s matches the table recomputed from %s\n", name.c_str(),
+                 RaceList(races).c_str());
+    return ExitDone;
+  }
+  const std::vector<std::string> tableLines = Lines(*table);
+  const int differences = SayDifferences(run, name, tableLines, Lines(recomputed));
+  if (races > 0) SayDoubledRaces(run, name, replay, tableLines);
+  std::fprintf(run.out, "%s: %d difference%s from the table recomputed from %s\n", name.c_str(),
+               differences, differences == 1 ? "" : "s", RaceList(std::max(races, 1)).c_str());
+  return ExitDifferences;
+}
+
+// The page of the season as the table in the folder has it.
+int WritePage(Run& run, int races, const SeasonReplay& replay) {
+  Engine& engine = run.engine;
+  if (races > 0) {
+    engine.race = CalendarRace(races, replay.calendar[static_cast<std::size_t>(races - 1)]);
+  }
+  host::TextReader table(SeasonFilePath(engine, SeasonFile::PointsTable));
+  if (races > 0 && !table.IsOpen()) {
+    run.Problem(SeasonFileName(engine, SeasonFile::PointsTable), "missing or unreadable");
+  }
+  ReadSeasonRows(table, engine.seasonTable);
+  const std::string page = SeasonFileName(engine, SeasonFile::SeasonPage);
+  if (!WriteSeasonPage(engine)) {
+    std::fprintf(run.err, "%s: %s: could not be written; the old page stays\n", Program,
+                 page.c_str());
+    return ExitNotWritten;
+  }
+  std::fprintf(run.out, "%s written (%s)\n", page.c_str(),
+               host::ToHostPath(SeasonFilePath(engine, SeasonFile::SeasonPage)).c_str());
+  return run.seasonFilesOk ? ExitDone : ExitSeasonFiles;
+}
+
+int Rebuild(Run& run, const SeasonReplay& replay, int races) {
+  Engine& engine = run.engine;
+  const std::string name = SeasonFileName(engine, SeasonFile::PointsTable);
+  if (races == 0) {
+    std::fprintf(run.out, "no race of the season is scored yet: nothing to rebuild\n");
+    return ExitDone;
+  }
+  const std::string& text = replay.races.back().tableText;
+  const std::optional<std::string> old = ReadTable(run);
+  if (!run.seasonFilesOk) return ExitSeasonFiles;
+  if (old && *old == host::ToDosText(text)) {
+    std::fprintf(run.out, "%s already matches the table recomputed from %s: nothing written\n",
+                 name.c_str(), RaceList(races).c_str());
+    return ExitDone;
+  }
+  const std::string backup = SeasonFileName(engine, SeasonFile::TableBackup);
+  if (old) {
+    // An older backup may be the only copy of a table worth keeping.
+    if (host::Exists(SeasonFilePath(engine, SeasonFile::TableBackup))) {
+      std::fprintf(run.err,
+                   "%s: %s already holds an older table; move it away first. Nothing was "
+                   "changed.\n",
+                   Program, backup.c_str());
+      return ExitBackupExists;
+    }
+    if (host::WriteWholeFile(SeasonFilePath(engine, SeasonFile::TableBackup), host::Bytes(*old)) !=
+        host::WriteOutcome::Written) {
+      std::fprintf(run.err, "%s: %s: could not be written; %s was not changed\n", Program,
+                   backup.c_str(), name.c_str());
+      return ExitNotWritten;
+    }
+  }
+  const host::WriteOutcome written = WriteSeasonTable(engine, text);
+  if (written != host::WriteOutcome::Written) {
+    std::fprintf(run.err, "%s: %s: %s; it was not changed\n", Program, name.c_str(),
+                 written == host::WriteOutcome::ReadOnly ? "read-only" : "could not be written");
+    return ExitNotWritten;
+  }
+  std::fprintf(run.out, "%s rebuilt from %s%s\n", name.c_str(), RaceList(races).c_str(),
+               old ? ("; the old table is kept as " + backup).c_str() : "");
+  return WritePage(run, races, replay);
+}
+
+int Execute(Run& run, Mode mode) {
+  if (ClaimWorkspace(run.engine) != StartupOk) return ExitInUse;
+  const std::optional<CalendarLines> calendar = ReadCalendarLines(run.engine);
+  if (!calendar) {
+    run.Problem("stintor.cal", "missing");
+    return ExitSeasonFiles;
+  }
+  if (!calendar->complete) {
+    run.Problem("stintor.cal", "damaged: fewer race lines than its first line says");
+    return ExitSeasonFiles;
+  }
+  const std::optional<int> races = ScoredRaces(run, calendar->raceCount);
+  if (!races) return ExitSeasonFiles;
+  const std::optional<SeasonReplay> replay = ReplaySeason(run.engine, *races);
+  if (!replay) {
+    run.Problem("stintor.cal", "unreadable");
+    return ExitSeasonFiles;
+  }
+  for (int r = 1; r <= *races; ++r) {
+    const CalendarEntry& entry = replay->calendar[static_cast<std::size_t>(r - 1)];
+    if (entry.trackProblem != TrackProblem::None) {
+      run.Problem("stintor.cal", "damaged: race " + RaceNumberText(r) + " has no track name");
+    }
+  }
+  SayProgress(run, *replay);
+  switch (mode) {
+    case Mode::Page:
+      return WritePage(run, *races, *replay);
+    case Mode::Check:
+      if (!run.seasonFilesOk) return ExitSeasonFiles;
+      return Check(run, *replay, *races);
+    case Mode::Rebuild:
+      return Rebuild(run, *replay, *races);
+  }
+  return ExitUsage;
+}
+
+}  // namespace
+
+std::string HelpText() {
+  return R"(Usage: stintor_report [--check | --rebuild] [UTILITY-FOLDER]
+
+Writes season.html, the page of a Stintor season, in the utility folder
+(the current folder when none is given), or checks or rebuilds the season
+table Stintor.pts from the season's stored race results.
+
+The page holds the standings after the last scored race, charts of the
+points after each race and of the finishing positions for the leaders and
+the player, each race's qualifying order and result with its points and
+bonuses, the championship overview, the season's leaders and the calendar.
+It is one file with its CSS and SVG inline; it needs no script and fetches
+nothing. stintorw, stintorb and stinta_b write it after every standings.
+
+The scored races are races 1 to the one before the race number of the
+settings file (stinta.ini of stintorw and stinta_b, stintor.ini of
+stintorb; the one further on when both are there). Each is scored from its
+stored race result NNrace.stn with its calendar line's car count, by the
+scoring and the merge of the programs, from no table on, as a new season
+starts. The player's name comes from the sim's cars\t_player.car.
+
+Options:
+  --check     recompute the table race by race and print every difference
+              from Stintor.pts (a figure, a missing or an extra driver, a race
+              merged twice); nothing is written
+  --rebuild   write the recomputed table over Stintor.pts (a temporary file
+              renamed over it) after keeping the old table as Stintor.pts.bak,
+              then write season.html. An existing Stintor.pts.bak is never
+              overwritten: move it away first. A table that already matches
+              is left alone.
+  -h, --help  show this text
+
+Like the programs, every run first takes the utility folder (it is refused
+while a program runs on it) and finishes what an interrupted run of a
+program left. A line is printed for each race as it is scored.
+
+Exit status:
+  0  the page was written, the table matches, or the table was rebuilt
+  1  --check found differences; each is printed
+  2  wrong options or arguments
+  3  a season file is missing or damaged; each is named (the page is still
+     written from what could be read)
+  4  a file could not be written; the old one stays as it was
+  5  a program runs on the utility folder
+  6  --rebuild: Stintor.pts.bak already exists; nothing was changed
+)";
+}
+
+int RunReport(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+  const std::optional<Options> options = ParseArguments(args, err);
+  if (!options) {
+    std::fprintf(err, "Try '%s --help'.\n", Program);
+    return ExitUsage;
+  }
+  if (options->help) {
+    std::fputs(HelpText().c_str(), out);
+    return ExitDone;
+  }
+  if (!host::ChangeDir(FolderDosPath(options->folder))) {
+    std::fprintf(err, "%s: %s: not a utility folder that can be opened\n", Program,
+                 options->folder.c_str());
+    return ExitSeasonFiles;
+  }
+  Run run(out, err);
+  return Execute(run, options->mode);
+}
+
+}  // namespace stintor::report

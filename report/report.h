@@ -1,0 +1,27 @@
+// stintor_report: the season page and the season table's check and rebuild
+// from the command line, for a season of any of the three programs.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace stintor::report {
+
+// Exit codes.
+inline constexpr int ExitDone = 0;          // page written; the table matches; table rebuilt
+inline constexpr int ExitDifferences = 1;   // --check: the table differs (each difference said)
+inline constexpr int ExitUsage = 2;         // wrong options or arguments
+inline constexpr int ExitSeasonFiles = 3;   // a season file is missing or damaged (named)
+inline constexpr int ExitNotWritten = 4;    // a file could not be written; the old one stays
+inline constexpr int ExitInUse = 5;         // a program runs on the utility folder
+inline constexpr int ExitBackupExists = 6;  // --rebuild: an older backup is in the way
+
+// The text of --help.
+std::string HelpText();
+
+// Runs the program with its arguments (without the program name); progress
+// and results go to out, problems to err.
+int RunReport(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
+
+}  // namespace stintor::report

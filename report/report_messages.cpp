@@ -1,0 +1,80 @@
+#include "report_messages.h"
+
+namespace stintor::report {
+
+std::string ReportMessageText(const Notice& n) {
+  const std::string& v = n.text;
+  switch (n.id) {
+    case Message::WorkspaceInUse:
+      return "a program runs on this utility folder; close it first, nothing was changed";
+    case Message::SimFilesRestored:
+      return "the last run did not end properly; these files of the sim were put back: " + v;
+    case Message::RaceCountedAtStart:
+      return "the last run did not end properly; race " + v +
+             " is in the standings and the season goes on with the next race";
+    case Message::StartFileNotFound:
+      return v + ": the sim's start file was not found";
+    case Message::StartFileTooLong:
+      return v + ": the sim's start file path is longer than 255 characters";
+    case Message::SettingsDamaged:
+      return "the settings file is damaged (2 bytes or fewer)";
+    case Message::SettingsUnopenable:
+      return v + ": cannot be opened (" + n.detail + ")";
+    case Message::CarSetMissing:
+      return "the sim's cars\\bgn1999.lst is missing";
+    case Message::EntryListMissing:
+      return "the sim's cars\\stintor.lst is missing";
+    case Message::CalendarMissing:
+      return "stintor.cal: missing";
+    case Message::NotEnoughRaces:
+      return "stintor.cal: damaged, fewer race lines than its first line says";
+    case Message::SeasonOver:
+      return "the season is over";
+    case Message::NoRaceData:
+      return "stintor.cal: a race line ends within its track name";
+    case Message::UnknownTrack:
+      return "stintor.cal: a race line's track name is not followed by two blanks";
+    case Message::TrackNotFound:
+      return v + ": the track was not found in the sim's tracks folder";
+    case Message::RealGridMissing:
+    case Message::RealQualMissing:
+    case Message::InstallSourceMissing:
+    case Message::QualSaveMissing:
+    case Message::QualResultMissing:
+    case Message::RaceResultMissing:
+      return v + ": missing";
+    case Message::PointsTableMissing:
+    case Message::StoredRaceMissing:
+      return v + ": missing or unreadable";
+    case Message::RaceFolderInstalled:
+      return "the race's entry list was installed into the sim";
+    case Message::QualifyingStart:
+    case Message::QualifyingDone:
+    case Message::RaceStart:
+    case Message::RaceDone:
+      return "the sim is started only by the programs";
+    case Message::SimNotStarted:
+      return v + ": the sim could not be started" + (n.detail.empty() ? "" : " with " + n.detail);
+    case Message::QualMismatch:
+      return "#" + v + ", " + n.detail + " of the real qualifying list has no car file";
+    case Message::EntryNotInRealList:
+      return v + " is not in the real qualifying list";
+    case Message::PlayerLapNotFound:
+      return v + ": the player's lap was not found";
+    case Message::ZeroQualifyingFigure:
+      return v + " has no qualifying figure";
+    case Message::ZeroReferenceLap:
+      return "the saved game holds no lap for the player";
+    case Message::FileWriteFailed:
+      return v + ": could not be written; nothing was lost";
+    case Message::FileReadOnly:
+      return v + ": read-only; it was kept as it is";
+    case Message::SeasonPageNotWritten:
+      return v + ": the season page could not be written";
+    case Message::SimFileRefused:
+      return v + ": too short, or a link out of its folder; not changed";
+  }
+  return v;
+}
+
+}  // namespace stintor::report
