@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -377,7 +378,10 @@ std::optional<QualifyingReportRow> ReportRow(std::string_view line, bool bySpeed
   const int count = bySpeed ? 2 : 1;
   for (int k = count - 1; k >= 0; --k) {
     const auto word = LastWordStart(rest);
-    if (!word || *word <= ReportNameColumn) return std::nullopt;
+    if (!word || *word <= ReportNameColumn ||
+        !std::isdigit(static_cast<unsigned char>(rest[*word]))) {
+      return std::nullopt;
+    }
     figures[k] = static_cast<float>(host::DecimalAt(rest, *word));
     rest = rest.substr(0, *word);
   }

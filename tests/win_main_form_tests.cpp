@@ -312,8 +312,10 @@ TEST_F(MainFormTest, TheMenusAndTheirHints) {
                      "]");
     }
   }
-  EXPECT_EQ(seen, (std::vector<std::string>{"File []", "  E&xit [Application exit]", "&Help [Help]",
-                                            "  &About... [Show program information]"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{
+                      "File []", "  Season report [Open the season's page in your web browser]",
+                      "  E&xit [Application exit]", "&Help [Help]",
+                      "  &About... [Show program information]"}));
   auto* status = w.Find<QStatusBar>("StatusLine");
   w.Find<QAction>("HelpAboutItem")->showStatusText(form);
   EXPECT_EQ(status->currentMessage().toStdString(), "Show program information");
@@ -347,6 +349,32 @@ TEST_F(MainFormTest, ExitFromEachOfItsThreePlaces) {
     exit();
     EXPECT_FALSE(form->isVisible());
   }
+}
+
+// The page opens in the browser by its host path once the standings wrote
+// it; before that, and when the desktop cannot open it, a box says so.
+TEST_F(MainFormTest, TheSeasonReportOpensThePageInTheBrowser) {
+  ASSERT_NE(form, nullptr);
+  QAction* item = w.Find<QAction>("FileSeasonReportItem");
+  const std::size_t boxes = w.user->boxes.size();
+  item->trigger();
+  EXPECT_TRUE(w.user->openedPages.empty());
+  ASSERT_EQ(w.user->boxes.size(), boxes + 1);
+  EXPECT_EQ(Describe(w.user->boxes.back()),
+            Describe(WindowMessageBox(WindowMessage::SeasonPageMissing, "season.html")));
+
+  // Named in another case, as a page left by an earlier copy of the folder.
+  stintor::test::WriteText(w.ws.util / "Season.HTML", "<!DOCTYPE html>\n");
+  const std::string page = (w.ws.util / "Season.HTML").string();
+  item->trigger();
+  EXPECT_EQ(w.user->openedPages, std::vector<std::string>{page});
+  EXPECT_EQ(w.user->boxes.size(), boxes + 1) << "no box when the page opens";
+
+  w.user->browserOpens = false;
+  item->trigger();
+  ASSERT_EQ(w.user->boxes.size(), boxes + 2);
+  EXPECT_EQ(Describe(w.user->boxes.back()),
+            Describe(WindowMessageBox(WindowMessage::SeasonPageNotOpened, page)));
 }
 
 struct AboutCase {

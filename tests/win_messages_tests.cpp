@@ -58,6 +58,12 @@ const Case cases[] = {
     {WindowMessage::ReportUnreadable, "Error !", BoxIcon::Error, BoxButtons::Ok,
      "The following report could not be opened:\n  '07race.stn'\n"
      "Check the util directory and run the session again !"},
+    {WindowMessage::SeasonPageMissing, "Information !", BoxIcon::Information, BoxButtons::Ok,
+     "The season page was not found:\n  'season.html'\n"
+     "It is written with the standings of each race !"},
+    {WindowMessage::SeasonPageNotOpened, "Error !", BoxIcon::Error, BoxButtons::Ok,
+     "The season page could not be opened in your web browser:\n  '/games/util/season.html'\n"
+     "Open this file with your browser yourself !"},
 };
 
 std::string ValueFor(WindowMessage id) {
@@ -73,6 +79,10 @@ std::string ValueFor(WindowMessage id) {
     case WindowMessage::StandingsMade:
     case WindowMessage::StandingsStored:
       return "07stand.stn";
+    case WindowMessage::SeasonPageMissing:
+      return "season.html";
+    case WindowMessage::SeasonPageNotOpened:
+      return "/games/util/season.html";
     default:
       return "";
   }
@@ -87,7 +97,7 @@ TEST(WindowMessages, EveryBoxOfTheMainWindow) {
     EXPECT_EQ(box.buttons, c.buttons) << id;
     EXPECT_EQ(box.text, c.text) << id;
   }
-  EXPECT_EQ(std::size(cases), static_cast<std::size_t>(WindowMessage::ReportUnreadable) + 1)
+  EXPECT_EQ(std::size(cases), static_cast<std::size_t>(WindowMessage::SeasonPageNotOpened) + 1)
       << "every message has its case";
 }
 

@@ -5,6 +5,7 @@
 #include <QStatusTipEvent>
 
 #include "win/application.h"
+#include "win/browser.h"
 #include "win/message_box.h"
 #include "win/open_dialog.h"
 #include "win/scripted_user.h"
@@ -42,6 +43,16 @@ TEST(UnattendedLogLine, LineBreaksAndBackslashesAreEscaped) {
       {"", "\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(UnattendedLogLine(c.entry), c.line) << c.entry;
+}
+
+// Unattended, a page is logged by its path instead of opened, and the
+// program goes on as if the browser had opened it.
+TEST(UnattendedLog, APageForTheBrowserIsLoggedNotOpened) {
+  stintor::test::TempDir dir;
+  const std::filesystem::path log = dir.path() / "boxes.log";
+  const stintor::test::ScopedEnv unattended(UnattendedLogVariable, log.c_str());
+  EXPECT_TRUE(OpenInBrowser("/games/my util/season.html"));
+  EXPECT_EQ(stintor::test::ReadText(log), "open-page|/games/my util/season.html\n");
 }
 
 TEST(ScriptedUserSeam, AnswersInOrderThenJustClosesEachBox) {

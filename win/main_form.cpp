@@ -18,6 +18,8 @@
 #include "about_box.h"
 #include "bevel_panel.h"
 #include "calendar.h"
+#include "host/dos_path.h"
+#include "host/files.h"
 #include "host/text_file.h"
 #include "journal.h"
 #include "look.h"
@@ -27,6 +29,7 @@
 #include "session.h"
 #include "settings.h"
 #include "win/application.h"
+#include "win/browser.h"
 #include "win/modal.h"
 
 namespace stintor::win {
@@ -203,6 +206,9 @@ void TMainForm::BuildLayout() {
   menu->setObjectName("MainMenu");
   QMenu* file = menu->addMenu("File");
   file->setObjectName("FileMenu");
+  QAction* seasonReport = file->addAction("Season report");
+  seasonReport->setObjectName("FileSeasonReportItem");
+  SetHint(seasonReport, "Open the season's page in your web browser");
   QAction* exit = file->addAction("E&xit");
   exit->setObjectName("FileExitItem");
   SetHint(exit, "Application exit");
@@ -216,6 +222,7 @@ void TMainForm::BuildLayout() {
   // A fixed form: the window is its menu and client area, and a window
   // manager can neither resize nor maximise it.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
+  connect(seasonReport, &QAction::triggered, this, &TMainForm::FileSeasonReportClick);
   connect(exit, &QAction::triggered, this, &TMainForm::FileExitItemClick);
   connect(about, &QAction::triggered, this, &TMainForm::HelpAbout);
 
@@ -292,6 +299,16 @@ void TMainForm::HelpAbout() {
 }
 
 void TMainForm::FileExitItemClick() { close(); }
+
+void TMainForm::FileSeasonReportClick() {
+  const std::string page = SeasonFilePath(engine_, SeasonFile::SeasonPage);
+  if (!host::Exists(page)) {
+    Box(WindowMessage::SeasonPageMissing, SeasonFileName(engine_, SeasonFile::SeasonPage));
+    return;
+  }
+  const std::string hostPath = host::ToHostPath(page);
+  if (!OpenInBrowser(hostPath)) Box(WindowMessage::SeasonPageNotOpened, hostPath);
+}
 
 BoxAnswer TMainForm::Box(WindowMessage id, const std::string& value) {
   return ShowMessageBox(WindowMessageBox(id, value));

@@ -43,6 +43,8 @@ class TMainForm : public QMainWindow {
   void ShowHint();
   void HelpAbout();
   void FileExitItemClick();
+  // Opens the season page in the desktop's browser.
+  void FileSeasonReportClick();
   void ButtonOption1Click();
   void ButtonOption2Click();
   void ButtonOption3Click();

@@ -254,6 +254,12 @@ BoxText WindowMessageBox(WindowMessage id, const std::string& v) {
     case WindowMessage::ReportUnreadable:
       return Error("The following report could not be opened:" + Quoted(v) +
                    "Check the util directory and run the session again !");
+    case WindowMessage::SeasonPageMissing:
+      return Info("Information !", "The season page was not found:" + Quoted(v) +
+                                       "It is written with the standings of each race !");
+    case WindowMessage::SeasonPageNotOpened:
+      return Error("The season page could not be opened in your web browser:" + Quoted(v) +
+                   "Open this file with your browser yourself !");
   }
   return Error(v);
 }

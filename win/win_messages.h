@@ -27,11 +27,13 @@ enum class WindowMessage {
   RaceSucceeded,
   StandingsAlreadyMade,
   StandingsNeedRace,
-  StandingsMade,     // value: the standings report's name
-  QualifyingStored,  // value: the report's file name
-  RaceStored,        // value: the report's file name
-  StandingsStored,   // value: the report's file name
-  ReportUnreadable,  // value: the report's file name
+  StandingsMade,        // value: the standings report's name
+  QualifyingStored,     // value: the report's file name
+  RaceStored,           // value: the report's file name
+  StandingsStored,      // value: the report's file name
+  ReportUnreadable,     // value: the report's file name
+  SeasonPageMissing,    // value: the page's file name
+  SeasonPageNotOpened,  // value: the page's host path
 };
 
 BoxText WindowMessageBox(WindowMessage id, const std::string& value = {});

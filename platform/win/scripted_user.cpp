@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include "win/browser.h"
 #include "win/modal.h"
 
 namespace stintor::win {
@@ -22,6 +23,10 @@ ScriptedUser::ScriptedUser() {
     openDialogAnswers.pop_front();
     return answer;
   });
+  SetBrowserHook([this](const std::string& hostPath) {
+    openedPages.push_back(hostPath);
+    return browserOpens;
+  });
   SetModalHook([this](QDialog& dialog) {
     modalWindows.push_back(dialog.objectName().toStdString());
     dialog.setResult(QDialog::Rejected);
@@ -35,6 +40,7 @@ ScriptedUser::ScriptedUser() {
 ScriptedUser::~ScriptedUser() {
   SetBoxHook({});
   SetOpenDialogHook({});
+  SetBrowserHook({});
   SetModalHook({});
 }
 

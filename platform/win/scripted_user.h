@@ -1,6 +1,7 @@
 // The test seam of the main-window program: a scripted user who answers
-// every message box, open-file dialog and modal window without showing it,
-// and keeps a record of what was put in front of them. One at a time.
+// every message box, open-file dialog, modal window and page for the browser
+// without showing it, and keeps a record of what was put in front of them.
+// One at a time.
 #pragma once
 
 #include <deque>
@@ -34,6 +35,11 @@ class ScriptedUser {
   std::vector<OpenDialogRequest> openDialogs;
   // Host paths to choose, in order; nothing, or none left, cancels.
   std::deque<std::optional<std::string>> openDialogAnswers;
+
+  // Host paths of the pages opened in the browser, in order.
+  std::vector<std::string> openedPages;
+  // What the desktop answers when a page is opened.
+  bool browserOpens = true;
 
   // Object names of the modal windows in the order shown.
   std::vector<std::string> modalWindows;

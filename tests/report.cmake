@@ -1,0 +1,7 @@
+# The season page from the engine's rows, and stintor_report run as the
+# program it is.
+stintor_add_test(season_page_tests season_page_tests.cpp)
+stintor_add_test(report_tests report_tests.cpp)
+target_compile_definitions(report_tests PRIVATE
+  STINTOR_REPORT_PROGRAM="$<TARGET_FILE:stintor_report>")
+add_dependencies(report_tests stintor_report)
