@@ -1,4 +1,4 @@
-// The layers stay apart: the engine is free of any toolkit, shared by three
+// The layers stay apart: the engine is free of any toolkit, shared by four
 // front ends, and the platform layer knows nothing of what stands on it.
 #include <gtest/gtest.h>
 
@@ -10,23 +10,26 @@
 
 namespace fs = std::filesystem;
 
+// The engine and the command-line front end stand on the host layer alone.
 TEST(Layering, EngineIncludesNoToolkitHeader) {
   const std::regex toolkit(R"(#\s*include\s*[<"](Q[A-Za-z]+|SDL[^>"]*|png\.h)[>"])");
-  int scanned = 0;
-  for (const auto& entry :
-       fs::recursive_directory_iterator(fs::path(STINTOR_SOURCE_DIR) / "engine")) {
-    if (!entry.is_regular_file()) continue;
-    std::ifstream in(entry.path());
-    std::string line;
-    int lineNumber = 0;
-    while (std::getline(in, line)) {
-      ++lineNumber;
-      EXPECT_FALSE(std::regex_search(line, toolkit))
-          << entry.path() << ":" << lineNumber << ": " << line;
+  for (const char* layer : {"engine", "report"}) {
+    int scanned = 0;
+    for (const auto& entry :
+         fs::recursive_directory_iterator(fs::path(STINTOR_SOURCE_DIR) / layer)) {
+      if (!entry.is_regular_file()) continue;
+      std::ifstream in(entry.path());
+      std::string line;
+      int lineNumber = 0;
+      while (std::getline(in, line)) {
+        ++lineNumber;
+        EXPECT_FALSE(std::regex_search(line, toolkit))
+            << entry.path() << ":" << lineNumber << ": " << line;
+      }
+      ++scanned;
     }
-    ++scanned;
+    EXPECT_GT(scanned, 0) << "no sources found in " << layer;
   }
-  EXPECT_GT(scanned, 0) << "no engine sources found";
 }
 
 // The platform layer is what the programs stand on: it includes its own
@@ -34,7 +37,7 @@ TEST(Layering, EngineIncludesNoToolkitHeader) {
 TEST(Layering, PlatformIncludesNothingAboveIt) {
   const fs::path source(STINTOR_SOURCE_DIR);
   std::set<std::string> above;
-  for (const char* layer : {"engine", "win", "dos"}) {
+  for (const char* layer : {"engine", "win", "dos", "report"}) {
     for (const auto& entry : fs::recursive_directory_iterator(source / layer)) {
       if (entry.path().extension() == ".h") above.insert(entry.path().filename().string());
     }

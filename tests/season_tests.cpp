@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/dos_path.h"
+#include "html_check.h"
 #include "sim_formats.h"
 #include "test_support.h"
 
@@ -51,7 +52,7 @@ const DemoRace Races[] = {
 constexpr int RaceCount = static_cast<int>(std::size(Races));
 
 std::string Nn(int race) {
-  char text[8];
+  char text[16];
   std::snprintf(text, sizeof text, "%02d", race);
   return text;
 }
@@ -169,6 +170,46 @@ std::vector<std::string> StandingsLines(int race, std::vector<Standing> rows, in
   return lines;
 }
 
+constexpr const char* DemoPlayer = "Robin Ashdale";
+
+// The standings rows of the season page, as the page writes them.
+std::vector<std::string> PageStandingRows(std::vector<Standing> rows) {
+  StableSortBy(rows, &Standing::points);
+  std::vector<std::string> lines;
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    const Standing& s = rows[k];
+    std::string row = s.name == DemoPlayer ? "<tr class=\"player\">" : "<tr>";
+    for (const int v : {static_cast<int>(k) + 1, s.carNumber}) row += "<td>" + std::to_string(v) + "</td>";
+    row += "<td class=\"driver\">" + s.name + "</td>";
+    for (const int v : {s.points, s.starts, s.wins, s.poles, s.laps, s.led, s.top5, s.top10, s.best,
+                        s.worst}) {
+      row += "<td>" + std::to_string(v) + "</td>";
+    }
+    lines.push_back(row + "</tr>");
+  }
+  return lines;
+}
+
+std::vector<std::string> PageSection(const std::string& page, const std::string& start,
+                                     const std::string& end) {
+  const std::size_t from = page.find(start);
+  if (from == std::string::npos) return {};
+  const std::string part = page.substr(from, page.find(end, from) - from);
+  std::vector<std::string> rows;
+  for (std::size_t at = part.find("<tr"); at != std::string::npos; at = part.find("<tr", at + 1)) {
+    const std::size_t close = part.find("</tr>", at) + 5;
+    const std::string row = part.substr(at, close - at);
+    if (row.find("<th") == std::string::npos) rows.push_back(row);
+  }
+  return rows;
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
 // A DOS text file's lines.
 std::vector<std::string> FileLines(const fs::path& file) {
   const std::string text = ReadText(file);
@@ -274,10 +315,45 @@ class DemoSeason {
   bool generated = false;
 };
 
-void PlaySeason(const Front& front) {
+using RaceResults = std::vector<std::vector<ResultLine>>;
+
+// After the last race: every race's result on the page, and a page that a
+// strict checker passes.
+void CheckFinalPage(const std::string& page, const RaceResults& results) {
+  EXPECT_EQ(HtmlProblems(page), std::vector<std::string>{});
+  for (std::size_t r = 0; r < results.size(); ++r) {
+    const std::string nn = Nn(static_cast<int>(r) + 1);
+    SCOPED_TRACE("page, race " + nn);
+    const std::vector<std::string> rows =
+        PageSection(page, "<article class=\"race\" id=\"race-" + nn + "\">", "</article>");
+    const std::vector<Standing> scored = ScoreRace(results[r]);
+    std::vector<std::string> wanted;
+    for (const ResultLine& line : results[r]) {
+      const auto points = std::find_if(scored.begin(), scored.end(),
+                                       [&](const Standing& s) { return s.name == line.name; });
+      std::string row = "<td>" + std::to_string(line.finish) + "</td><td>" +
+                        std::to_string(line.carNumber) + "</td><td class=\"driver\">" + line.name;
+      if (line.start == 1) row += "<span class=\"pole\" title=\"started first\">pole</span>";
+      row += "</td><td>" + std::to_string(line.laps) + "</td><td>" + std::to_string(line.led) +
+             "</td><td>" + std::to_string(points->points) + "</td>";
+      wanted.push_back(row);
+    }
+    std::vector<std::string> shown;
+    for (const std::string& row : rows) {
+      if (row.find("<td class=\"bonus\"") == std::string::npos) continue;  // qualifying
+      const std::size_t open = row.find('>') + 1;
+      shown.push_back(row.substr(open, row.find("<td class=\"bonus\"") - open));
+    }
+    EXPECT_EQ(shown, wanted);
+  }
+}
+
+void PlaySeason(const Front& front,
+                const std::function<void(const DemoSeason&, const RaceResults&)>& atEnd = {}) {
   DemoSeason season;
   ASSERT_TRUE(season.generated);
   std::vector<Standing> table;
+  RaceResults results;
   for (int race = 1; race <= RaceCount; ++race) {
     SCOPED_TRACE("race " + Nn(race));
     const std::vector<ResultLine> result = season.WriteSessions(race);
@@ -296,7 +372,23 @@ void PlaySeason(const Front& front) {
               StandingsLines(race, table, front.ruleWidth));
     EXPECT_EQ(SimFiles(season.sim), simFilesBefore);
     EXPECT_EQ(ReadBytes(season.util / front.settingsFile).at(0), race + 1 + 0x5A);
+
+    // The page shows this race's standings, and each chart one race more.
+    const std::string page = ReadText(season.util / "season.html");
+    EXPECT_NE(page.find("Season standings after Race No " + Nn(race) + " at '" +
+                        Races[race - 1].event + "'"),
+              std::string::npos);
+    EXPECT_EQ(PageSection(page, "<table class=\"standings\">", "</table>"),
+              PageStandingRows(table));
+    EXPECT_EQ(Occurrences(page, "class=\"race-tick\""), 2 * static_cast<std::size_t>(race));
+    EXPECT_NE(page.find("id=\"points-chart\" viewBox=\"0 0 760 340\" role=\"img\" aria-label=\"Points "
+                        "after each race\" data-races=\"" +
+                        std::to_string(race) + "\""),
+              std::string::npos);
+    results.push_back(result);
   }
+  CheckFinalPage(ReadText(season.util / "season.html"), results);
+  if (atEnd) atEnd(season, results);
   const Bytes settings = ReadBytes(season.util / front.settingsFile);
   const Bytes seasonTable = ReadBytes(season.util / front.pointsTable);
   front.startAfterSeason(season.util);

@@ -153,6 +153,29 @@ TEST_F(SessionTest, ASettingsFileThatCannotTakeTheNextRaceIsNamedBare) {
   EXPECT_EQ(ui.notices[0].text, "stinta.ini");
 }
 
+// The page follows every standings step; one that cannot be written is
+// said and changes nothing else: the season has moved on all the same.
+TEST_F(SessionTest, TheSeasonPageFollowsTheStandingsOrIsSaidToFail) {
+  WriteStoredRace();
+  fs::create_directory(ws.util / "season.html");
+  EXPECT_EQ(MakeStandings(engine), SessionOutcome::Done);
+  ASSERT_EQ(Shown(), std::vector{Message::SeasonPageNotWritten});
+  EXPECT_EQ(ui.notices[0].text, "season.html");
+  EXPECT_EQ(SettingsRace(), 6);
+  const std::string table = test::ReadText(ws.util / "stintor.pts");
+  const std::string standings = test::ReadText(ws.util / "05stand.stn");
+
+  fs::remove(ws.util / "season.html");
+  ui.notices.clear();
+  EXPECT_EQ(MakeStandings(engine), SessionOutcome::Done);
+  EXPECT_TRUE(ui.notices.empty());
+  const std::string page = test::ReadText(ws.util / "season.html");
+  EXPECT_NE(page.find("Season standings after Race No 05"), std::string::npos);
+  EXPECT_NE(page.find("<td class=\"driver\">Al One</td><td>"), std::string::npos);
+  EXPECT_NE(test::ReadText(ws.util / "stintor.pts"), table) << "the race was merged again";
+  EXPECT_EQ(test::ReadText(ws.util / "05stand.stn").size(), standings.size());
+}
+
 TEST_F(SessionTest, TheQualifyingReportIsLookedForInTheUtilityFolder) {
   EXPECT_FALSE(QualifyingReportExists(engine));
   test::WriteText(ws.sim / "05qual_r.stn", "in the working directory\n");
