@@ -211,9 +211,12 @@ std::string LineChart(const char* id, const char* label, const char* yTitle,
   const std::size_t n = raceLabels.size();
   const double plotWidth = ChartWidth - Left - Right;
   const double plotHeight = ChartHeight - Top - Bottom;
+  // The first and the last race stand off the axes.
+  constexpr double Inset = 24;
   auto x = [&](std::size_t i) {
-    return n <= 1 ? Left + plotWidth / 2
-                  : Left + plotWidth * static_cast<double>(i) / static_cast<double>(n - 1);
+    if (n <= 1) return Left + plotWidth / 2;
+    return Left + Inset +
+           (plotWidth - 2 * Inset) * static_cast<double>(i) / static_cast<double>(n - 1);
   };
   auto y = [&](double v) {
     double share = (v - axis.low) / (axis.high - axis.low);

@@ -428,6 +428,11 @@ Options:
               is left alone.
   -h, --help  show this text
 
+A table that held drivers before race 1 (one kept from an earlier season,
+which the programs merge into, or one a race of type 2 needs at its start)
+cannot be recomputed: --check shows its extra drivers, and --rebuild would
+keep them only in Stintor.pts.bak.
+
 Like the programs, every run first takes the utility folder (it is refused
 while a program runs on it) and finishes what an interrupted run of a
 program left. A line is printed for each race as it is scored.

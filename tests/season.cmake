@@ -4,8 +4,10 @@ if(STINTOR_BUILD_WIN OR STINTOR_BUILD_DOS)
   stintor_add_test(season_tests season_tests.cpp LIBS stintor_sim_formats)
   target_compile_definitions(season_tests PRIVATE
     STINTOR_SEASON_SIM="$<TARGET_FILE:stintor_sim>"
-    STINTOR_SEASON_DEMO="$<TARGET_FILE:stintor_demo>")
-  add_dependencies(season_tests stintor_sim stintor_demo)
+    STINTOR_SEASON_DEMO="$<TARGET_FILE:stintor_demo>"
+    STINTOR_REPORT_PROGRAM="$<TARGET_FILE:stintor_report>"
+    STINTOR_PAGE_SCREENSHOT="${CMAKE_BINARY_DIR}/screenshots/season.png")
+  add_dependencies(season_tests stintor_sim stintor_demo stintor_report)
   if(STINTOR_BUILD_WIN)
     target_link_libraries(season_tests PRIVATE stintor_win_test_support)
     target_compile_definitions(season_tests PRIVATE STINTOR_SEASON_STINTORW)

@@ -10,11 +10,16 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "build_config.h"
 #include "host/dos_path.h"
+#include "host/text_file.h"
 #include "html_check.h"
+#include "season_replay.h"
+#include "season_table.h"
 #include "sim_formats.h"
 #include "test_support.h"
 
@@ -179,10 +184,11 @@ std::vector<std::string> PageStandingRows(std::vector<Standing> rows) {
   for (std::size_t k = 0; k < rows.size(); ++k) {
     const Standing& s = rows[k];
     std::string row = s.name == DemoPlayer ? "<tr class=\"player\">" : "<tr>";
-    for (const int v : {static_cast<int>(k) + 1, s.carNumber}) row += "<td>" + std::to_string(v) + "</td>";
+    for (const int v : {static_cast<int>(k) + 1, s.carNumber})
+      row += "<td>" + std::to_string(v) + "</td>";
     row += "<td class=\"driver\">" + s.name + "</td>";
-    for (const int v : {s.points, s.starts, s.wins, s.poles, s.laps, s.led, s.top5, s.top10, s.best,
-                        s.worst}) {
+    for (const int v :
+         {s.points, s.starts, s.wins, s.poles, s.laps, s.led, s.top5, s.top10, s.best, s.worst}) {
       row += "<td>" + std::to_string(v) + "</td>";
     }
     lines.push_back(row + "</tr>");
@@ -381,10 +387,11 @@ void PlaySeason(const Front& front,
     EXPECT_EQ(PageSection(page, "<table class=\"standings\">", "</table>"),
               PageStandingRows(table));
     EXPECT_EQ(Occurrences(page, "class=\"race-tick\""), 2 * static_cast<std::size_t>(race));
-    EXPECT_NE(page.find("id=\"points-chart\" viewBox=\"0 0 760 340\" role=\"img\" aria-label=\"Points "
-                        "after each race\" data-races=\"" +
-                        std::to_string(race) + "\""),
-              std::string::npos);
+    EXPECT_NE(
+        page.find("id=\"points-chart\" viewBox=\"0 0 760 340\" role=\"img\" aria-label=\"Points "
+                  "after each race\" data-races=\"" +
+                  std::to_string(race) + "\""),
+        std::string::npos);
     results.push_back(result);
   }
   CheckFinalPage(ReadText(season.util / "season.html"), results);
@@ -423,18 +430,20 @@ void PlayStintorwWeekend(const fs::path& util, std::size_t) {
   }
 }
 
-TEST(Season, TheDemoSeasonThroughStintorw) {
-  PlaySeason({"stinta.ini", "Stintor.pts", 97, PlayStintorwWeekend, [](const fs::path& util) {
-                fs::current_path(util);
-                ScriptedUser user;
-                Program program;
-                EXPECT_FALSE(StartProgram(StintorwConfig, program));
-                ASSERT_EQ(user.boxes.size(), 1u);
-                EXPECT_TRUE(win::test::Describe(user.boxes[0])
-                                .starts_with("Warning ! | warning | ok | Your season is over !!!"))
-                    << win::test::Describe(user.boxes[0]);
-              }});
+Front StintorwFront() {
+  return {"stinta.ini", "Stintor.pts", 97, PlayStintorwWeekend, [](const fs::path& util) {
+            fs::current_path(util);
+            ScriptedUser user;
+            Program program;
+            EXPECT_FALSE(StartProgram(StintorwConfig, program));
+            ASSERT_EQ(user.boxes.size(), 1u);
+            EXPECT_TRUE(win::test::Describe(user.boxes[0])
+                            .starts_with("Warning ! | warning | ok | Your season is over !!!"))
+                << win::test::Describe(user.boxes[0]);
+          }};
 }
+
+TEST(Season, TheDemoSeasonThroughStintorw) { PlaySeason(StintorwFront()); }
 #endif
 
 #ifdef STINTOR_SEASON_STINTA_B
@@ -462,27 +471,230 @@ StintaBRun RunStintaB(const fs::path& util, const std::string& keys) {
   return run;
 }
 
-TEST(Season, TheDemoSeasonThroughStintaB) {
-  PlaySeason({"stinta.ini", "stintor.pts", 96,
-              [](const fs::path& util, std::size_t drivers) {
-                // Install box, '1', start box, no sim parameters, done box,
-                // grid screen, 'y' to race, the same for the race, 'y' to
-                // the standings, a key after each 29 drivers and at the end
-                // of the standings, done box.
-                const StintaBRun run =
-                    RunStintaB(util, " 1 \r  y \r  y" + std::string(drivers / 29 + 1, ' ') + " ");
-                ASSERT_EQ(run.status, 0) << run.out;
-                EXPECT_TRUE(run.out.ends_with("\n\nBye for now ! See you soon !\n")) << run.out;
-              },
-              [](const fs::path& util) {
-                // Only the season-over box, then the end without the farewell.
-                const StintaBRun run = RunStintaB(util, " ");
-                EXPECT_EQ(run.status, 1);
-                EXPECT_EQ(run.out, "");
-                EXPECT_EQ(run.screens, 1);
-              }});
+Front StintaBFront() {
+  return {"stinta.ini", "stintor.pts", 96,
+          [](const fs::path& util, std::size_t drivers) {
+            // Install box, '1', start box, no sim parameters, done box,
+            // grid screen, 'y' to race, the same for the race, 'y' to
+            // the standings, a key after each 29 drivers and at the end
+            // of the standings, done box.
+            const StintaBRun run =
+                RunStintaB(util, " 1 \r  y \r  y" + std::string(drivers / 29 + 1, ' ') + " ");
+            ASSERT_EQ(run.status, 0) << run.out;
+            EXPECT_TRUE(run.out.ends_with("\n\nBye for now ! See you soon !\n")) << run.out;
+          },
+          [](const fs::path& util) {
+            // Only the season-over box, then the end without the farewell.
+            const StintaBRun run = RunStintaB(util, " ");
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.screens, 1);
+          }};
 }
+
+TEST(Season, TheDemoSeasonThroughStintaB) { PlaySeason(StintaBFront()); }
 #endif
+
+// The demo season through one of the programs built, for the season report.
+void PlayDemoSeason(const std::function<void(const DemoSeason&, const RaceResults&)>& atEnd) {
+#ifdef STINTOR_SEASON_STINTORW
+  PlaySeason(StintorwFront(), atEnd);
+#else
+  PlaySeason(StintaBFront(), atEnd);
+#endif
+}
+
+struct Rendered {
+  bool ran = false;
+  std::string console;  // the page's console messages, one a line
+};
+
+// Headless Chromium renders the page into a screenshot; its log says what
+// the page's console received.
+Rendered RenderInChromium(const fs::path& page, const fs::path& screenshot) {
+  TempDir profile;
+  const fs::path log = profile.path() / "chromium.log";
+  const std::string command =
+      "timeout 90 chromium --headless --no-sandbox --disable-gpu --no-first-run "
+      "--disable-extensions --hide-scrollbars --user-data-dir='" +
+      (profile.path() / "profile").string() +
+      "' --enable-logging=stderr --v=0 --window-size=1100,1960 --screenshot='" +
+      screenshot.string() + "' 'file://" + page.string() + "' > '" + log.string() + "' 2>&1";
+  Rendered rendered;
+  rendered.ran = std::system(command.c_str()) == 0;
+  std::istringstream lines(ReadText(log));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find(":CONSOLE") != std::string::npos) rendered.console += line + "\n";
+  }
+  return rendered;
+}
+
+bool ChromiumInstalled() { return std::system("command -v chromium > /dev/null 2>&1") == 0; }
+
+TEST(SeasonReport, TheDemoPageRendersInHeadlessChromiumWithoutConsoleErrors) {
+  if (!ChromiumInstalled()) {
+    GTEST_SKIP() << "chromium is not installed (scripts/install-deps installs Debian's "
+                    "chromium): the season page is not rendered";
+  }
+  // The log shows what a page writes to its console.
+  TempDir dir;
+  WriteText(dir.path() / "noisy.html",
+            "<!DOCTYPE html><html><body><script>console.error('boom')</script></body></html>");
+  const Rendered noisy = RenderInChromium(dir.path() / "noisy.html", dir.path() / "noisy.png");
+  ASSERT_TRUE(noisy.ran);
+  EXPECT_NE(noisy.console.find("boom"), std::string::npos) << "the console is not seen";
+
+  PlayDemoSeason([](const DemoSeason& season, const RaceResults&) {
+    const fs::path screenshot = STINTOR_PAGE_SCREENSHOT;
+    fs::create_directories(screenshot.parent_path());
+    fs::remove(screenshot);
+    const Rendered rendered = RenderInChromium(season.util / "season.html", screenshot);
+    EXPECT_TRUE(rendered.ran);
+    EXPECT_EQ(rendered.console, "");
+    ASSERT_TRUE(fs::exists(screenshot));
+    EXPECT_GT(fs::file_size(screenshot), 20000u) << "an empty picture";
+  });
+}
+
+struct ReportRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+ReportRun RunReport(const fs::path& util, const std::string& option) {
+  const fs::path out = util.parent_path() / "report.out";
+  const fs::path err = util.parent_path() / "report.err";
+  const std::string command = "'" STINTOR_REPORT_PROGRAM "' " + option + " '" + util.string() +
+                              "' > '" + out.string() + "' 2> '" + err.string() + "'";
+  const int raw = std::system(command.c_str());
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(out), ReadText(err)};
+}
+
+// The table of the whole season in the folder, whichever program named it.
+fs::path TableIn(const fs::path& util) {
+  return fs::exists(util / "Stintor.pts") ? util / "Stintor.pts" : util / "stintor.pts";
+}
+
+// The table as a season gives it when each race is counted once.
+std::vector<std::string> ScoredTable(const RaceResults& results) {
+  std::vector<Standing> table;
+  for (const auto& result : results) {
+    const std::vector<Standing> rows = ScoreRace(result);
+    if (table.empty()) {
+      table = rows;
+    } else {
+      MergeRace(table, rows);
+    }
+  }
+  return TableLines(table);
+}
+
+// stintor_report on the demo season: a table that matches, one with a
+// changed figure, one with a race merged twice, and a mended race result.
+TEST(SeasonReport, CheckAndRebuildTheDemoSeasonTable) {
+  PlayDemoSeason([](const DemoSeason& season, const RaceResults& results) {
+    const fs::path& util = season.util;
+    const Bytes played = ReadBytes(TableIn(util));
+    const std::string progress =
+        "race 01, Ashford 250 at ashford: 25 drivers scored\n"
+        "race 02, Pine Crest 150 at pinecrst: 28 drivers scored\n"
+        "race 03, Red Mesa Road Race at redmesa: 31 drivers scored\n"
+        "race 04, Lakeview 200 at lakeview: 30 drivers scored\n";
+    {
+      SCOPED_TRACE("untouched");
+      const ReportRun check = RunReport(util, "--check");
+      EXPECT_EQ(check.status, 0) << check.err;
+      EXPECT_EQ(check.out,
+                progress + "Stintor.pts matches the table recomputed from races 01 to 04\n");
+      // Rebuilt from nothing, it is the table the program wrote, byte for byte.
+      const fs::path aside = util.parent_path() / "played.pts";
+      fs::rename(TableIn(util), aside);
+      EXPECT_EQ(RunReport(util, "--rebuild").status, 0);
+      EXPECT_EQ(ReadBytes(TableIn(util)), played);
+      EXPECT_FALSE(fs::exists(util / "Stintor.pts.bak")) << "there was no table to keep";
+      fs::remove(TableIn(util));
+      fs::rename(aside, TableIn(util));
+    }
+    {
+      SCOPED_TRACE("a changed figure");
+      std::string text(played.begin(), played.end());
+      const std::string first = text.substr(0, text.find(' '));
+      const std::string changed = std::to_string(std::stoi(first) + 7);
+      text.replace(0, first.size(), changed);
+      WriteText(TableIn(util), text);
+      const ResultRow row = SeasonRowFromLine(text.substr(0, text.find('\n')));
+      const ReportRun check = RunReport(util, "--check");
+      EXPECT_EQ(check.status, 1);
+      EXPECT_EQ(check.out, progress + "Stintor.pts: " + row.driverName + ": points " + changed +
+                               ", recomputed " + first +
+                               "\nStintor.pts: 1 difference from the table recomputed from races "
+                               "01 to 04\n");
+      const ReportRun rebuild = RunReport(util, "--rebuild");
+      EXPECT_EQ(rebuild.status, 0) << rebuild.err;
+      EXPECT_NE(rebuild.out.find("the old table is kept as Stintor.pts.bak"), std::string::npos);
+      EXPECT_EQ(ReadBytes(TableIn(util)), played);
+      EXPECT_EQ(ReadText(util / "Stintor.pts.bak"), text);
+      // A second rebuild never overwrites the backup.
+      WriteText(TableIn(util), text + "garbage\r\n");
+      const ReportRun again = RunReport(util, "--rebuild");
+      EXPECT_EQ(again.status, 6);
+      EXPECT_NE(again.err.find("Stintor.pts.bak already holds an older table"), std::string::npos);
+      EXPECT_EQ(ReadText(util / "Stintor.pts.bak"), text);
+      EXPECT_EQ(ReadText(TableIn(util)), text + "garbage\r\n");
+      fs::remove(util / "Stintor.pts.bak");
+    }
+    {
+      SCOPED_TRACE("a race merged twice");
+      RecordingUi ui;
+      Engine engine{StintorReportConfig, ui};
+      engine.paths.utilityDir = Dos(util);
+      const auto replay = ReplaySeason(engine, 4);
+      ASSERT_TRUE(replay);
+      host::TextReader table =
+          host::TextReader::FromBytes(std::string(played.begin(), played.end()));
+      WriteText(TableIn(util), host::ToDosText(SeasonTableText(replay->races[2].raceRows,
+                                                               SeasonTableLines(table))));
+      const ReportRun check = RunReport(util, "--check");
+      EXPECT_EQ(check.status, 1);
+      EXPECT_NE(check.out.find("Stintor.pts: it holds race 03 twice\n"), std::string::npos)
+          << check.out;
+      EXPECT_NE(check.out.find(": starts 5, recomputed 4\n"), std::string::npos) << check.out;
+      EXPECT_EQ(RunReport(util, "--rebuild").status, 0);
+      EXPECT_EQ(ReadBytes(TableIn(util)), played);
+      fs::remove(util / "Stintor.pts.bak");
+    }
+    {
+      SCOPED_TRACE("a mended race result");
+      // Race 2's first two result lines change places, as a player who
+      // mended a wrongly saved result would have them.
+      const fs::path stored = util / "02race.stn";
+      std::vector<std::string> lines;
+      std::istringstream in(ReadText(stored));
+      for (std::string line; std::getline(in, line);) lines.push_back(line);
+      std::size_t first = 0;
+      for (int nonBlank = 0; first < lines.size(); ++first) {
+        if (lines[first] != "" && lines[first] != "\r" && ++nonBlank == 8) break;
+      }
+      ASSERT_LT(first + 1, lines.size());
+      std::swap(lines[first], lines[first + 1]);
+      std::string text;
+      for (const std::string& line : lines) text += line + "\n";
+      WriteText(stored, text);
+      RaceResults mended = results;
+      std::swap(mended[1][0], mended[1][1]);
+      EXPECT_EQ(RunReport(util, "--check").status, 1);
+      EXPECT_EQ(RunReport(util, "--rebuild").status, 0);
+      EXPECT_EQ(FileLines(TableIn(util)), ScoredTable(mended));
+      EXPECT_NE(FileLines(TableIn(util)), ScoredTable(results));
+      EXPECT_EQ(ReadBytes(util / "Stintor.pts.bak"), played);
+      // The rest of the season keeps its bytes; the page follows the table.
+      EXPECT_NE(ReadText(util / "season.html").find(mended[1][0].name), std::string::npos);
+      fs::remove(util / "Stintor.pts.bak");
+      WriteBytes(TableIn(util), played);
+    }
+  });
+}
 
 }  // namespace
 }  // namespace stintor::test
