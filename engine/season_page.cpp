@@ -104,6 +104,11 @@ std::string Fixed(double value, int decimals) {
 
 std::string Num(std::int64_t value) { return std::to_string(value); }
 
+// Appends the pieces in order, without a temporary string for each join.
+void Put(std::string& out, std::initializer_list<std::string_view> pieces) {
+  for (const std::string_view piece : pieces) out += piece;
+}
+
 std::string Cell(const std::string& html, const char* cls = nullptr) {
   return cls == nullptr ? "<td>" + html + "</td>"
                         : std::string("<td class=\"") + cls + "\">" + html + "</td>";
@@ -229,19 +234,19 @@ std::string LineChart(const char* id, const char* label, const char* yTitle,
                     "\" xmlns=\"http://www.w3.org/2000/svg\">";
   for (const double v : axis.ticks) {
     const std::string yy = Coord(y(v));
-    svg += "<line class=\"grid\" x1=\"" + Coord(Left) + "\" y1=\"" + yy + "\" x2=\"" +
-           Coord(ChartWidth - Right) + "\" y2=\"" + yy + "\"/>";
-    svg += "<text x=\"" + Coord(Left - 6) + "\" y=\"" + Coord(y(v) + 4) +
-           "\" text-anchor=\"end\">" + Num(std::llround(v)) + "</text>";
+    Put(svg, {"<line class=\"grid\" x1=\"", Coord(Left), "\" y1=\"", yy, "\" x2=\"",
+              Coord(ChartWidth - Right), "\" y2=\"", yy, "\"/>"});
+    Put(svg, {"<text x=\"", Coord(Left - 6), "\" y=\"", Coord(y(v) + 4), "\" text-anchor=\"end\">",
+              Num(std::llround(v)), "</text>"});
   }
   svg += "<line class=\"axis\" x1=\"" + Coord(Left) + "\" y1=\"" + Coord(Top) + "\" x2=\"" +
          Coord(Left) + "\" y2=\"" + Coord(ChartHeight - Bottom) + "\"/>";
   svg += "<line class=\"axis\" x1=\"" + Coord(Left) + "\" y1=\"" + Coord(ChartHeight - Bottom) +
          "\" x2=\"" + Coord(ChartWidth - Right) + "\" y2=\"" + Coord(ChartHeight - Bottom) + "\"/>";
   for (std::size_t i = 0; i < n; ++i) {
-    svg += "<text class=\"race-tick\" x=\"" + Coord(x(i)) + "\" y=\"" +
-           Coord(ChartHeight - Bottom + 16) + "\" text-anchor=\"middle\">" + raceLabels[i] +
-           "</text>";
+    Put(svg,
+        {"<text class=\"race-tick\" x=\"", Coord(x(i)), "\" y=\"", Coord(ChartHeight - Bottom + 16),
+         "\" text-anchor=\"middle\">", raceLabels[i], "</text>"});
   }
   svg += "<text x=\"" + Coord(Left + plotWidth / 2) + "\" y=\"" + Coord(ChartHeight - 6) +
          "\" text-anchor=\"middle\">Race</text>";
@@ -249,6 +254,7 @@ std::string LineChart(const char* id, const char* label, const char* yTitle,
          ") rotate(-90)\" text-anchor=\"middle\">" + yTitle + "</text>";
   // The player's line last, so it lies on top.
   std::vector<const Series*> order;
+  order.reserve(series.size());
   for (const Series& s : series) order.push_back(&s);
   std::stable_partition(order.begin(), order.end(), [](const Series* s) { return !s->player; });
   for (const Series* s : order) {
@@ -257,9 +263,8 @@ std::string LineChart(const char* id, const char* label, const char* yTitle,
     std::string points;
     auto flush = [&] {
       if (!points.empty()) {
-        group += "<polyline fill=\"none\" stroke=\"" + std::string(s->color) +
-                 "\" stroke-width=\"" + width + "\" stroke-linejoin=\"round\" points=\"" + points +
-                 "\"/>";
+        Put(group, {"<polyline fill=\"none\" stroke=\"", s->color, "\" stroke-width=\"", width,
+                    "\" stroke-linejoin=\"round\" points=\"", points, "\"/>"});
       }
       points.clear();
     };

@@ -194,6 +194,7 @@ constexpr Field Fields[] = {
 // The drivers of a table by name, in file order.
 std::vector<ResultRow> Rows(const std::vector<std::string>& lines) {
   std::vector<ResultRow> rows;
+  rows.reserve(lines.size());
   for (const std::string& line : lines) rows.push_back(SeasonRowFromLine(line));
   return rows;
 }
