@@ -34,6 +34,7 @@ std::string UnattendedLogFile();
 // may hold '|' itself:
 //   box|<caption>|<error, warning or information>|<ok or retry-cancel>|<text>
 //   open-dialog|<title>|<filter>
+//   open-page|<host path> (browser.h)
 // So that a script can read the log line by line, a line feed in an entry is
 // written as the two characters \n, a carriage return as \r and a backslash
 // (as in every DOS path) as \\. The line returned ends with its line feed.
