@@ -379,6 +379,7 @@ std::string PositionsChart(const Season& season) {
 std::string StandingsSection(const Season& season) {
   const StandingsReport& s = season.standings;
   std::string html = "<section id=\"standings\"><h2>Standings</h2>";
+  if (season.lastRace == 0) return html + "<p class=\"note\">No race scored yet.</p></section>";
   html += "<p class=\"note\">Season standings after Race No " + HtmlText(s.raceNumberText) +
           " at '" + HtmlText(s.eventName) + "' ('" + HtmlText(s.trackName) + "' track)</p>";
   html += "<div class=\"scroll\"><table class=\"standings\"><thead>" +
