@@ -438,6 +438,22 @@ Like the programs, every run first takes the utility folder (it is refused
 while a program runs on it) and finishes what an interrupted run of a
 program left. A line is printed for each race as it is scored.
 
+Files, in the utility folder:
+  stintor.cal              the calendar (read)
+  stinta.ini, stintor.ini  the settings files of the programs (read)
+  NNrace.stn               the stored race result of race NN (read)
+  NNqual_r.stn             the qualifying report of race NN (read, page only)
+  Stintor.pts              the season table (read; written by --rebuild)
+  Stintor.pts.bak          the table before a --rebuild (written once)
+  season.html              the season page (written)
+  stintor.jnl              the programs' journal (finished, as at their start)
+and the sim's cars\t_player.car (read, for the player's name).
+
+Examples:
+  stintor_report ~/Stintor            write ~/Stintor/season.html
+  stintor_report --check              check the table of the current folder
+  stintor_report --rebuild ~/Stintor  put the table right after a mended race
+
 Exit status:
   0  the page was written, the table matches, or the table was rebuilt
   1  --check found differences; each is printed
