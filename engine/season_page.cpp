@@ -366,10 +366,11 @@ std::string PositionsChart(const Season& season) {
   Axis axis;
   axis.inverted = true;
   axis.low = 1;
-  const double step = last <= 10 ? 1 : 5;
+  // A damaged result's far-off position widens the steps, not their number.
+  const double step = last <= 10 ? 1 : std::max(5.0, NiceStep(last, 6));
   axis.high = std::max(2.0, std::ceil(last / step) * step);
   axis.ticks.push_back(1);
-  for (double v = step == 1 ? 2 : 5; v <= axis.high; v += step) axis.ticks.push_back(v);
+  for (double v = step == 1 ? 2 : step; v <= axis.high; v += step) axis.ticks.push_back(v);
   return LineChart("positions-chart", "Finishing position in each race", "Position",
                    RaceLabels(season), series, axis);
 }

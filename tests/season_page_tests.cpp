@@ -215,6 +215,26 @@ TEST_F(SeasonPage, TheOverviewLeadersChartsAndCalendar) {
   EXPECT_EQ(Rows("average")[1], "player:Pat Player|2|1.50|1|2|");
 }
 
+// Figures no race gives, from a damaged or hand-made result, still make a
+// page of a few axis lines.
+TEST_F(SeasonPage, FarOffFiguresKeepThePageWhole) {
+  test::WriteText(dir.path() / "02race.stn",
+                  StoredRace({{2000000000, 1, 7, Player, 2000000000, 2000000000},
+                              {-5, 3, 22, "Bo Two", 0, 0}}));
+  const std::string far = SeasonPageHtml(engine);
+  EXPECT_EQ(test::HtmlProblems(far), std::vector<std::string>{});
+  for (const char* chart : {"points-chart", "positions-chart"}) {
+    const std::size_t at = far.find(std::string("id=\"") + chart + "\"");
+    const std::string svg = far.substr(at, far.find("</svg>", at) - at);
+    std::size_t lines = 0;
+    for (std::size_t c = svg.find("class=\"grid\""); c != std::string::npos;
+         c = svg.find("class=\"grid\"", c + 1)) {
+      ++lines;
+    }
+    EXPECT_LE(lines, 12u) << chart;
+  }
+}
+
 // The report read back as BuildStartingGrid writes it, in both modes; a
 // name longer than its field moves the figures right.
 TEST(QualifyingReportRead, BothModesAndALongName) {
