@@ -97,12 +97,15 @@ std::string NameField(std::string_view line) { return host::NameAt(line, NameCol
 std::string MergedTable(std::span<const ResultRow> raceRows,
                         const std::vector<std::string>& oldLines) {
   std::vector<ResultRow> race(raceRows.begin(), raceRows.end());
-  NameFields fields;
-  for (const std::string& line : oldLines) fields.insert(NameField(line));
+  std::vector<std::string> lineFields;
+  lineFields.reserve(oldLines.size());
+  for (const std::string& line : oldLines) lineFields.push_back(NameField(line));
+  const NameFields fields(lineFields.begin(), lineFields.end());
 
   std::string table;
-  for (const std::string& line : oldLines) {
-    const int owner = LineOwner(race, line, NameField(line), fields, NameIn);
+  for (std::size_t i = 0; i < oldLines.size(); ++i) {
+    const std::string& line = oldLines[i];
+    const int owner = LineOwner(race, line, lineFields[i], fields, NameIn);
     if (owner < 0) {
       table += line;
       continue;
@@ -117,12 +120,15 @@ std::string MergedTable(std::span<const ResultRow> raceRows,
   // not some other race driver's own has a name field within his name.
   NameFields raceNames;
   for (const ResultRow& row : race) raceNames.insert(row.driverName);
+  std::vector<std::string_view> othersFields;
+  for (const std::string& field : lineFields) {
+    if (!raceNames.contains(field)) othersFields.push_back(field);
+  }
   for (const ResultRow& row : race) {
     const bool own = !row.driverName.empty() && fields.contains(row.driverName);
-    const bool known = own || std::any_of(oldLines.begin(), oldLines.end(), [&](const auto& line) {
-                         const std::string field = NameField(line);
-                         return !raceNames.contains(field) && NameIn(row.driverName, field);
-                       });
+    const bool known =
+        own || std::any_of(othersFields.begin(), othersFields.end(),
+                           [&](std::string_view field) { return NameIn(row.driverName, field); });
     if (!known) AppendRowLine(table, row);
   }
   return table;
