@@ -45,6 +45,16 @@ const Harness harnesses[] = {
        fw.Write(fw.workspace().util / "01race.stn", ValidRaceResult());
        RunScoring(fw);
      }},
+    {"qualifying_report", [](const test::Workspace& ws) { return ws.util / "01qual_r.stn"; },
+     [](FuzzWorkspace& fw) {
+       fw.Write(fw.workspace().util / "01race.stn", ValidRaceResult());
+       RunSeasonPage(fw);
+     }},
+    {"season_page", [](const test::Workspace& ws) { return ws.util / "01race.stn"; },
+     [](FuzzWorkspace& fw) {
+       fw.Write(fw.workspace().util / "01qual_r.stn", ValidQualifyingReport());
+       RunSeasonPage(fw);
+     }},
 };
 
 const Harness& ThisHarness() {

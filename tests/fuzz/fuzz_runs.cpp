@@ -5,6 +5,7 @@
 #include "entry_table.h"
 #include "qualifying.h"
 #include "scoring.h"
+#include "season_page.h"
 #include "test_support.h"
 
 namespace stintor::fuzz {
@@ -33,6 +34,18 @@ std::vector<std::uint8_t> ValidSeasonTable() {
   return {text.begin(), text.end()};
 }
 
+std::vector<std::uint8_t> ValidQualifyingReport() {
+  const std::string text =
+      "          Qualifying order in Race No 01 at daytona track\r\n\r\n"
+      "Pos.  Driver                                qual_speed    qual_time\r\n" +
+      std::string(69, '-') +
+      "\r\n"
+      "1      Driver Number1                            181.000       49.724\r\n"
+      "2      Driver Number0                            180.000       50.000\r\n"
+      "3      Driver Number2                            179.500       50.139\r\n";
+  return {text.begin(), text.end()};
+}
+
 void RunEntryTable(FuzzWorkspace& fw) {
   auto engine = fw.PreparedEngine();
   if (!engine) return;
@@ -57,6 +70,13 @@ void RunScoring(FuzzWorkspace& fw) {
   auto engine = fw.PreparedEngine();
   if (!engine) return;
   ScoreRace(*engine);
+}
+
+void RunSeasonPage(FuzzWorkspace& fw) {
+  auto engine = fw.PreparedEngine();
+  if (!engine) return;
+  ScoreRace(*engine);
+  (void)WriteSeasonPage(*engine);
 }
 
 }  // namespace stintor::fuzz

@@ -18,6 +18,8 @@ std::vector<std::uint8_t> ValidRaceResult();
 std::vector<std::uint8_t> ValidUserQualifying();
 // A season table that knows two of the race's drivers and one other.
 std::vector<std::uint8_t> ValidSeasonTable();
+// The qualifying report the standings step wrote, in speed mode.
+std::vector<std::uint8_t> ValidQualifyingReport();
 // Entry table with its missing cars check, performance set in and out.
 void RunEntryTable(FuzzWorkspace& fw);
 // Entry table, the player's lap, the real list and the grid. The input goes
@@ -25,5 +27,8 @@ void RunEntryTable(FuzzWorkspace& fw);
 void RunGrid(FuzzWorkspace& fw);
 // Scoring of the stored race result, merged into a season table.
 void RunScoring(FuzzWorkspace& fw);
+// The standings step's scoring, then the season page from the season's
+// stored race results and qualifying reports.
+void RunSeasonPage(FuzzWorkspace& fw);
 
 }  // namespace stintor::fuzz
