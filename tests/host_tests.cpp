@@ -369,6 +369,46 @@ TEST(Files, FilesInMemoryBehaveAsOnTheDisk) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "memory")) << "nothing reached the disk";
 }
 
+// Between fuzz inputs the files in memory go back to what was kept, so an
+// input runs on the same files however many ran before it.
+TEST(Files, FilesInMemoryGoBackToWhatWasKept) {
+  TempDir dir;
+  test::WriteText(dir.path() / "a.txt", "a");
+  test::WriteText(dir.path() / "sub" / "b.txt", "b");
+  test::MemoryFileSystem memory;
+  memory.Load(dir.path());
+  memory.Keep();
+  host::UseFileSystem(&memory);
+  const std::string base = Dos(dir.path());
+  const auto text = [](const std::string& path) {
+    const auto bytes = host::ReadWholeFile(path);
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("(none)");
+  };
+  const auto names = [&](const std::string& folder) {
+    std::string all;
+    memory.FindName(folder, [&](std::string_view name) {
+      all += std::string(name) + ' ';
+      return false;
+    });
+    return all;
+  };
+  for (int run = 0; run < 2; ++run) {
+    EXPECT_EQ(host::WriteWholeFile(base + "\\a.txt", host::Bytes("changed")),
+              host::WriteOutcome::Written);
+    EXPECT_TRUE(host::Rename(base + "\\sub\\b.txt", base + "\\c.txt"));
+    host::File made = host::File::Create(base + "\\sub\\new.txt");
+    EXPECT_TRUE(made.Write(host::Bytes("new")));
+    made.Close();
+    memory.Restore();
+    EXPECT_EQ(text(base + "\\a.txt"), "a") << run;
+    EXPECT_EQ(text(base + "\\sub\\b.txt"), "b") << run;
+    EXPECT_EQ(text(base + "\\c.txt"), "(none)") << run;
+    EXPECT_EQ(text(base + "\\sub\\new.txt"), "(none)") << run;
+    EXPECT_EQ(names((dir.path() / "sub").string()), "b.txt ") << run;
+  }
+  host::UseFileSystem(nullptr);
+}
+
 TEST(Files, LittleEndianNumbers) {
   std::uint8_t bytes[4];
   host::StoreInt32(bytes, -2);

@@ -95,22 +95,13 @@ void MemoryFileSystem::Unlink(const std::string& absolute) {
   if (Node* parent = Find(ParentOf(absolute))) std::erase(parent->names, NameOf(absolute));
 }
 
-void MemoryFileSystem::Place(const std::string& absolute, std::shared_ptr<Node> node) {
-  if (node) {
-    Link(absolute, std::move(node));
-  } else {
-    Unlink(absolute);
-  }
-  renamed_.push_back(absolute);
-}
-
 void MemoryFileSystem::AddFolder(const std::string& absolute) {
   if (absolute != "/") AddFolder(ParentOf(absolute));
   if (Find(absolute) != nullptr) return;
   auto folder = std::make_shared<Node>();
   folder->folder = true;
   folder->mode = 0755;
-  Place(absolute, std::move(folder));
+  Link(absolute, std::move(folder));
 }
 
 void MemoryFileSystem::Load(const std::filesystem::path& root) {
@@ -128,7 +119,7 @@ void MemoryFileSystem::Load(const std::filesystem::path& root) {
       Node node;
       node.mode = perms;
       node.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-      Place(path, std::make_shared<Node>(std::move(node)));
+      Link(path, std::make_shared<Node>(std::move(node)));
     }
   }
   cwd_ = base;
@@ -139,7 +130,7 @@ void MemoryFileSystem::WriteFile(const std::string& path, std::span<const std::u
   const std::string& absolute = Absolute(path, made);
   Node* node = Find(absolute);
   if (node == nullptr || node->folder) {
-    Place(absolute, std::make_shared<Node>());
+    Link(absolute, std::make_shared<Node>());
     node = Find(absolute);
   }
   node->bytes.assign(bytes.begin(), bytes.end());
@@ -148,7 +139,6 @@ void MemoryFileSystem::WriteFile(const std::string& path, std::span<const std::u
 
 void MemoryFileSystem::Keep() {
   kept_.clear();
-  renamed_.clear();
   for (auto& [path, node] : nodes_) {
     node->changed = false;
     kept_.emplace(path, Kept{node, *node});
@@ -156,15 +146,19 @@ void MemoryFileSystem::Keep() {
 }
 
 void MemoryFileSystem::Restore() {
-  for (const std::string& path : renamed_) {
-    const auto kept = kept_.find(path);
-    if (kept == kept_.end()) {
-      Unlink(path);
-    } else {
-      Link(path, kept->second.node);
+  for (auto it = nodes_.begin(); it != nodes_.end();) {
+    const auto kept = kept_.find(it->first);
+    if (kept != kept_.end()) {
+      it->second = kept->second.node;
+      ++it;
+      continue;
     }
+    if (Node* parent = Find(ParentOf(it->first))) std::erase(parent->names, NameOf(it->first));
+    it = nodes_.erase(it);
   }
-  renamed_.clear();
+  for (const auto& [path, kept] : kept_) {
+    if (Find(path) == nullptr) Link(path, kept.node);
+  }
   for (auto& [path, kept] : kept_) {
     Node& node = *kept.node;
     if (!node.changed) continue;
@@ -181,7 +175,7 @@ std::shared_ptr<MemoryFileSystem::Node> MemoryFileSystem::Create(const std::stri
     return nullptr;
   }
   auto node = std::make_shared<Node>();
-  Place(absolute, node);
+  Link(absolute, node);
   return node;
 }
 
@@ -332,7 +326,7 @@ bool MemoryFileSystem::Remove(const std::string& path) {
   const std::string& absolute = Absolute(path, made);
   const Node* node = Find(absolute);
   if (node == nullptr || node->folder) return false;
-  Place(absolute, nullptr);
+  Unlink(absolute);
   return true;
 }
 
@@ -347,8 +341,8 @@ bool MemoryFileSystem::Rename(const std::string& from, const std::string& to) {
   }
   if (source == target) return true;
   auto node = it->second;
-  Place(source, nullptr);
-  Place(target, std::move(node));
+  Unlink(source);
+  Link(target, std::move(node));
   return true;
 }
 

@@ -77,15 +77,12 @@ class MemoryFileSystem final : public host::FileSystem {
   OpenFile* Descriptor(int fd);
   void AddFolder(const std::string& absolute);
   // Puts a node under a name, or takes the name away, with its entry in
-  // the folder; Place also remembers the name for Restore.
+  // the folder.
   void Link(const std::string& absolute, std::shared_ptr<Node> node);
   void Unlink(const std::string& absolute);
-  void Place(const std::string& absolute, std::shared_ptr<Node> node);
 
   std::unordered_map<std::string, std::shared_ptr<Node>> nodes_;
   std::unordered_map<std::string, Kept> kept_;
-  // The names whose node was placed or taken away since Keep.
-  std::vector<std::string> renamed_;
   std::vector<std::optional<OpenFile>> open_;
   std::string cwd_ = "/";
 };
