@@ -18,6 +18,7 @@ constexpr std::string_view Heading = "stintor journal 1";
 std::string Hex(std::span<const std::uint8_t> bytes) {
   static constexpr char Digits[] = "0123456789abcdef";
   std::string text;
+  text.reserve(2 * bytes.size());
   for (std::uint8_t b : bytes) {
     text += Digits[b >> 4];
     text += Digits[b & 15];
@@ -50,8 +51,13 @@ std::string JournalText(const Journal& journal) {
   std::string text = std::string(Heading) + "\n";
   if (journal.mergedRace >= 0) text += "merged " + std::to_string(journal.mergedRace) + "\n";
   for (const JournalEntry& e : journal.entries) {
-    text += std::string(e.kept ? "kept " : "run ") + std::to_string(e.offset) + " " +
-            Hex(e.original) + " " + e.file + "\n";
+    text += e.kept ? "kept " : "run ";
+    text += std::to_string(e.offset);
+    text += ' ';
+    text += Hex(e.original);
+    text += ' ';
+    text += e.file;
+    text += '\n';
   }
   return text;
 }
