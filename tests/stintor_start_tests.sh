@@ -100,7 +100,7 @@ EOF
 # so that no zenity of the machine answers.
 tools="$scratch/tools"
 mkdir -p "$tools"
-for tool in mkdir mktemp mv rm cat; do
+for tool in mkdir mktemp mv rm; do
   ln -s "$(command -v "$tool")" "$tools/$tool"
 done
 
