@@ -66,7 +66,7 @@ exit 1
 '
 # shellcheck disable=SC2016
 fake_program='#!/bin/sh
-{ printf "cwd %s\n" "$(pwd)"; printf "argc %s\n" "$#"; } > "$FAKE_STARTED"
+{ printf "cwd %s\n" "$(pwd)"; printf "argc %s\n" "$#"; for arg in "$@"; do printf "arg %s\n" "$arg"; done; } > "$FAKE_STARTED"
 exit 7
 '
 
