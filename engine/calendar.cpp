@@ -143,6 +143,18 @@ std::uint8_t WindDirectionCode(std::string_view text) {
   return value;
 }
 
+void TakeRaceFields(CurrentRace& race, const CalendarEntry& entry) {
+  race.eventName = entry.eventName;
+  race.trackName = entry.trackName;
+  race.carCount = entry.carCount;
+  race.aiStrength = entry.aiStrength;
+  race.realStrength = entry.realStrength;
+  race.raceType = entry.raceType;
+  race.temperature = entry.temperature;
+  race.windSpeed = entry.windSpeed;
+  race.windDirection = entry.windDirection;
+}
+
 int LoadCurrentRace(Engine& engine) {
   CalendarRead read = ReadRaceLine(engine);
   if (read.status != StartupOk) return read.status;
@@ -151,12 +163,11 @@ int LoadCurrentRace(Engine& engine) {
   WorkspacePaths& p = engine.paths;
 
   const CalendarEntry entry = ParseRaceLine(line);
-  race.eventName = entry.eventName;
+  TakeRaceFields(race, entry);
   if (entry.trackProblem != TrackProblem::None) {
     return Fail(engine, entry.trackProblem == TrackProblem::NoData ? Message::NoRaceData
                                                                    : Message::UnknownTrack);
   }
-  race.trackName = entry.trackName;
   // The track name names a folder and a file: it must stay inside tracks.
   if (!host::IsPlainFileName(race.trackName)) {
     return Fail(engine, Message::TrackNotFound, race.trackName);
@@ -164,14 +175,6 @@ int LoadCurrentRace(Engine& engine) {
   p.trackDir = host::ToLower(p.simDir + "tracks\\" + race.trackName + "\\");
   p.trackFile = host::ToLower(p.trackDir + race.trackName + ".dat");
   if (!host::Exists(p.trackFile)) return Fail(engine, Message::TrackNotFound, race.trackName);
-
-  race.carCount = entry.carCount;
-  race.aiStrength = entry.aiStrength;
-  race.realStrength = entry.realStrength;
-  race.raceType = entry.raceType;
-  race.temperature = entry.temperature;
-  race.windSpeed = entry.windSpeed;
-  race.windDirection = entry.windDirection;
 
   p.realGridFile = RaceFilePath(engine, race.raceNumber, "grid.txt");
   p.realQualFile = RaceFilePath(engine, race.raceNumber, "qual.txt");

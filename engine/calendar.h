@@ -51,6 +51,9 @@ struct CalendarEntry {
   std::uint8_t windDirection = 0;
 };
 CalendarEntry ParseRaceLine(std::string_view line);
+// Puts the race fields of a calendar line into the current race: the event,
+// the track and the race's settings; its number and the race count stay.
+void TakeRaceFields(CurrentRace& race, const CalendarEntry& entry);
 
 // The compass code of a wind text: the longest table entry it begins with.
 std::uint8_t WindDirectionCode(std::string_view text);

@@ -18,15 +18,7 @@ CurrentRace CalendarRace(int raceNumber, const CalendarEntry& entry) {
   CurrentRace race;
   race.raceNumber = static_cast<std::uint8_t>(raceNumber);
   race.raceNumberText = RaceNumberText(raceNumber);
-  race.eventName = entry.eventName;
-  race.trackName = entry.trackName;
-  race.carCount = entry.carCount;
-  race.aiStrength = entry.aiStrength;
-  race.realStrength = entry.realStrength;
-  race.raceType = entry.raceType;
-  race.temperature = entry.temperature;
-  race.windSpeed = entry.windSpeed;
-  race.windDirection = entry.windDirection;
+  TakeRaceFields(race, entry);
   return race;
 }
 
