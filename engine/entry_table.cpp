@@ -229,7 +229,9 @@ bool KeepSavedRows(Engine& engine, std::size_t count) {
 
 std::string CarFilePath(const Engine& engine, std::string_view carFile) {
   const std::string& list = engine.paths.simEntryList;
-  return host::ToLower(list.substr(0, AfterLastBackslash(list)) + std::string(carFile));
+  std::string path(list, 0, AfterLastBackslash(list));
+  path += carFile;
+  return host::ToLower(path);
 }
 
 std::optional<std::string> ReadDriverName(std::string_view carPath, std::size_t room) {

@@ -30,7 +30,8 @@ std::optional<std::string> FindComponent(const std::string& dir, const std::stri
   const std::string exact = dir.empty() ? name : dir + "/" + name;
   if (HostExists(exact)) return name;
   std::optional<std::string> found;
-  System().FindName(dir.empty() ? "." : dir, [&](std::string_view entry) {
+  static const std::string current = ".";
+  System().FindName(dir.empty() ? current : dir, [&](std::string_view entry) {
     if (!EqualsIgnoringCase(entry, name)) return false;
     found = entry;
     return true;
@@ -101,7 +102,8 @@ std::string Literal(const Root& root) {
   path.reserve(root.base.size() + root.rest.size() + 1);
   path = root.base;
   ForEachComponent(root.rest, [&](std::string_view part) { Append(path, part); });
-  return path.empty() ? "." : path;
+  if (path.empty()) path = ".";
+  return path;
 }
 
 }  // namespace
@@ -142,7 +144,8 @@ std::string ToHostPath(std::string_view dosPath) {
     }
     Append(path, name);
   });
-  return path.empty() ? "." : path;
+  if (path.empty()) path = ".";
+  return path;
 }
 
 std::string ToDosPath(std::string_view hostPath) {
