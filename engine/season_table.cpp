@@ -33,8 +33,8 @@ std::span<const ResultRow> RaceRowsInUse(const Engine& engine) {
 }
 
 std::string TableLine(const ResultRow& row) {
-  return FormatText("%-4d ", row.points) + CarNumberField(row.carNumber, "%-2d ") +
-         FormatText("%-25s %-5d %-5d %-2d %-2d %-2d %-2d %-2d %-2d %-2d\n", row.driverName.c_str(),
+  return FormatText("%-4d %s%-25s %-5d %-5d %-2d %-2d %-2d %-2d %-2d %-2d %-2d\n", row.points,
+                    CarNumberField(row.carNumber, "%-2d ").c_str(), row.driverName.c_str(),
                     row.lapsCompleted, row.lapsLed, row.starts, row.wins, row.poles, row.top5,
                     row.top10, row.bestFinish, row.worstFinish);
 }
@@ -205,7 +205,8 @@ std::string FormatText(const char* format, ...) {
   va_list again;
   va_copy(again, args);
   // Nearly every field fits the small buffer; a longer text is made twice.
-  std::array<char, 256> small{};
+  std::array<char, 256>
+      small;  // NOLINT(cppcoreguidelines-pro-type-member-init): vsnprintf fills it
   const int length = std::vsnprintf(small.data(), small.size(), format, args);
   va_end(args);
   std::string text;
@@ -274,11 +275,11 @@ void WriteStandingsReport(Engine& engine) {
                "\n");
   int position = 0;
   for (const ResultRow& row : standings.rows) {
-    report.Write(FormatText("%2d   ", ++position) + CarNumberField(row.carNumber, "%2d    ") +
-                 FormatText(" %-25s   %4d    %2d    %2d   %2d %5d %5d   %2d   %2d    %2d   %2d\n",
-                            row.driverName.c_str(), row.points, row.starts, row.wins, row.poles,
-                            row.lapsCompleted, row.lapsLed, row.top5, row.top10, row.bestFinish,
-                            row.worstFinish));
+    report.Write(FormatText(
+        "%2d   %s %-25s   %4d    %2d    %2d   %2d %5d %5d   %2d   %2d    %2d   %2d\n", ++position,
+        CarNumberField(row.carNumber, "%2d    ").c_str(), row.driverName.c_str(), row.points,
+        row.starts, row.wins, row.poles, row.lapsCompleted, row.lapsLed, row.top5, row.top10,
+        row.bestFinish, row.worstFinish));
   }
   if (!report.Close()) {
     engine.ui.Show(
