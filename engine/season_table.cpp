@@ -204,9 +204,9 @@ std::string FormatText(const char* format, ...) {
   va_start(args, format);
   va_list again;
   va_copy(again, args);
-  // Nearly every field fits the small buffer; a longer text is made twice.
-  std::array<char, 256>
-      small;  // NOLINT(cppcoreguidelines-pro-type-member-init): vsnprintf fills it
+  // Nearly every line fits the small buffer (vsnprintf fills it); a longer
+  // text is made twice.
+  std::array<char, 256> small;
   const int length = std::vsnprintf(small.data(), small.size(), format, args);
   va_end(args);
   std::string text;
