@@ -12,6 +12,10 @@ PanelText Error(std::string line1, std::string line2, std::string line3, std::st
           {std::move(line1), std::move(line2), std::move(line3), std::move(line4)}};
 }
 
+PanelText RaceConfigRefused(const std::string& path, const char* why) {
+  return Error("The sim was not started: the race can't be set in this file:", path, why, AnyKey);
+}
+
 }  // namespace
 
 PanelText EngineMessagePanel(const Notice& n) {
@@ -136,6 +140,14 @@ PanelText EngineMessagePanel(const Notice& n) {
                    "Tried: " + (n.detail.empty() ? std::string("directly") : n.detail) +
                        " - set STINTOR_SIM_LAUNCHER to the command that starts it",
                    AnyKey);
+    case Message::RaceConfigReadOnly:
+      return RaceConfigRefused(v,
+                               "It is read-only: make it writable and start the session again !");
+    case Message::RaceConfigHardLinked:
+      return RaceConfigRefused(v, "It has a second name (hard link): make it a file of its own !");
+    case Message::RaceConfigLinkedOut:
+      return RaceConfigRefused(v,
+                               "It is a link out of the sim's folder: put the file itself there !");
     case Message::QualMismatch:
       return Error("Different entries in NNqual.txt and CAR files (or missing CAR):",
                    "#" + v + ", " + n.detail,

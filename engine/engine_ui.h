@@ -41,6 +41,10 @@ enum class Message {
   RaceResultMissing,  // text: the race result's path
   RaceDone,
   SimNotStarted,  // text: the start file; detail: the launcher tried, empty when none
+  // race.cfg cannot take the race's settings: the sim was not started.
+  RaceConfigReadOnly,    // text: its path
+  RaceConfigHardLinked,  // text: its path; it has a second name
+  RaceConfigLinkedOut,   // text: its path; a link out of the sim directory
   // Starting grid.
   QualMismatch,          // text: the car number field; detail: the driver name
   EntryNotInRealList,    // text: the entry's driver name

@@ -41,14 +41,50 @@ void CompleteName(std::string& path, const std::string& directory, const std::st
   if (path.find(name) == std::string::npos) path = host::ToLower(directory + name);
 }
 
-// Makes the sim directory current and names its race.cfg. The front end may
-// ask for the sim's arguments here. Nothing when its window was closed
-// meanwhile; the utility directory is then current again.
-std::optional<std::vector<std::string>> EnterSimDir(Engine& engine) {
+std::string SimDirWithoutBackslash(const Engine& engine) {
   std::string dir = engine.paths.simDir;
   if (!dir.empty() && dir.back() == '\\') dir.pop_back();
+  return dir;
+}
+
+std::optional<Message> RefusalMessage(host::PatchRefusal refusal) {
+  switch (refusal) {
+    case host::PatchRefusal::None:
+    case host::PatchRefusal::NotThere:
+      break;
+    case host::PatchRefusal::LinkOutOfFolder:
+      return Message::RaceConfigLinkedOut;
+    case host::PatchRefusal::HardLinked:
+      return Message::RaceConfigHardLinked;
+    case host::PatchRefusal::ReadOnly:
+      return Message::RaceConfigReadOnly;
+  }
+  return std::nullopt;
+}
+
+// A race.cfg that is there but cannot take the patch stops the launch
+// (shown): the sim would run the race without its strength, car count and
+// weather. One that is not there leaves the sim its own settings.
+bool RaceConfigRefused(Engine& engine) {
+  const std::string& path = engine.paths.raceConfigFile;
+  const std::optional<Message> refused = RefusalMessage(host::WhyNotPatchable(path));
+  if (refused) engine.ui.Show({*refused, path, {}});
+  return refused.has_value();
+}
+
+// Names race.cfg and stops a launch whose race.cfg cannot be patched, before
+// anything is shown or touched.
+bool RaceConfigUsable(Engine& engine) {
+  engine.paths.raceConfigFile = host::ToLower(SimDirWithoutBackslash(engine)) + "\\race.cfg";
+  return !RaceConfigRefused(engine);
+}
+
+// Makes the sim directory current. The front end may ask for the sim's
+// arguments here. Nothing when its window was closed meanwhile; the utility
+// directory is then current again.
+std::optional<std::vector<std::string>> EnterSimDir(Engine& engine) {
+  std::string dir = SimDirWithoutBackslash(engine);
   ChangeToDir(dir);
-  engine.paths.raceConfigFile = dir + "\\race.cfg";
   std::vector<std::string> args = engine.ui.AskSimArguments();
   if (!engine.ui.WindowClosed()) return args;
   ChangeToDir(engine.returnDir);
@@ -98,16 +134,18 @@ std::string RaceHeading(const Engine& engine) {
 
 }  // namespace
 
-void PatchRaceConfig(Engine& engine, int patch) {
+bool PatchRaceConfig(Engine& engine, int patch) {
   // Only a record that was patched is put back.
-  if (patch == 0 && !engine.raceConfigPatched) return;
+  if (patch == 0 && !engine.raceConfigPatched) return true;
   const std::string& path = engine.paths.raceConfigFile;
+  // Looked at again: the file may have changed while the start message was up.
+  if (patch != 0 && RaceConfigRefused(engine)) return false;
   host::File file = host::File::OpenForPatch(path);
-  if (!file.IsOpen()) return;
+  if (!file.IsOpen()) return patch != 0;
   auto& record = engine.workingRaceConfig;
   if (patch != 0) {
     // A shorter file holds no record; it is neither patched nor lengthened.
-    if (file.ReadAt(0, record) != record.size()) return;
+    if (file.ReadAt(0, record) != record.size()) return true;
     // The original goes to the journal before the patch; one an earlier
     // run left there is the true one.
     const auto recorded = RecordedOriginal(engine, path, 0);
@@ -118,18 +156,26 @@ void PatchRaceConfig(Engine& engine, int patch) {
     }
     const std::vector<std::uint8_t> original(engine.savedRaceConfig.begin(),
                                              engine.savedRaceConfig.end());
-    if (!KeepOriginals(engine, {{path, 0, original, false}})) return;
+    if (!KeepOriginals(engine, {{path, 0, original, false}})) return false;
     SetRaceFields(engine.race, record);
   } else {
     record = engine.savedRaceConfig;
   }
-  if (!file.WriteAt(0, record) || !file.Sync()) return;
+  if (!file.WriteAt(0, record) || !file.Sync()) {
+    if (patch == 0) return false;
+    // Part of the record may be in: it is put back as any patched one.
+    engine.raceConfigPatched = true;
+    engine.ui.Show({Message::FileWriteFailed, path, {}});
+    return false;
+  }
   engine.raceConfigPatched = patch != 0;
   if (patch == 0) ForgetOriginals(engine, [&](const JournalEntry& e) { return e.file == path; });
+  return true;
 }
 
 int LaunchQualifying(Engine& engine) {
   if (FindMissingCars(engine) != 0) return LaunchCarsMissing;
+  if (!RaceConfigUsable(engine)) return LaunchFailed;
   WorkspacePaths& p = engine.paths;
   CompleteName(p.simQualResult, p.simDir, engine.race.raceNumberText + "qual.stn");
   SaveWorkingDir(engine);
@@ -137,7 +183,10 @@ int LaunchQualifying(Engine& engine) {
 
   const std::optional<std::vector<std::string>> args = EnterSimDir(engine);
   if (!args) return LaunchFailed;
-  PatchRaceConfig(engine, 1);
+  if (!PatchRaceConfig(engine, 1)) {
+    LeaveSimDir(engine);
+    return LaunchFailed;
+  }
   const host::ChildOutcome sim = RunSim(engine, *args);
   LeaveSimDir(engine);
 
@@ -153,6 +202,7 @@ int LaunchQualifying(Engine& engine) {
 
 int LaunchRace(Engine& engine) {
   if (FindMissingCars(engine) != 0) return LaunchCarsMissing;
+  if (!RaceConfigUsable(engine)) return LaunchFailed;
   WorkspacePaths& p = engine.paths;
   // The sim saves the race under the name its stored copy keeps.
   CompleteName(p.simRaceResult, p.simDir, SeasonFileName(engine, SeasonFile::StoredRaceResult));
@@ -161,7 +211,10 @@ int LaunchRace(Engine& engine) {
 
   const std::optional<std::vector<std::string>> args = EnterSimDir(engine);
   if (!args) return LaunchFailed;
-  PatchRaceConfig(engine, 1);
+  if (!PatchRaceConfig(engine, 1)) {
+    LeaveSimDir(engine);
+    return LaunchFailed;
+  }
   if (const int applied = ApplyPerformanceSet(engine); applied != 0) {
     LeaveSimDir(engine);
     return applied == PerformanceNotKept ? LaunchFailed : LaunchCarsMissing;

@@ -13,8 +13,12 @@ inline constexpr int LaunchDone = 0;
 inline constexpr int LaunchFailed = 1;       // shown by the launch
 inline constexpr int LaunchCarsMissing = 2;  // nothing shown; see missingCars
 
-// Nonzero patches race.cfg with the race's record, zero puts it back.
-void PatchRaceConfig(Engine& engine, int patch);
+// Nonzero patches race.cfg with the race's record, zero puts it back. False
+// when that was not done: a patch that must stop the launch (shown: a file
+// that cannot be patched, the journal or the record not written), or a
+// record not put back (the journal keeps it). A race.cfg that is not there,
+// or too short for the record, is left alone: true.
+bool PatchRaceConfig(Engine& engine, int patch);
 int LaunchQualifying(Engine& engine);
 int LaunchRace(Engine& engine);
 // Copies the sim's race result behind a heading into NN + "race.stn",

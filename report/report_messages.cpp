@@ -55,6 +55,12 @@ std::string ReportMessageText(const Notice& n) {
       return "the sim is started only by the programs";
     case Message::SimNotStarted:
       return v + ": the sim could not be started" + (n.detail.empty() ? "" : " with " + n.detail);
+    case Message::RaceConfigReadOnly:
+      return v + ": read-only; the sim was not started";
+    case Message::RaceConfigHardLinked:
+      return v + ": has a second name (a hard link); the sim was not started";
+    case Message::RaceConfigLinkedOut:
+      return v + ": a link out of the sim's folder; the sim was not started";
     case Message::QualMismatch:
       return "#" + v + ", " + n.detail + " of the real qualifying list has no car file";
     case Message::EntryNotInRealList:

@@ -259,16 +259,29 @@ TEST(Files, OnlyFilesThatStayInTheirFolderArePatched) {
   std::filesystem::create_symlink(dir.path() / "outside.car", folder / "out.car");
   std::filesystem::create_hard_link(dir.path() / "outside.car", folder / "hard.car");
   std::filesystem::create_directory(folder / "dir.car");
+  using host::PatchRefusal;
   const struct {
     const char* name;
     bool patched;
-  } cases[] = {{"own.car", true},   {"beside.car", true}, {"out.car", false},
-               {"hard.car", false}, {"dir.car", false},   {"none.car", false}};
+    PatchRefusal why;
+  } cases[] = {{"own.car", true, PatchRefusal::None},
+               {"beside.car", true, PatchRefusal::None},
+               {"out.car", false, PatchRefusal::LinkOutOfFolder},
+               {"hard.car", false, PatchRefusal::HardLinked},
+               {"dir.car", false, PatchRefusal::NotThere},
+               {"none.car", false, PatchRefusal::NotThere}};
   for (const auto& c : cases) {
     const std::string path = Dos(folder / c.name);
     EXPECT_EQ(host::StaysInFolder(path), c.patched) << c.name;
     EXPECT_EQ(host::File::OpenForPatch(path).IsOpen(), c.patched) << c.name;
+    EXPECT_EQ(host::WhyNotPatchable(path), c.why) << c.name;
   }
+  // Write-protected, for every user: one that stays in its folder is refused
+  // for its mode, one out of it for where it lies.
+  std::filesystem::permissions(folder / "own.car", std::filesystem::perms::owner_read);
+  EXPECT_EQ(host::WhyNotPatchable(Dos(folder / "beside.car")), PatchRefusal::ReadOnly);
+  std::filesystem::permissions(dir.path() / "outside.car", std::filesystem::perms::owner_read);
+  EXPECT_EQ(host::WhyNotPatchable(Dos(folder / "out.car")), PatchRefusal::LinkOutOfFolder);
 }
 
 TEST(Files, AFolderLockIsHeldOnceAndFreedWithItsHolder) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "build_config.h"
 #include "calendar.h"
+#include "dos_messages.h"
 #include "entry_table.h"
 #include "host/dos_path.h"
 #include "host/files.h"
@@ -37,9 +39,11 @@ class LaunchUi : public test::RecordingUi {
  public:
   std::vector<std::string> AskSimArguments() override {
     if (!removeAtArguments.empty()) fs::remove(removeAtArguments);
+    if (atArguments) atArguments();
     return RecordingUi::AskSimArguments();
   }
   fs::path removeAtArguments;
+  std::function<void()> atArguments;
 };
 
 // A started workspace at race 5: the player's car and two more, one of
@@ -323,6 +327,79 @@ TEST_F(LaunchTest, CarGoneAfterTheCheckStopsTheRaceAndRestoresEverything) {
   EXPECT_EQ(Sim("race.cfg"), raceConfig);
   EXPECT_EQ(test::ReadBytes(ws.cars() / "car2.car"), car2);
   EXPECT_EQ(fs::current_path(), ws.util);
+}
+
+// A race.cfg that is there but cannot take the race's settings stops both
+// launches, found before the start message or while it is up: the sim does
+// not start, nothing is patched, and the message names the file and why.
+TEST_F(LaunchTest, ARaceConfigThatCannotBePatchedStopsTheLaunch) {
+  WriteSimScript(SaveGame() + SaveQualResult() + SaveRaceResult());
+  const fs::path cfg = ws.sim / "race.cfg";
+  const fs::path outside = dir.path() / "outside.cfg";
+  const struct {
+    const char* what;
+    std::function<void()> arrange;
+    Message message;
+    const char* boxWhy;    // the window's line saying why
+    const char* panelWhy;  // the menu screen's
+  } causes[] = {
+      {"read-only", [&] { fs::permissions(cfg, fs::perms::owner_read | fs::perms::group_read); },
+       Message::RaceConfigReadOnly, "It is read-only: make it writable for your user",
+       "It is read-only: make it writable and start the session again !"},
+      {"a second hard link", [&] { fs::create_hard_link(cfg, outside); },
+       Message::RaceConfigHardLinked,
+       "It has a second name (a hard link): make it a file of its own",
+       "It has a second name (hard link): make it a file of its own !"},
+      {"a link out of the folder",
+       [&] {
+         fs::rename(cfg, outside);
+         fs::create_symlink(outside, cfg);
+       },
+       Message::RaceConfigLinkedOut,
+       "It is a link out of the sim's folder: put the file itself there",
+       "It is a link out of the sim's folder: put the file itself there !"},
+  };
+  const Bytes car2 = Sim("cars/car2.car");
+  for (const auto& cause : causes) {
+    for (const bool whileStartMessage : {false, true}) {
+      for (const bool race : {false, true}) {
+        const std::string what = std::string(cause.what) +
+                                 (whileStartMessage ? ", while the start message is up" : "") +
+                                 (race ? ", race" : ", qualifying");
+        fs::remove(cfg);
+        fs::remove(outside);
+        test::WriteBytes(cfg, raceConfig);
+        ui.atArguments = whileStartMessage ? cause.arrange : nullptr;
+        if (!whileStartMessage) cause.arrange();
+        ui.notices.clear();
+
+        EXPECT_EQ(race ? LaunchRace(engine) : LaunchQualifying(engine), LaunchFailed) << what;
+
+        const Message start = race ? Message::RaceStart : Message::QualifyingStart;
+        const std::vector<Message> shown = whileStartMessage
+                                               ? std::vector<Message>{start, cause.message}
+                                               : std::vector<Message>{cause.message};
+        EXPECT_EQ(ui.ids(), shown) << what;
+        EXPECT_FALSE(fs::exists(ws.sim / "ran.txt")) << what;
+        EXPECT_EQ(Sim("race.cfg"), raceConfig) << what;
+        EXPECT_EQ(Sim("cars/car2.car"), car2) << what;
+        EXPECT_FALSE(fs::exists(ws.util / "stintor.jnl")) << what;
+        EXPECT_EQ(fs::current_path(), ws.util) << what;
+        const Notice& refused = ui.notices.back();
+        const std::string& path = refused.text;
+        EXPECT_EQ(host::ToHostPath(path), cfg.string()) << what;
+        EXPECT_EQ(win::EngineMessageBox(StintorwConfig, refused).text,
+                  "The sim was not started: the race can't be set in this file:\n  '" + path +
+                      "'\n" + cause.boxWhy + ",\nthen start the session again !")
+            << what;
+        EXPECT_EQ(dos::EngineMessagePanel(refused).lines,
+                  (std::array<std::string, 4>{
+                      "The sim was not started: the race can't be set in this file:", path,
+                      cause.panelWhy, "Press any key to continue"}))
+            << what;
+      }
+    }
+  }
 }
 
 TEST_F(LaunchTest, RaceConfigWithoutAWholeRecordIsLeftAlone) {

@@ -28,6 +28,11 @@ std::string Stored(const char* firstLine, const std::string& fileName) {
   return std::string(firstLine) + "\n  '" + fileName + "'\nfile in Stintor directory !";
 }
 
+BoxText RaceConfigRefused(const std::string& path, const char* why) {
+  return Error("The sim was not started: the race can't be set in this file:" + Quoted(path) + why +
+               ",\nthen start the session again !");
+}
+
 }  // namespace
 
 BoxText EngineMessageBox(const BuildConfig& config, const Notice& n) {
@@ -152,6 +157,13 @@ BoxText EngineMessageBox(const BuildConfig& config, const Notice& n) {
                    "Tried: " + (n.detail.empty() ? "directly" : n.detail) +
                    "\nSet STINTOR_SIM_LAUNCHER to the command that starts your sim (see the "
                    "README) !\n");
+    case Message::RaceConfigReadOnly:
+      return RaceConfigRefused(v, "It is read-only: make it writable for your user");
+    case Message::RaceConfigHardLinked:
+      return RaceConfigRefused(v, "It has a second name (a hard link): make it a file of its own");
+    case Message::RaceConfigLinkedOut:
+      return RaceConfigRefused(v,
+                               "It is a link out of the sim's folder: put the file itself there");
     case Message::QualMismatch:
       return {"Error ! Different entries in NNqual.txt and CAR files (or missing CAR)",
               BoxIcon::Error, BoxButtons::Ok,

@@ -43,19 +43,25 @@ std::string ParentOf(const std::string& host) {
   return slash == 0 ? "/" : host.substr(0, slash);
 }
 
-bool HostStaysInFolder(const std::string& host) {
+// Where the file lies and how many names it has; its mode is not looked at.
+PatchRefusal HostPlacement(const std::string& host) {
   FileSystem& fs = System();
-  if (host.empty()) return false;
+  if (host.empty()) return PatchRefusal::NotThere;
   auto status = fs.Status(host, false);
-  if (!status) return false;
+  if (!status) return PatchRefusal::NotThere;
   if (status->kind == FileKind::Link) {
+    status = fs.Status(host, true);
+    if (!status) return PatchRefusal::NotThere;
     const auto target = fs.RealPath(host);
     const auto folder = fs.RealPath(ParentOf(host));
-    if (!target || !folder || ParentOf(*target) != *folder) return false;
-    status = fs.Status(host, true);
-    if (!status) return false;
+    if (!target || !folder || ParentOf(*target) != *folder) return PatchRefusal::LinkOutOfFolder;
   }
-  return status->kind == FileKind::Regular && status->links == 1;
+  if (status->kind != FileKind::Regular) return PatchRefusal::NotThere;
+  return status->links == 1 ? PatchRefusal::None : PatchRefusal::HardLinked;
+}
+
+bool HostStaysInFolder(const std::string& host) {
+  return HostPlacement(host) == PatchRefusal::None;
 }
 
 bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
@@ -211,6 +217,15 @@ bool Rename(std::string_view fromDosPath, std::string_view toDosPath) {
 }
 
 bool StaysInFolder(std::string_view dosPath) { return HostStaysInFolder(ToHostPath(dosPath)); }
+
+PatchRefusal WhyNotPatchable(std::string_view dosPath) {
+  const std::string host = ToHostPath(dosPath);
+  const PatchRefusal placement = HostPlacement(host);
+  if (placement != PatchRefusal::None) return placement;
+  const auto status = System().Status(host, true);
+  if (!status) return PatchRefusal::NotThere;
+  return IsWriteProtected(host, *status) ? PatchRefusal::ReadOnly : PatchRefusal::None;
+}
 
 WriteOutcome WriteWholeFile(std::string_view dosPath, std::span<const std::uint8_t> bytes,
                             const WholeFileOptions& options) {

@@ -66,6 +66,15 @@ bool Rename(std::string_view fromDosPath, std::string_view toDosPath);
 // folder the path names: a symbolic link may point to a file beside it, but
 // not out of the folder, and a hard link may stand for a file anywhere.
 bool StaysInFolder(std::string_view dosPath);
+// Why a file may not be patched in place, the first of these that holds.
+enum class PatchRefusal {
+  None,             // it may be patched
+  NotThere,         // no regular file at the path
+  LinkOutOfFolder,  // a symbolic link to a file out of the path's folder
+  HardLinked,       // the file has a second name, which may lie anywhere
+  ReadOnly,         // write-protected
+};
+PatchRefusal WhyNotPatchable(std::string_view dosPath);
 
 enum class WriteOutcome { Written, ReadOnly, Failed };
 struct WholeFileOptions {
