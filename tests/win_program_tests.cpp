@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "win_messages.h"
 #include "win_weekend.h"
 
 namespace stintor::win::test {
@@ -183,6 +184,45 @@ TEST(DemoSeason, AWeekendOnTheDemo) {
   }
   EXPECT_EQ(user.boxes.back().caption, "Info !");
   program = {};
+}
+
+// Without a display to open the window on, the real program says so on
+// standard error and ends with exit code 1 before it touches the season,
+// instead of Qt's abort: with no display named, and with a platform chosen
+// that cannot start.
+TEST(ProgramStart, WithoutADisplayItSaysSoAndEndsWithExitCodeOne) {
+  const struct {
+    const char* what;
+    const char* platform;  // QT_QPA_PLATFORM, or nothing
+    const char* program;
+    const BuildConfig& config;
+    std::string said;
+  } cases[] = {
+      {"no display", nullptr, STINTORW_PROGRAM, StintorwConfig, NoDisplayText(StintorwConfig)},
+      {"no display, the second build", nullptr, STINTORB_PROGRAM, StintorbConfig,
+       NoDisplayText(StintorbConfig)},
+      {"a platform that cannot start", "xcb", STINTORW_PROGRAM, StintorwConfig,
+       DisplayUnreachableText(StintorwConfig)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Weekend w(c.config);
+    QProcess program;
+    program.setWorkingDirectory(QString::fromStdString(w.ws.util.string()));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+      environment.remove(name);
+    }
+    if (c.platform != nullptr) environment.insert("QT_QPA_PLATFORM", c.platform);
+    program.setProcessEnvironment(environment);
+    program.start(c.program, {"--help"});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 1);
+    const std::string said = program.readAllStandardError().toStdString();
+    EXPECT_NE(said.find(c.said + "\n"), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists(w.ws.util / c.config.settingsFileName)) << "nothing was asked";
+  }
 }
 
 TEST(ProgramStart, ClosingTheMainWindowEndsWithExitCodeZero) {

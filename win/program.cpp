@@ -6,6 +6,7 @@
 #include "host/files.h"
 #include "pictures.h"
 #include "win/application.h"
+#include "win_messages.h"
 
 namespace stintor::win {
 
@@ -33,7 +34,9 @@ int RunMessageLoop(const BuildConfig& config) {
 
 int RunProgram(const BuildConfig& config, int& argc, char** argv) {
   host::CatchFileSizeSignal();
-  QApplication application(argc, argv);
+  const std::unique_ptr<QApplication> application =
+      OpenApplication(argc, argv, NoDisplayText(config), DisplayUnreachableText(config));
+  if (!application) return 1;
   // Qt takes the locale from the environment; the reports are written with
   // a decimal point whatever the user's language.
   std::setlocale(LC_NUMERIC, "C");

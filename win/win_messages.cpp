@@ -276,4 +276,15 @@ BoxText WindowMessageBox(WindowMessage id, const std::string& v) {
   return Error(v);
 }
 
+std::string NoDisplayText(const BuildConfig& config) {
+  return std::string(config.programName) +
+         ": there is no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is "
+         "set); start it on the desktop";
+}
+
+std::string DisplayUnreachableText(const BuildConfig& config) {
+  return std::string(config.programName) +
+         ": the window could not be opened: the display could not be reached (see above)";
+}
+
 }  // namespace stintor::win

@@ -38,6 +38,11 @@ enum class WindowMessage {
 
 BoxText WindowMessageBox(WindowMessage id, const std::string& value = {});
 
+// Said on standard error when the window cannot be opened: no display is
+// named, or the one named could not be opened.
+std::string NoDisplayText(const BuildConfig& config);
+std::string DisplayUnreachableText(const BuildConfig& config);
+
 // The status bar while the window waits for the sim to end.
 inline constexpr const char* SimRunningStatus = "Waiting for Nascar 2/99 to end ...";
 

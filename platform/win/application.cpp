@@ -5,9 +5,34 @@
 #include <QPointer>
 #include <QStatusTipEvent>
 #include <QWidget>
+#include <cstdio>
+#include <cstdlib>
 
 namespace stintor::win {
 namespace {
+
+// Said when the platform's start fails: Qt's fatal message there ends in
+// abort(), and it blames the installation.
+std::string& UnreachableText() {
+  static std::string text;
+  return text;
+}
+QtMessageHandler qtHandler = nullptr;
+
+void EndWhenThePlatformFails(QtMsgType type, const QMessageLogContext& context,
+                             const QString& message) {
+  if (type != QtFatalMsg) {
+    if (qtHandler != nullptr) qtHandler(type, context, message);
+    return;
+  }
+  std::fprintf(stderr, "%s\n", UnreachableText().c_str());
+  std::_Exit(1);
+}
+
+bool Named(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
+}
 
 // Qt sends a status tip event up from the control under the mouse; taking
 // it here makes one hint for the whole application.
@@ -35,6 +60,20 @@ HintWatcher& Watcher() {
 }
 
 }  // namespace
+
+std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv,
+                                              const std::string& noDisplayText,
+                                              std::string unreachableText) {
+  if (!Named("QT_QPA_PLATFORM") && !Named("DISPLAY") && !Named("WAYLAND_DISPLAY")) {
+    std::fprintf(stderr, "%s\n", noDisplayText.c_str());
+    return nullptr;
+  }
+  UnreachableText() = std::move(unreachableText);
+  qtHandler = qInstallMessageHandler(EndWhenThePlatformFails);
+  auto application = std::make_unique<QApplication>(argc, argv);
+  qInstallMessageHandler(qtHandler);
+  return application;
+}
 
 void SetApplicationTitle(const QString& title) { QCoreApplication::setApplicationName(title); }
 

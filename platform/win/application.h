@@ -6,11 +6,23 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
+#include <string>
 
 class QAction;
+class QApplication;
 class QWidget;
 
 namespace stintor::win {
+
+// Makes the application object. Where it could open no window Qt would
+// abort; instead a line goes to standard error and the program ends with
+// status 1: noDisplayText when no display is named and no platform chosen
+// (nothing is returned, the caller ends), unreachableText when the
+// platform could not start on the display named.
+std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv,
+                                              const std::string& noDisplayText,
+                                              std::string unreachableText);
 
 void SetApplicationTitle(const QString& title);
 QString ApplicationTitle();
