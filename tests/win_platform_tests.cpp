@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QStatusTipEvent>
 
@@ -51,8 +52,54 @@ TEST(UnattendedLog, APageForTheBrowserIsLoggedNotOpened) {
   stintor::test::TempDir dir;
   const std::filesystem::path log = dir.path() / "boxes.log";
   const stintor::test::ScopedEnv unattended(UnattendedLogVariable, log.c_str());
-  EXPECT_TRUE(OpenInBrowser("/games/my util/season.html"));
+  bool notOpened = false;
+  OpenInBrowser("/games/my util/season.html", [&notOpened] { notOpened = true; });
+  EXPECT_FALSE(notOpened);
   EXPECT_EQ(stintor::test::ReadText(log), "open-page|/games/my util/season.html\n");
+}
+
+// The desktop's opener is watched to its end: one that finds no browser (or
+// dies) is said, though it started; one that opens the page is not. The
+// page goes to it as one file URL.
+TEST(Browser, AnOpenerThatFailsIsSaid) {
+  const struct {
+    const char* what;
+    const char* end;  // how the fake opener ends
+    bool said;
+  } cases[] = {
+      {"the page opens", "exit 0", false},
+      {"no browser found", "exit 3", true},
+      {"the opener is killed", "kill -9 $$", true},
+  };
+  test::App();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    stintor::test::TempDir dir;
+    const std::filesystem::path opened = dir.path() / "opened";
+    stintor::test::WriteText(dir.path() / "xdg-open", "#!/bin/sh\nprintf '%s' \"$*\" > '" +
+                                                          opened.string() + ".tmp'\nmv '" +
+                                                          opened.string() + ".tmp' '" +
+                                                          opened.string() + "'\n" + c.end + "\n");
+    std::filesystem::permissions(dir.path() / "xdg-open", std::filesystem::perms::owner_all);
+    const stintor::test::ScopedEnv path("PATH", (dir.path().string() + ":/usr/bin:/bin").c_str());
+    const stintor::test::ScopedEnv attended(UnattendedLogVariable, nullptr);
+
+    int said = 0;
+    OpenInBrowser("/games/my util/season.html", [&said] { ++said; });
+    EXPECT_EQ(said, 0) << "said only once the opener has ended";
+    // The answer comes from the message loop; a page that opens gets none,
+    // so the loop runs a little after the opener has written its argument.
+    QElapsedTimer waited;
+    waited.start();
+    qint64 openedAt = -1;
+    while (said == 0 && waited.elapsed() < 20000 &&
+           (openedAt < 0 || waited.elapsed() - openedAt < 1000)) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 25);
+      if (openedAt < 0 && std::filesystem::exists(opened)) openedAt = waited.elapsed();
+    }
+    EXPECT_EQ(said, c.said ? 1 : 0);
+    EXPECT_EQ(stintor::test::ReadText(opened), "file:///games/my%20util/season.html");
+  }
 }
 
 TEST(ScriptedUserSeam, AnswersInOrderThenJustClosesEachBox) {

@@ -6,6 +6,7 @@
 #include <QLayout>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
@@ -307,7 +308,10 @@ void TMainForm::FileSeasonReportClick() {
     return;
   }
   const std::string hostPath = host::ToHostPath(page);
-  if (!OpenInBrowser(hostPath)) Box(WindowMessage::SeasonPageNotOpened, hostPath);
+  // The answer may come from the message loop, when the window has gone.
+  OpenInBrowser(hostPath, [window = QPointer<TMainForm>(this), hostPath] {
+    if (window) window->Box(WindowMessage::SeasonPageNotOpened, hostPath);
+  });
 }
 
 BoxAnswer TMainForm::Box(WindowMessage id, const std::string& value) {

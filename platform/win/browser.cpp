@@ -2,6 +2,8 @@
 
 #include <QDesktopServices>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include "win/message_box.h"
@@ -14,18 +16,52 @@ BrowserHook& Hook() {
   return hook;
 }
 
+// The desktop's opener, watched: Qt would start it detached and count a
+// start as success, though the opener fails when it finds no browser. It
+// has no parent, so a browser it still runs when the program ends is left
+// running.
+void RunOpener(const QString& opener, const QUrl& page, std::function<void()> notOpened) {
+  auto* process = new QProcess;
+  // A browser it starts in the foreground writes where the program does,
+  // never into a pipe that nobody reads.
+  process->setProcessChannelMode(QProcess::ForwardedChannels);
+  process->setStandardInputFile(QProcess::nullDevice());
+  QObject::connect(process, &QProcess::finished, process,
+                   [process, notOpened](int code, QProcess::ExitStatus status) {
+                     if (status != QProcess::NormalExit || code != 0) notOpened();
+                     process->deleteLater();
+                   });
+  QObject::connect(process, &QProcess::errorOccurred, process,
+                   [process, notOpened](QProcess::ProcessError error) {
+                     if (error != QProcess::FailedToStart) return;
+                     notOpened();
+                     process->deleteLater();
+                   });
+  process->start(opener, {page.toString(QUrl::FullyEncoded)});
+}
+
 }  // namespace
 
 void SetBrowserHook(BrowserHook hook) { Hook() = std::move(hook); }
 
-bool OpenInBrowser(const std::string& hostPath) {
-  if (Hook()) return Hook()(hostPath);
+void OpenInBrowser(const std::string& hostPath, std::function<void()> notOpened) {
+  if (Hook()) {
+    if (!Hook()(hostPath)) notOpened();
+    return;
+  }
   if (!UnattendedLogFile().empty()) {
     AppendToUnattendedLog("open-page|" + hostPath);
-    return true;
+    return;
   }
-  // A file URL: the path is never read as a command or a web address.
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(QFile::decodeName(hostPath.c_str())));
+  // A file URL, one argument: the path is never read as a command or a web
+  // address.
+  const QUrl page = QUrl::fromLocalFile(QFile::decodeName(hostPath.c_str()));
+  const QString opener = QStandardPaths::findExecutable("xdg-open");
+  if (!opener.isEmpty()) {
+    RunOpener(opener, page, std::move(notOpened));
+  } else if (!QDesktopServices::openUrl(page)) {
+    notOpened();
+  }
 }
 
 }  // namespace stintor::win

@@ -6,10 +6,12 @@
 
 namespace stintor::win {
 
-// Opens the file (a host path) in the desktop's browser; false when the
-// desktop could not. In the unattended mode (message_box.h) nothing is
-// opened: "open-page|<host path>" goes to the log and counts as opened.
-bool OpenInBrowser(const std::string& hostPath);
+// Opens the file (a host path) in the desktop's browser. notOpened is
+// called once the desktop could not: at once, or from the message loop when
+// the desktop's opener ends with a failure (no browser to start). In the
+// unattended mode (message_box.h) nothing is opened: "open-page|<host path>"
+// goes to the log and counts as opened.
+void OpenInBrowser(const std::string& hostPath, std::function<void()> notOpened);
 
 // When set, pages go to the hook instead of the browser and the hook's
 // answer stands for the desktop's. An empty hook opens pages again.
