@@ -41,6 +41,11 @@ std::optional<std::string> AskForStartFile(Engine& engine) {
 }
 
 int CreateSettingsFile(Engine& engine) {
+  // A folder without a calendar holds no season: that is said before the
+  // player is asked for the sim, and no settings file is made.
+  if (!host::Exists(SeasonFilePath(engine, SeasonFile::Calendar))) {
+    return FailStartup(engine, Message::CalendarMissing);
+  }
   const std::string path = SeasonFilePath(engine, SeasonFile::Settings);
   engine.settingsFile = host::File::Create(path);
   const std::array<std::uint8_t, 1> first{static_cast<std::uint8_t>(1 + RaceNumberOffset)};

@@ -18,6 +18,9 @@ class Startup : public ::testing::Test {
   Startup() : ws(dir.path()) {
     ws.WriteSim();
     ws.WriteTrack("daytona");
+    // A season's folder: a first start asks for the sim only where a
+    // calendar is.
+    ws.WriteCalendar({RaceLine{}});
     fs::current_path(ws.util);
   }
 
@@ -63,6 +66,20 @@ TEST_F(Startup, FirstStartCancelledThenCancelLeavesNoSettingsFile) {
   EXPECT_EQ(ui.notices[0].id, Message::StartFileNotFound);
   EXPECT_EQ(win::EngineMessageBox(config, ui.notices[0]).buttons, win::BoxButtons::RetryCancel);
   EXPECT_EQ(BoxText(0), "' ' file \nwas not found in your system !");
+}
+
+// A folder without a season (a new player's home folder, or the folder
+// above the utility folder): the missing calendar is named before the sim
+// is asked for, and nothing is left behind.
+TEST_F(Startup, FirstStartWithoutACalendarNamesItBeforeAskingForTheSim) {
+  fs::remove(ws.util / "stintor.cal");
+  ui.startFileAnswers = {ws.StartFileDos()};
+  EXPECT_EQ(Open(), StartupFailed);
+  EXPECT_EQ(ui.startFileQuestions, 0);
+  EXPECT_EQ(ui.ids(), std::vector<Message>{Message::CalendarMissing});
+  EXPECT_EQ(BoxText(0).substr(0, 57), "'stintor.cal' file was not found in the util directory !\n");
+  EXPECT_FALSE(fs::exists(ws.util / "stinta.ini"));
+  EXPECT_FALSE(engine.settingsFile.IsOpen());
 }
 
 TEST_F(Startup, RetryAsksAgainAndTheEmptyCandidateNeverPasses) {
@@ -215,6 +232,8 @@ TEST(PathOperations, RaceFilePathAndSplit) {
 class Calendar : public Startup {
  protected:
   Calendar() {
+    // Each case writes its own calendar, or none.
+    fs::remove(ws.util / "stintor.cal");
     ws.WriteSettings("stinta.ini", 1, ws.StartFileDos());
     ws.WriteRaceFolder(1, {});
   }
