@@ -20,7 +20,7 @@ BrowserHook& Hook() {
 // start as success, though the opener fails when it finds no browser. It
 // has no parent, so a browser it still runs when the program ends is left
 // running.
-void RunOpener(const QString& opener, const QUrl& page, std::function<void()> notOpened) {
+void RunOpener(const QString& opener, const QUrl& page, const std::function<void()>& notOpened) {
   auto* process = new QProcess;
   // A browser it starts in the foreground writes where the program does,
   // never into a pipe that nobody reads.
@@ -44,7 +44,7 @@ void RunOpener(const QString& opener, const QUrl& page, std::function<void()> no
 
 void SetBrowserHook(BrowserHook hook) { Hook() = std::move(hook); }
 
-void OpenInBrowser(const std::string& hostPath, std::function<void()> notOpened) {
+void OpenInBrowser(const std::string& hostPath, const std::function<void()>& notOpened) {
   if (Hook()) {
     if (!Hook()(hostPath)) notOpened();
     return;
@@ -58,7 +58,7 @@ void OpenInBrowser(const std::string& hostPath, std::function<void()> notOpened)
   const QUrl page = QUrl::fromLocalFile(QFile::decodeName(hostPath.c_str()));
   const QString opener = QStandardPaths::findExecutable("xdg-open");
   if (!opener.isEmpty()) {
-    RunOpener(opener, page, std::move(notOpened));
+    RunOpener(opener, page, notOpened);
   } else if (!QDesktopServices::openUrl(page)) {
     notOpened();
   }

@@ -11,7 +11,7 @@ namespace stintor::win {
 // the desktop's opener ends with a failure (no browser to start). In the
 // unattended mode (message_box.h) nothing is opened: "open-page|<host path>"
 // goes to the log and counts as opened.
-void OpenInBrowser(const std::string& hostPath, std::function<void()> notOpened);
+void OpenInBrowser(const std::string& hostPath, const std::function<void()>& notOpened);
 
 // When set, pages go to the hook instead of the browser and the hook's
 // answer stands for the desktop's. An empty hook opens pages again.
