@@ -1,19 +1,27 @@
-// The engine's race-weekend work on a full field of 40 cars, and the bare
-// file reads and writes of the same bytes for comparison.
+// The engine's race-weekend work on a full field of 40 cars and a season of
+// 100 races. Each piece of file work has its floor beside it: the same
+// files by the same paths, with only the system calls that doing it safely
+// takes, and the ratio of the two is printed at the end.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calendar.h"
 #include "entry_table.h"
+#include "host/dos_path.h"
+#include "host/file_system.h"
 #include "host/files.h"
 #include "qualifying.h"
 #include "scoring.h"
 #include "season_table.h"
+#include "session.h"
 #include "settings.h"
 #include "test_support.h"
 
@@ -36,7 +44,9 @@ std::string DriverName(int i) { return "Bench Driver " + std::to_string(i); }
 // player's result, a saved game and a stored race result.
 class BenchWorkspace {
  public:
-  BenchWorkspace() : ws_(dir_.path()) {
+  // Below a folder in mixed case, as a player's own folders are: the engine
+  // opens lower-cased paths, so each folder's case is looked up.
+  BenchWorkspace() : ws_(dir_.path() / "Bench") {
     ws_.WriteSim();
     ws_.WriteTrack("daytona");
     std::vector<std::string> files;
@@ -162,31 +172,233 @@ void BM_WriteStandingsReport(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteStandingsReport);
 
-// The floor: reading the 40 car files and the entry list, and writing a
-// report-sized file, without any parsing.
-void BM_RawCarFileReads(benchmark::State& state) {
-  const fs::path cars = Bench().workspace().cars();
+// The floor of reading the field: the 41 files by the paths the engine
+// opens, their folder's case looked up once, and for each file its link
+// check, the open, the regular-file check, the reads to its end and the
+// close.
+void BM_ReadEntryTableFloor(benchmark::State& state) {
+  auto engine = Bench().Started();
+  std::vector<std::string> names{"stintor.lst"};
+  for (int i = 0; i < Cars; ++i) names.push_back("car" + std::to_string(i) + ".car");
+  host::FileSystem& fs = host::System();
+  std::vector<std::uint8_t> buffer(4096);
   for (auto _ : state) {
-    for (int i = 0; i < Cars; ++i) {
-      benchmark::DoNotOptimize(
-          host::ReadWholeFile(test::Dos(cars / ("car" + std::to_string(i) + ".car"))));
+    const std::string cars = host::ToHostPath(CarFilePath(*engine, ""));
+    for (const std::string& name : names) {
+      const std::string path = cars + "/" + name;
+      benchmark::DoNotOptimize(fs.Status(path, false));
+      const int fd = fs.Open(path, host::OpenFor::Read);
+      benchmark::DoNotOptimize(fs.Status(fd));
+      while (fs.Read(fd, buffer) > 0) {
+      }
+      fs.Close(fd);
     }
-    benchmark::DoNotOptimize(host::ReadWholeFile(test::Dos(cars / "stintor.lst")));
   }
 }
-BENCHMARK(BM_RawCarFileReads);
+BENCHMARK(BM_ReadEntryTableFloor);
 
-void BM_RawReportWrite(benchmark::State& state) {
-  const std::vector<std::uint8_t> bytes(100 * 100, 'x');
+// The floor of writing the standings report: its bytes written whole as
+// every file of the season is, through a new temporary file that is synced
+// and renamed over the report, and the folder synced.
+void BM_WriteStandingsReportFloor(benchmark::State& state) {
+  auto engine = Bench().Started();
+  Bench().WriteSeasonTable(100);
+  ScoreRaceRows(*engine);
+  UpdateSeasonTable(*engine);
+  WriteStandingsReport(*engine);
+  const std::string report = host::ToHostPath(engine->paths.utilityDir + "\\01stand.stn");
+  const std::string folder = host::ToHostPath(engine->paths.utilityDir);
+  const std::string temp = report + ".tmp";
+  const auto bytes =
+      host::ReadWholeFile(host::ToDosPath(report)).value_or(std::vector<std::uint8_t>{});
+  host::FileSystem& fs = host::System();
   for (auto _ : state) {
-    host::File file = host::File::Create("raw.out");
-    file.Write(bytes);
-    file.Close();
+    const auto old = fs.Status(report, false);
+    fs.Remove(temp);
+    const int fd = fs.Open(temp, host::OpenFor::CreateNew);
+    if (old) fs.SetMode(fd, old->mode);
+    fs.Write(fd, bytes);
+    fs.Sync(fd);
+    fs.Close(fd);
+    fs.Rename(temp, report);
+    const int dir = fs.Open(folder, host::OpenFor::Folder);
+    fs.Sync(dir);
+    fs.Close(dir);
   }
 }
-BENCHMARK(BM_RawReportWrite);
+BENCHMARK(BM_WriteStandingsReportFloor);
+
+// A season of 100 races of 40 cars from a pool of 50 drivers, each race with
+// its stored result and qualifying report. The standings step of race n
+// starts from the files that steps 1 to n - 1 left, in a new engine, as a
+// new run of a program would.
+constexpr int SeasonRaces = 100;
+constexpr int SeasonDrivers = 50;
+
+class BenchSeason {
+ public:
+  BenchSeason() : ws_(dir_.path() / "Season") {
+    ws_.WriteSim();
+    ws_.WriteTrack("daytona");
+    std::vector<test::RaceLine> calendar;
+    for (int r = 1; r <= SeasonRaces; ++r) {
+      test::RaceLine race;
+      race.eventName = "Bench " + std::to_string(r);
+      race.carCount = Cars;
+      calendar.push_back(race);
+      ws_.WriteRaceFolder(r, {}, "", "");
+      WriteRace(r);
+    }
+    ws_.WriteCalendar(calendar);
+    fs::current_path(ws_.util);
+    // The files before race 1, then those the steps leave before race 100.
+    ws_.WriteSettings("stinta.ini", 1, ws_.StartFileDos());
+    before_[0] = Snapshot();
+    for (int r = 1; r < SeasonRaces; ++r) Step();
+    before_[1] = Snapshot();
+  }
+
+  // Puts back the season's files as they were before the step of race n
+  // (1 or SeasonRaces).
+  void Before(int n) {
+    const Files& files = before_[n == 1 ? 0 : 1];
+    for (const auto& [name, bytes] : files) {
+      if (bytes) {
+        test::WriteBytes(ws_.util / name, *bytes);
+      } else {
+        fs::remove(ws_.util / name);
+      }
+    }
+  }
+
+  // The standings step of the settings file's race in a new engine; false when it failed.
+  bool Step() {
+    Engine engine(StintorwConfig, ui_);
+    if (OpenWorkspace(engine) != StartupOk || LoadCurrentRace(engine) != StartupOk) return false;
+    engine.entries.playerName = DriverName(0);
+    return MakeStandings(engine) == SessionOutcome::Done;
+  }
+
+ private:
+  using Files = std::vector<std::pair<std::string, std::optional<std::vector<std::uint8_t>>>>;
+
+  static std::string DriverName(int i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Season Driver %02d", i);
+    return name;
+  }
+
+  void WriteRace(int r) {
+    const std::string nn = RaceNumberText(r);
+    std::string result =
+        "          Race results:\n"
+        "               Race No " +
+        nn +
+        " at 'Bench' ('daytona' track)\n\r"
+        "h3\nh4\nh5\nh6\nh7\n";
+    std::string qual = "          Qualifying order in Race No " + nn +
+                       " at daytona track\n\n"
+                       "Pos.  Driver                                qual_speed    qual_time\n" +
+                       std::string(69, '-') + "\n";
+    for (int i = 0; i < Cars; ++i) {
+      // Each race a different 40 of the pool, in a different order.
+      const int driver = (i * 7 + r * 3) % SeasonDrivers;
+      const std::string name = DriverName(driver);
+      char line[160];
+      std::snprintf(line, sizeof line, "%2d %2d   %-3d  %-26s %-3d %-3d\n", i + 1,
+                    (i + r) % Cars + 1, driver + 1, name.c_str(), 200 - i % 7,
+                    i < 3 ? 20 * (3 - i) + r % 5 : 0);
+      result += line;
+      std::snprintf(line, sizeof line, "%-2d     %-25s              %7.3f       %6.3f\n", i + 1,
+                    name.c_str(), 180.0 - 0.2 * i, 31.0 + 0.05 * i);
+      qual += line;
+    }
+    test::WriteText(ws_.util / (nn + "race.stn"), result);
+    test::WriteText(ws_.util / (nn + "qual_r.stn"), qual);
+  }
+
+  Files Snapshot() {
+    Files files;
+    for (const char* name : {"stinta.ini", "Stintor.pts", "stintor.jnl", "season.html"}) {
+      const fs::path path = ws_.util / name;
+      files.emplace_back(name,
+                         fs::exists(path) ? std::optional(test::ReadBytes(path)) : std::nullopt);
+    }
+    return files;
+  }
+
+  test::TempDir dir_;
+  test::Workspace ws_;
+  SilentUi ui_;
+  Files before_[2];
+};
+
+BenchSeason& Season() {
+  static BenchSeason season;
+  return season;
+}
+
+void BM_StandingsStep(benchmark::State& state) {
+  const int race = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    Season().Before(race);
+    state.ResumeTiming();
+    if (!Season().Step()) state.SkipWithError("the standings step failed");
+  }
+}
+BENCHMARK(BM_StandingsStep)->Arg(1)->Arg(SeasonRaces)->Unit(benchmark::kMillisecond);
+
+// Each piece of work and what it is compared with.
+constexpr std::pair<const char*, const char*> Ratios[] = {
+    {"BM_ReadEntryTable", "BM_ReadEntryTableFloor"},
+    {"BM_WriteStandingsReport", "BM_WriteStandingsReportFloor"},
+    {"BM_StandingsStep/100", "BM_StandingsStep/1"},
+};
+
+// The console's report, then the ratio of each pair's real times: the
+// medians when the runs are repeated.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.error_occurred || (run.run_type == Run::RT_Aggregate && !median)) continue;
+      const double seconds =
+          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      Time& time = times_[run.run_name.str()];
+      if (median || !time.median) time = {seconds, median};
+    }
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    for (const auto& [work, floor] : Ratios) {
+      const auto w = times_.find(work);
+      const auto f = times_.find(floor);
+      if (w == times_.end() || f == times_.end() || f->second.seconds <= 0) continue;
+      std::printf("%-24s %8.3f ms  /  %-30s %8.3f ms  = %5.2f\n", work, w->second.seconds * 1e3,
+                  floor, f->second.seconds * 1e3, w->second.seconds / f->second.seconds);
+    }
+  }
+
+ private:
+  struct Time {
+    double seconds = 0;
+    bool median = false;
+  };
+  std::map<std::string, Time> times_;
+};
 
 }  // namespace
 }  // namespace stintor
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  stintor::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

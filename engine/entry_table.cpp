@@ -110,6 +110,7 @@ std::size_t UsableCarCount(std::int32_t carCount) {
 }
 
 std::vector<ListedCar> ScanEntryList(const Engine& engine) {
+  const host::FolderScope step;
   std::vector<ListedCar> listed;
   for (std::string& name : ReadEntryNames(engine, UsableCarCount(engine.race.carCount))) {
     ListedCar entry{std::move(name), std::nullopt};
@@ -264,6 +265,7 @@ int ReadEntryTable(Engine& engine) {
 }
 
 int ApplyPerformanceSet(Engine& engine) {
+  const host::FolderScope step;
   if (ReadEntryTable(engine) != 0) return 1;
   const std::size_t count = UsableCarCount(engine.race.carCount);
   EntryTable& table = engine.entries;
@@ -279,10 +281,13 @@ int ApplyPerformanceSet(Engine& engine) {
 void RestorePerformance(Engine& engine) {
   const std::size_t count = UsableCarCount(engine.race.carCount);
   std::vector<std::string> restored;
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::string& carFile = engine.entries.rows[i].carFile;
-    if (WritePerformance(engine, carFile, engine.entries.savedRows[i].performance, true)) {
-      restored.push_back(CarFilePath(engine, carFile));
+  {
+    const host::FolderScope step;
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::string& carFile = engine.entries.rows[i].carFile;
+      if (WritePerformance(engine, carFile, engine.entries.savedRows[i].performance, true)) {
+        restored.push_back(CarFilePath(engine, carFile));
+      }
     }
   }
   // The journal lets go of the cars put back; those of an earlier field that

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "host/columns.h"
 #include "host/dos_path.h"
@@ -160,6 +162,53 @@ TEST(DosPath, MixedCaseFoundThroughLowerCasePath) {
   // A new file keeps the name as given inside the resolved folder.
   EXPECT_EQ(host::ToHostPath(lower.substr(0, lower.size() - 11) + "New.Txt"),
             (dir.path() / "Sim" / "CARS" / "New.Txt").string());
+}
+
+// In a step each folder is looked up once and a path finds what it finds
+// without the step; the next step looks again, so a folder renamed between
+// steps is found under its new name.
+TEST(DosPath, AStepLooksUpEachFolderOnce) {
+  TempDir dir;
+  test::WriteText(dir.path() / "Sim" / "CARS" / "BGN1999.LST", "x");
+  test::WriteText(dir.path() / "Sim" / "Other" / "exact.lst", "y");
+  test::WriteText(dir.path() / "Sim" / "other" / "exact.lst", "z");
+  const std::string base = Dos(dir.path());
+  const std::string cars = host::ToLower(base) + "\\sim\\cars\\";
+  const std::vector<std::string> paths = {
+      cars + "bgn1999.lst",                  // every folder in another case
+      cars + "New.Txt",                      // a new file keeps its name
+      cars,                                  // the folder itself
+      base + "\\Sim\\other\\exact.lst",      // an exact match wins
+      base + "\\Sim\\OTHER\\EXACT.LST",      // the first in another case
+      cars + "..\\other\\exact.lst",         // through ".."
+      base + "\\Sim\\.\\CARS\\bgn1999.lst",  // through "."
+      base + "\\Sim\\Nowhere\\Deeper\\x",    // below a missing folder, as given
+      "relative.txt",
+      "q:\\nowhere\\x",  // no such drive
+  };
+  std::vector<std::string> alone;
+  for (const std::string& path : paths) alone.push_back(host::ToHostPath(path));
+  const std::string found = (dir.path() / "Sim" / "CARS" / "BGN1999.LST").string();
+  const std::string renamed = (dir.path() / "Sim" / "Cars" / "BGN1999.LST").string();
+  EXPECT_EQ(alone[0], found);
+  {
+    const host::FolderScope step;
+    for (int pass = 0; pass < 2; ++pass) {
+      for (std::size_t i = 0; i < paths.size(); ++i) {
+        EXPECT_EQ(host::ToHostPath(paths[i]), alone[i]) << paths[i] << " pass " << pass;
+      }
+    }
+    const std::string kept = (dir.path() / "Sim" / "CARS" / "bgn1999.lst").string();
+    EXPECT_EQ(host::LiteralHostPath(cars + "bgn1999.lst"), kept);
+    EXPECT_TRUE(host::Exists(cars + "bgn1999.lst"));
+    // The folder was looked up once: the step keeps what it found.
+    std::filesystem::rename(dir.path() / "Sim" / "CARS", dir.path() / "Sim" / "Cars");
+    EXPECT_EQ(host::LiteralHostPath(cars + "bgn1999.lst"), kept);
+  }
+  EXPECT_EQ(host::ToHostPath(cars + "bgn1999.lst"), renamed);
+  const host::FolderScope next;
+  EXPECT_EQ(host::ToHostPath(cars + "bgn1999.lst"), renamed);
+  EXPECT_TRUE(host::Exists(cars + "bgn1999.lst"));
 }
 
 TEST(DosPath, PlainFileNames) {

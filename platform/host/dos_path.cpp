@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <optional>
+#include <unordered_map>
 
 #include "host/file_system.h"
 
@@ -106,16 +107,97 @@ std::string Literal(const Root& root) {
   return path;
 }
 
+struct Walked {
+  std::string path;
+  bool onDisk = true;  // false below a name that is not there
+};
+
+// Each component as it stands on disk, an exact match first. Below a name
+// that is not there nothing is on disk to look for: the rest stays as given.
+Walked Walk(Walked from, std::string_view rest) {
+  ForEachComponent(rest, [&](std::string_view part) {
+    std::string name(part);
+    if (from.onDisk && part != "." && part != "..") {
+      if (auto found = FindComponent(from.path, name)) {
+        name = std::move(*found);
+      } else {
+        from.onDisk = false;
+      }
+    }
+    Append(from.path, name);
+  });
+  return from;
+}
+
+// The folders a FolderScope has found, by the DOS folder as spelt.
+thread_local int scopeDepth = 0;
+thread_local std::unordered_map<std::string, Walked> keptFolders;
+
+struct Split {
+  std::string_view folder;  // the DOS path up to and with its last separator
+  Root folderRoot;          // the components of the folder
+  std::string_view name;    // the last component
+};
+
+Split SplitName(std::string_view dosPath, const Root& root) {
+  const std::size_t cut = root.rest.find_last_of("\\/");
+  Split split{dosPath, root, {}};
+  if (cut == std::string_view::npos) {
+    split.name = root.rest;
+    split.folderRoot.rest = {};
+  } else {
+    split.name = root.rest.substr(cut + 1);
+    split.folderRoot.rest = root.rest.substr(0, cut);
+  }
+  split.folder = dosPath.substr(0, dosPath.size() - split.name.size());
+  return split;
+}
+
+const Walked* KeptFolder(std::string_view dosFolder) {
+  const auto kept = keptFolders.find(std::string(dosFolder));
+  return kept == keptFolders.end() ? nullptr : &kept->second;
+}
+
+// A path's folder looked up once in the scope, then its name in it: the
+// same walk as without a scope, cut after the folder.
+std::string InKeptFolder(std::string_view dosPath, const Root& root) {
+  const Split split = SplitName(dosPath, root);
+  const Walked* folder = KeptFolder(split.folder);
+  if (folder == nullptr) {
+    const std::string literal = Literal(split.folderRoot);
+    Walked found = HostExists(literal) ? Walked{literal, true}
+                                       : Walk({split.folderRoot.base, true}, split.folderRoot.rest);
+    folder = &keptFolders.emplace(std::string(split.folder), std::move(found)).first->second;
+  }
+  return Walk(*folder, split.name).path;
+}
+
 }  // namespace
+
+FolderScope::FolderScope() { ++scopeDepth; }
+
+FolderScope::~FolderScope() {
+  if (--scopeDepth == 0) keptFolders.clear();
+}
 
 std::string LiteralHostPath(std::string_view dosPath) {
   const Root root = RootOf(dosPath);
-  return root.known ? Literal(root) : std::string();
+  if (!root.known) return {};
+  if (scopeDepth > 0 && root.absolute) {
+    const Split split = SplitName(dosPath, root);
+    if (const Walked* folder = KeptFolder(split.folder); folder != nullptr) {
+      std::string path = folder->path;
+      if (!split.name.empty()) Append(path, split.name);
+      return path;
+    }
+  }
+  return Literal(root);
 }
 
 std::string ToHostPath(std::string_view dosPath) {
   const Root root = RootOf(dosPath);
   if (!root.known) return {};
+  if (scopeDepth > 0 && root.absolute) return InKeptFolder(dosPath, root);
   // A path that exists as given needs no look into its folders: an exact
   // match wins for each component.
   std::string exact = Literal(root);
@@ -129,23 +211,9 @@ std::string ToHostPath(std::string_view dosPath) {
       return folder + "/" + FindComponent(folder, name).value_or(name);
     }
   }
-
-  // Below a name that is not there nothing is on disk to look for.
-  std::string path = root.base;
-  bool onDisk = true;
-  ForEachComponent(root.rest, [&](std::string_view part) {
-    std::string name(part);
-    if (onDisk && part != "." && part != "..") {
-      if (auto found = FindComponent(path, name)) {
-        name = std::move(*found);
-      } else {
-        onDisk = false;
-      }
-    }
-    Append(path, name);
-  });
-  if (path.empty()) path = ".";
-  return path;
+  Walked walked = Walk({root.base, true}, root.rest);
+  if (walked.path.empty()) walked.path = ".";
+  return std::move(walked.path);
 }
 
 std::string ToDosPath(std::string_view hostPath) {

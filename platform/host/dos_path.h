@@ -14,8 +14,23 @@ namespace stintor::host {
 // created with the name the caller chose. Empty when the drive is unknown.
 std::string ToHostPath(std::string_view dosPath);
 // The host path for a DOS path as it is spelt, without a look at the disk:
-// the file ToHostPath finds whenever one exists under this very name.
+// the file ToHostPath finds whenever one exists under this very name. In a
+// FolderScope its folder is the one the scope has found, once it has.
 std::string LiteralHostPath(std::string_view dosPath);
+
+// For one step of work on many files in the same few folders (the car files
+// of a field, the race files of a season): while a scope lasts, the folder
+// of each absolute path is looked up on disk once and its host path kept,
+// so that only a file's own name is looked for. Folders are made, renamed
+// or removed between steps (a race folder install, the sim's run), so a
+// scope never lasts over a launch. Scopes nest; the outermost one forgets what was kept.
+class FolderScope {
+ public:
+  FolderScope();
+  ~FolderScope();
+  FolderScope(const FolderScope&) = delete;
+  FolderScope& operator=(const FolderScope&) = delete;
+};
 // The DOS form of an absolute host path ("/a/b" gives "z:\a\b").
 std::string ToDosPath(std::string_view hostPath);
 
