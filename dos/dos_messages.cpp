@@ -35,6 +35,20 @@ PanelText EngineMessagePanel(const Notice& n) {
               15,
               {"The util did not end properly last time.", "Race No " + v + " is in the standings",
                "The season goes on with the next race", AnyKey}};
+    case Message::JournalDamaged:
+      return Error("The journal of the sim's files is damaged: nothing was put back !",
+                   n.detail.empty() ? "It is kept as " + v : "It names " + n.detail,
+                   "Check those files of the sim, then delete " + v + " !", AnyKey);
+    case Message::JournalRefused:
+      return {"Warning !!",
+              4,
+              {"The journal names files no session changes:", v, "They were left as they are !",
+               AnyKey}};
+    case Message::JournalWaiting:
+      return {"Message !!!",
+              15,
+              {"The util did not end properly last time.",
+               "Its next start puts the sim's files back.", "", AnyKey}};
     case Message::StartFileNotFound:
       return Error("The following file was not found in your system", v,
                    "Press any key or press ESCAPE to exit");

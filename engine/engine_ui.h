@@ -12,6 +12,11 @@ enum class Message {
   WorkspaceInUse,      // another program runs on the utility directory
   SimFilesRestored,    // text: the sim's files put back, joined by ", "
   RaceCountedAtStart,  // text: the race number text of the race counted
+  // The journal could not be trusted: nothing was put back from it. text:
+  // the name it is kept under; detail: the files it seems to name, or empty.
+  JournalDamaged,
+  JournalRefused,  // text: the files the journal names that no launch patches, left alone
+  JournalWaiting,  // a look that writes nothing found a journal for the next start
   // Start-up: settings file and sim paths.
   StartFileNotFound,  // text: the candidate path; asked with Retry/Cancel
   StartFileTooLong,   // text: the candidate path; asked with Retry/Cancel

@@ -1,28 +1,68 @@
 #include "journal.h"
 
 #include <algorithm>
+#include <array>
+#include <limits>
 #include <optional>
-#include <sstream>
+#include <string_view>
 
+#include "entry_table.h"
 #include "host/dos_path.h"
 #include "host/files.h"
 #include "host/text_file.h"
 #include "season_files.h"
+#include "session.h"
 #include "settings.h"
 
 namespace stintor {
 namespace {
 
-constexpr std::string_view Heading = "stintor journal 1";
+constexpr std::string_view Heading = "stintor journal 2";
+constexpr std::string_view CheckTag = "check ";
+// A launch keeps a few hundred bytes a car; a journal far past that is not
+// one a launch wrote, and is never read into memory whole.
+constexpr std::size_t JournalLimit = 1 << 20;
+constexpr std::size_t OriginalLimit = 1 << 16;
+constexpr std::int64_t OffsetLimit = std::numeric_limits<std::int32_t>::max();
+// The season table a merge leaves as its temporary table.
+constexpr std::size_t TableLimit = 1 << 24;
+// The names a message lists of a journal it cannot trust.
+constexpr std::size_t NamedLimit = 10;
+
+constexpr std::array<std::uint32_t, 256> CrcTable = [] {
+  std::array<std::uint32_t, 256> table{};
+  for (std::uint32_t n = 0; n < 256; ++n) {
+    std::uint32_t c = n;
+    for (int k = 0; k < 8; ++k) c = (c & 1U) != 0 ? 0xEDB88320U ^ (c >> 1) : c >> 1;
+    table[n] = c;
+  }
+  return table;
+}();
+
+// The CRC-32 of zip and PNG: a changed, swapped or lost byte shows.
+std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
+  std::uint32_t c = 0xFFFFFFFFU;
+  for (std::uint8_t b : bytes) c = CrcTable[(c ^ b) & 0xFFU] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFU;
+}
+
+std::uint32_t Crc32(std::string_view text) { return Crc32(host::Bytes(text)); }
+
+constexpr char Digits[] = "0123456789abcdef";
 
 std::string Hex(std::span<const std::uint8_t> bytes) {
-  static constexpr char Digits[] = "0123456789abcdef";
   std::string text;
   text.reserve(2 * bytes.size());
   for (std::uint8_t b : bytes) {
     text += Digits[b >> 4];
     text += Digits[b & 15];
   }
+  return text;
+}
+
+std::string Hex32(std::uint32_t value) {
+  std::string text(8, '0');
+  for (int i = 7; i >= 0; --i, value >>= 4) text[static_cast<std::size_t>(i)] = Digits[value & 15];
   return text;
 }
 
@@ -36,6 +76,7 @@ std::optional<std::uint8_t> HexDigit(char c) {
 std::optional<std::vector<std::uint8_t>> FromHex(std::string_view text) {
   if (text.size() % 2 != 0) return std::nullopt;
   std::vector<std::uint8_t> bytes;
+  bytes.reserve(text.size() / 2);
   for (std::size_t i = 0; i < text.size(); i += 2) {
     const auto high = HexDigit(text[i]);
     const auto low = HexDigit(text[i + 1]);
@@ -45,11 +86,47 @@ std::optional<std::vector<std::uint8_t>> FromHex(std::string_view text) {
   return bytes;
 }
 
-// One line per entry: "run|kept <offset> <hex bytes> <path>" (the path
-// last, as it may hold blanks), and "merged <race number>".
+std::optional<std::uint32_t> FromHex32(std::string_view text) {
+  const auto bytes = FromHex(text);
+  if (!bytes || bytes->size() != 4) return std::nullopt;
+  std::uint32_t value = 0;
+  for (std::uint8_t b : *bytes) value = value << 8 | b;
+  return value;
+}
+
+// A decimal number as Number writes it: digits only, no sign, no leading
+// zero, at most `limit`.
+std::optional<std::int64_t> FromDecimal(std::string_view text, std::int64_t limit) {
+  if (text.empty() || text.size() > 12 || (text.size() > 1 && text[0] == '0')) return std::nullopt;
+  std::int64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value > limit) return std::nullopt;
+  return value;
+}
+
+// Splits off the text up to the next blank.
+std::string_view NextField(std::string_view& line) {
+  const std::size_t blank = line.find(' ');
+  const std::string_view field = line.substr(0, blank);
+  line = blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
+  return field;
+}
+
+// Heading, one line per entry: "merged <race> <table size> <table crc>
+// <program>",
+// "run|kept <offset> <hex bytes> <path>" (the path last, as it may hold
+// blanks), then "check <crc of all lines before>". A journal that was cut,
+// or has a byte changed, fails the check.
 std::string JournalText(const Journal& journal) {
   std::string text = std::string(Heading) + "\n";
-  if (journal.mergedRace >= 0) text += "merged " + std::to_string(journal.mergedRace) + "\n";
+  if (journal.mergedRace >= 0) {
+    text += "merged " + std::to_string(journal.mergedRace) + ' ' +
+            std::to_string(journal.mergedSize) + ' ' + Hex32(journal.mergedChecksum) + ' ' +
+            journal.mergedBy + "\n";
+  }
   for (const JournalEntry& e : journal.entries) {
     text += e.kept ? "kept " : "run ";
     text += std::to_string(e.offset);
@@ -59,48 +136,125 @@ std::string JournalText(const Journal& journal) {
     text += e.file;
     text += '\n';
   }
+  text += std::string(CheckTag) + Hex32(Crc32(text)) + "\n";
   return text;
 }
 
-std::optional<JournalEntry> ParseEntry(std::istringstream& line, bool kept) {
+std::optional<JournalEntry> ParseEntry(std::string_view line, bool kept) {
   JournalEntry entry;
   entry.kept = kept;
-  std::string hex;
-  if (!(line >> entry.offset >> hex) || entry.offset < 0) return std::nullopt;
-  auto bytes = FromHex(hex);
-  line >> std::ws;
-  std::getline(line, entry.file);
-  if (!bytes || bytes->empty() || entry.file.empty()) return std::nullopt;
+  const auto offset = FromDecimal(NextField(line), OffsetLimit);
+  auto bytes = FromHex(NextField(line));
+  if (!offset || !bytes || bytes->empty() || bytes->size() > OriginalLimit || line.empty()) {
+    return std::nullopt;
+  }
+  entry.offset = *offset;
   entry.original = std::move(*bytes);
+  entry.file = std::string(line);
   return entry;
 }
 
-// A journal that is not one of ours, or a line of it that does not parse,
-// is left out: only what it plainly says is put back.
-Journal ReadJournal(const std::string& path) {
+bool ParseMerged(std::string_view line, Journal& journal) {
+  const auto race = FromDecimal(NextField(line), 255);
+  const auto size = FromDecimal(NextField(line), TableLimit);
+  const auto checksum = FromHex32(NextField(line));
+  if (!race || !size || !checksum || line.empty() || line.size() > 32 ||
+      line.find(' ') != std::string_view::npos) {
+    return false;
+  }
+  journal.mergedBy = std::string(line);
+  journal.mergedRace = static_cast<int>(*race);
+  journal.mergedSize = *size;
+  journal.mergedChecksum = *checksum;
+  return true;
+}
+
+// The lines before the check line, when the check holds.
+std::optional<std::string_view> CheckedBody(std::string_view text) {
+  if (text.size() < CheckTag.size() + 9 || text.back() != '\n') return std::nullopt;
+  const std::size_t start = text.rfind('\n', text.size() - 2) + 1;
+  const std::string_view body = text.substr(0, start);
+  std::string_view check = text.substr(start, text.size() - start - 1);
+  if (check.substr(0, CheckTag.size()) != CheckTag) return std::nullopt;
+  check.remove_prefix(CheckTag.size());
+  const auto crc = FromHex32(check);
+  if (!crc || *crc != Crc32(body)) return std::nullopt;
+  return body;
+}
+
+// Only a journal whose every line is one a launch or a merge writes counts.
+std::optional<Journal> ParseJournal(std::string_view text) {
+  const auto body = CheckedBody(text);
+  if (!body) return std::nullopt;
+  std::string_view rest = *body;
   Journal journal;
-  const auto bytes = host::ReadWholeFile(path);
-  if (!bytes) return journal;
-  std::istringstream text(std::string(bytes->begin(), bytes->end()));
-  std::string line;
-  if (!std::getline(text, line) || line != Heading) return journal;
-  while (std::getline(text, line)) {
-    std::istringstream fields(line);
-    std::string kind;
-    fields >> kind;
-    if (kind == "merged") {
-      int race = -1;
-      if (fields >> race && race >= 0 && race <= 255) journal.mergedRace = race;
+  bool first = true;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(end + 1);
+    if (first) {
+      if (line != Heading) return std::nullopt;
+      first = false;
+      continue;
+    }
+    const std::string_view kind = NextField(line);
+    if (kind == "merged" && journal.mergedRace < 0) {
+      if (!ParseMerged(line, journal)) return std::nullopt;
     } else if (kind == "run" || kind == "kept") {
-      if (auto entry = ParseEntry(fields, kind == "kept")) journal.entries.push_back(*entry);
+      auto entry = ParseEntry(line, kind == "kept");
+      if (!entry) return std::nullopt;
+      journal.entries.push_back(std::move(*entry));
+    } else {
+      return std::nullopt;
     }
   }
+  if (first) return std::nullopt;
   return journal;
+}
+
+// What a journal that cannot be trusted seems to name, for the player to
+// look at: the file name at the end of each entry line that reads as one.
+std::string NamedFiles(std::string_view text) {
+  std::vector<std::string> names;
+  std::size_t more = 0;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    const std::string_view kind = NextField(line);
+    if (kind != "run" && kind != "kept") continue;
+    NextField(line);
+    NextField(line);
+    if (line.empty() || line.size() > 255) continue;
+    std::string name(line.substr(AfterLastBackslash(line)));
+    for (char& c : name) {
+      if (static_cast<unsigned char>(c) < 0x20) c = '?';
+    }
+    if (std::find(names.begin(), names.end(), name) != names.end()) continue;
+    if (names.size() < NamedLimit) {
+      names.push_back(std::move(name));
+    } else {
+      ++more;
+    }
+  }
+  std::string joined;
+  for (const std::string& name : names) joined += (joined.empty() ? "" : ", ") + name;
+  if (more > 0) joined += " and " + std::to_string(more) + " more";
+  return joined;
+}
+
+std::string JournalPath(const Engine& engine) {
+  return SeasonFilePath(engine, SeasonFile::Journal);
+}
+
+std::string DamagedPath(const Engine& engine) {
+  return SeasonFilePath(engine, SeasonFile::DamagedJournal);
 }
 
 // The journal on disk follows the one in memory; an empty one is removed.
 bool SaveJournal(Engine& engine) {
-  const std::string path = SeasonFilePath(engine, SeasonFile::Journal);
+  const std::string path = JournalPath(engine);
   const Journal& journal = engine.journal;
   if (journal.entries.empty() && journal.mergedRace < 0) {
     return host::Remove(path) || !host::Exists(path);
@@ -117,6 +271,54 @@ auto* Find(J& journal, std::string_view file, std::int64_t offset) {
   const auto at = std::find_if(journal.entries.begin(), journal.entries.end(),
                                [&](const auto& e) { return e.file == file && e.offset == offset; });
   return at == journal.entries.end() ? nullptr : &*at;
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text;
+}
+
+void AddOnce(std::vector<std::string>& names, std::string name) {
+  if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+}
+
+// The sim folders of this workspace: the start path of each program's
+// settings file here (a season may be played with both window builds).
+std::vector<std::string> SimDirs(const Engine& engine) {
+  std::vector<std::string> dirs;
+  for (const BuildConfig* build : {&StintorwConfig, &StintorbConfig}) {
+    const std::string path = SeasonFilePath(engine, SeasonFile::Settings, *build);
+    const host::BoundedRead read = host::ReadBoundedFile(path, 3 + 255);
+    if (read.problem != host::ReadProblem::None) continue;
+    const auto stored = DecodeSettings(read.bytes);
+    if (stored) AddOnce(dirs, SimDirOf(engine.paths.utilityDir, stored->simStartFile));
+  }
+  return dirs;
+}
+
+// What a launch of this workspace can patch in the sim folder simDir:
+// race.cfg, a car file in cars, a saved game in a track folder; names as the
+// launches build them, never through "..", and no folder on the way a link.
+bool LaunchMayPatchIn(std::string_view simDir, std::string_view file) {
+  if (file.size() <= simDir.size() || file.substr(0, simDir.size()) != simDir) return false;
+  const std::string_view rest = file.substr(simDir.size());
+  bool known = rest == "race.cfg";
+  if (rest.starts_with("cars\\")) known = host::IsPlainFileName(rest.substr(5));
+  if (rest.starts_with("tracks\\")) {
+    const std::string_view inTracks = rest.substr(7);
+    const std::size_t slash = inTracks.find('\\');
+    const std::string_view save =
+        slash == std::string_view::npos ? std::string_view() : inTracks.substr(slash + 1);
+    known = slash != std::string_view::npos && host::IsPlainFileName(inTracks.substr(0, slash)) &&
+            (save == StintorwConfig.qualSaveFileName || save == StintorbConfig.qualSaveFileName);
+  }
+  return known && host::NoFolderLinkBelow(simDir, file);
+}
+
+bool LaunchMayPatch(const std::vector<std::string>& simDirs, const JournalEntry& entry) {
+  return std::any_of(simDirs.begin(), simDirs.end(),
+                     [&](const std::string& dir) { return LaunchMayPatchIn(dir, entry.file); });
 }
 
 bool HoldsOriginal(const JournalEntry& entry) {
@@ -139,6 +341,22 @@ bool PutBack(const JournalEntry& entry) {
   return HoldsOriginal(entry);
 }
 
+// Places a launch of this workspace cannot have patched are left alone and
+// forgotten; the rest stays for the put-back.
+std::vector<std::string> RefuseForeignEntries(Engine& engine) {
+  const std::vector<std::string> simDirs = SimDirs(engine);
+  std::vector<std::string> refused;
+  std::vector<JournalEntry>& entries = engine.journal.entries;
+  entries.erase(std::remove_if(entries.begin(), entries.end(),
+                               [&](const JournalEntry& e) {
+                                 if (LaunchMayPatch(simDirs, e)) return false;
+                                 AddOnce(refused, e.file);
+                                 return true;
+                               }),
+                entries.end());
+  return refused;
+}
+
 // Puts back what an interrupted run left patched: the journal says what
 // each place held. A file that is gone, or can no longer be patched, has
 // nothing to put back.
@@ -147,8 +365,7 @@ std::vector<std::string> PutBackInterrupted(Engine& engine) {
   std::vector<JournalEntry>& entries = engine.journal.entries;
   for (const JournalEntry& e : entries) {
     if (e.kept || HoldsOriginal(e) || !PutBack(e)) continue;
-    std::string name = e.file.substr(AfterLastBackslash(e.file));
-    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    AddOnce(names, e.file.substr(AfterLastBackslash(e.file)));
   }
   entries.erase(
       std::remove_if(entries.begin(), entries.end(), [](const JournalEntry& e) { return !e.kept; }),
@@ -156,43 +373,169 @@ std::vector<std::string> PutBackInterrupted(Engine& engine) {
   return names;
 }
 
-// The merged table was whole on disk before the mark was written: if it has
-// not replaced the old table yet it does now, and the race number moves on.
-bool FinishMergedRace(Engine& engine) {
-  const int race = engine.journal.mergedRace;
-  if (race < 0) return false;
-  const std::string temp = SeasonFilePath(engine, SeasonFile::TempTable);
-  if (host::Exists(temp)) host::Rename(temp, SeasonFilePath(engine, SeasonFile::PointsTable));
-  if (!MoveRaceNumberPast(engine, static_cast<std::uint8_t>(race))) return false;
-  engine.journal.mergedRace = -1;
-  return true;
+// True when the file holds exactly the table the merge wrote.
+bool HoldsMergedTable(const Journal& journal, const std::string& path) {
+  const host::BoundedRead read = host::ReadBoundedFile(path, TableLimit);
+  return read.problem == host::ReadProblem::None &&
+         static_cast<std::int64_t>(read.bytes.size()) == journal.mergedSize &&
+         Crc32(read.bytes) == journal.mergedChecksum;
 }
 
-std::string Joined(const std::vector<std::string>& names) {
-  std::string text;
-  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
-  return text;
+std::optional<StoredSettings> OwnSettings(const Engine& engine) {
+  const host::BoundedRead read =
+      host::ReadBoundedFile(SeasonFilePath(engine, SeasonFile::Settings), 3 + 255);
+  if (read.problem != host::ReadProblem::None) return std::nullopt;
+  return DecodeSettings(read.bytes);
+}
+
+enum class Finished { Nothing, Counted, StandingsWritten };
+
+// A merge leaves its mark with the table it wrote, whole on disk as the
+// temporary table. Only that table is taken in, and only while the race
+// number stands at the race or just past it; then the race number moves on
+// and the standings report and the page of the race are written. A mark that
+// fits neither is not this workspace's and goes. Another program's mark is
+// its own to finish: its reports have its own layout.
+Finished FinishMergedRace(Engine& engine) {
+  Journal& journal = engine.journal;
+  const int race = journal.mergedRace;
+  if (race < 0 || journal.mergedBy != engine.config.programName) return Finished::Nothing;
+  const std::optional<StoredSettings> settings = OwnSettings(engine);
+  if (!settings) return Finished::Nothing;
+  engine.paths.simStartFile = settings->simStartFile;
+  SplitStartFile(engine);
+  const std::string table = SeasonFilePath(engine, SeasonFile::PointsTable);
+  const bool notMoved = settings->raceNumber == race;
+  const bool moved = settings->raceNumber == static_cast<std::uint8_t>(race + 1);
+  if (notMoved) {
+    const std::string temp = SeasonFilePath(engine, SeasonFile::TempTable);
+    if (HoldsMergedTable(journal, temp)) host::Rename(temp, table);
+    if (!HoldsMergedTable(journal, table)) {
+      journal.mergedRace = -1;
+      return Finished::Nothing;
+    }
+    if (!MoveRaceNumberPast(engine, static_cast<std::uint8_t>(race))) return Finished::Nothing;
+  } else if (!moved) {
+    journal.mergedRace = -1;
+    return Finished::Nothing;
+  }
+  if (WriteStandingsOf(engine, race)) journal.mergedRace = -1;
+  return notMoved ? Finished::Counted : Finished::StandingsWritten;
+}
+
+// A temporary file of one of the programs' own whole writes in the utility
+// folder: a report, the stored race result, missing.txt, the page, the
+// journal or the table's backup with ".tmp" after its name, and the
+// temporary table.
+bool IsOwnTemporary(const Engine& engine, std::string_view name) {
+  const std::string lower = host::ToLower(name);
+  if (lower == host::ToLower(SeasonFileName(engine, SeasonFile::TempTable))) return true;
+  if (!lower.ends_with(".tmp")) return false;
+  const std::string_view target = std::string_view(lower).substr(0, lower.size() - 4);
+  for (SeasonFile file : {SeasonFile::MissingCars, SeasonFile::Journal, SeasonFile::SeasonPage,
+                          SeasonFile::TableBackup}) {
+    if (target == host::ToLower(SeasonFileName(engine, file))) return true;
+  }
+  // NN as the race files spell it: at least two digits, a race number.
+  std::size_t digits = 0;
+  int number = 0;
+  while (digits < target.size() && digits < 3 && target[digits] >= '0' && target[digits] <= '9') {
+    number = number * 10 + (target[digits++] - '0');
+  }
+  if (number > 255 || RaceNumberText(number) != target.substr(0, digits)) return false;
+  const std::string_view suffix = target.substr(digits);
+  return suffix == "qual_r.stn" || suffix == "race.stn" || suffix == "stand.stn";
+}
+
+void RemoveOwnTemporaries(const Engine& engine) {
+  for (const std::string& name : host::NamesIn(engine.paths.utilityDir)) {
+    if (IsOwnTemporary(engine, name)) host::Remove(engine.paths.utilityDir + "\\" + name);
+  }
+}
+
+enum class JournalState { None, Read, Damaged };
+
+struct JournalOnDisk {
+  JournalState state = JournalState::None;
+  Journal journal;
+  std::string named;  // what a damaged journal seems to name
+};
+
+JournalOnDisk ReadJournal(const Engine& engine) {
+  JournalOnDisk found;
+  const host::BoundedRead read = host::ReadBoundedFile(JournalPath(engine), JournalLimit);
+  if (read.problem == host::ReadProblem::Missing) return found;
+  const std::string_view text(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size());
+  std::optional<Journal> journal;
+  if (read.problem == host::ReadProblem::None) journal = ParseJournal(text);
+  if (!journal) {
+    found.state = JournalState::Damaged;
+    found.named = NamedFiles(text);
+    return found;
+  }
+  found.state = JournalState::Read;
+  found.journal = std::move(*journal);
+  return found;
+}
+
+// A damaged journal is kept beside the season for the player to look at,
+// and nothing is put back from it. False when it could not be moved aside.
+bool SetDamagedJournalAside(Engine& engine, const JournalOnDisk& found) {
+  const std::string aside = DamagedPath(engine);
+  const bool moved = !host::Exists(aside) && host::Rename(JournalPath(engine), aside);
+  engine.ui.Show({Message::JournalDamaged,
+                  SeasonFileName(engine, moved ? SeasonFile::DamagedJournal : SeasonFile::Journal),
+                  found.named});
+  return moved;
+}
+
+bool Waiting(const JournalOnDisk& found) {
+  return found.state == JournalState::Damaged || found.journal.mergedRace >= 0 ||
+         std::any_of(found.journal.entries.begin(), found.journal.entries.end(),
+                     [](const JournalEntry& e) { return !e.kept; });
 }
 
 }  // namespace
 
-int ClaimWorkspace(Engine& engine) {
+int ClaimWorkspace(Engine& engine, ClaimMode mode) {
   engine.paths.utilityDir = host::CurrentDir();
   engine.workspaceLock = host::FolderLock::Take(engine.paths.utilityDir);
   if (!engine.workspaceLock.IsHeld()) {
     engine.ui.Show({Message::WorkspaceInUse, {}, {}});
     return StartupFailed;
   }
-  engine.journal = ReadJournal(SeasonFilePath(engine, SeasonFile::Journal));
+  JournalOnDisk found = ReadJournal(engine);
+  if (mode == ClaimMode::LookOnly) {
+    if (Waiting(found)) engine.ui.Show({Message::JournalWaiting, {}, {}});
+    return StartupOk;
+  }
+  if (found.state == JournalState::Damaged) {
+    // Left in place, it would be written over by the next journal.
+    // The temporary table may be the one its lost mark was for: it stays.
+    return SetDamagedJournalAside(engine, found) ? StartupOk : StartupFailed;
+  }
+  engine.journal = std::move(found.journal);
   const Journal left = engine.journal;
+  const std::vector<std::string> refused = RefuseForeignEntries(engine);
   const std::vector<std::string> restored = PutBackInterrupted(engine);
-  const bool counted = FinishMergedRace(engine);
-  if (left.entries.size() != engine.journal.entries.size() || counted) SaveJournal(engine);
+  const Finished finished = FinishMergedRace(engine);
+  if (left.entries.size() != engine.journal.entries.size() ||
+      left.mergedRace != engine.journal.mergedRace) {
+    SaveJournal(engine);
+  }
+  RemoveOwnTemporaries(engine);
+  if (!refused.empty()) engine.ui.Show({Message::JournalRefused, Joined(refused), {}});
   if (!restored.empty()) engine.ui.Show({Message::SimFilesRestored, Joined(restored), {}});
-  if (counted) {
+  if (finished == Finished::Counted) {
     engine.ui.Show({Message::RaceCountedAtStart, RaceNumberText(left.mergedRace), {}});
   }
   return StartupOk;
+}
+
+bool LaunchAllowed(Engine& engine) {
+  if (!host::Exists(DamagedPath(engine))) return true;
+  engine.ui.Show({Message::JournalDamaged, SeasonFileName(engine, SeasonFile::DamagedJournal), {}});
+  return false;
 }
 
 std::optional<std::vector<std::uint8_t>> RecordedOriginal(const Engine& engine,
@@ -204,6 +547,16 @@ std::optional<std::vector<std::uint8_t>> RecordedOriginal(const Engine& engine,
 }
 
 bool KeepOriginals(Engine& engine, const std::vector<JournalEntry>& originals) {
+  // What a start would refuse to put back is never patched: the launches
+  // name their files as a start expects, but a folder on the way may be a
+  // link out of the sim. (An engine that opened no workspace has no sim.)
+  const std::string& simDir = engine.paths.simDir;
+  for (const JournalEntry& original : originals) {
+    if (!simDir.empty() && !host::NoFolderLinkBelow(simDir, original.file)) {
+      engine.ui.Show({Message::SimFileRefused, original.file, {}});
+      return false;
+    }
+  }
   const Journal before = engine.journal;
   for (const JournalEntry& original : originals) {
     if (JournalEntry* e = Find(engine.journal, original.file, original.offset)) {
@@ -243,17 +596,29 @@ void KeepPatched(Engine& engine, const EntryFilter& matches) {
   if (changed) SaveJournal(engine);
 }
 
-bool MarkRaceMerged(Engine& engine) {
-  engine.journal.mergedRace = engine.race.raceNumber;
+bool MarkRaceMerged(Engine& engine, std::span<const std::uint8_t> table) {
+  Journal& journal = engine.journal;
+  journal.mergedRace = engine.race.raceNumber;
+  journal.mergedSize = static_cast<std::int64_t>(table.size());
+  journal.mergedChecksum = Crc32(table);
+  journal.mergedBy = std::string(engine.config.programName);
   if (SaveJournal(engine)) return true;
-  engine.journal.mergedRace = -1;
+  journal.mergedRace = -1;
   return false;
+}
+
+bool RaceMarkedMerged(const Engine& engine) {
+  return engine.journal.mergedRace == engine.race.raceNumber;
 }
 
 void ClearRaceMerged(Engine& engine) {
   if (engine.journal.mergedRace < 0) return;
   engine.journal.mergedRace = -1;
   SaveJournal(engine);
+}
+
+std::string SealedJournalText(std::string_view body) {
+  return std::string(body) + std::string(CheckTag) + Hex32(Crc32(body)) + "\n";
 }
 
 }  // namespace stintor

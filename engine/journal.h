@@ -17,11 +17,26 @@
 
 namespace stintor {
 
+enum class ClaimMode {
+  PutBack,   // a program's start: puts back and finishes what a run left
+  LookOnly,  // writes nothing; says when a journal waits for a start
+};
+
 // Takes the utility directory (the working directory) for this run and puts
 // back what an interrupted run left in the journal, telling the user. Runs
-// before anything else touches the workspace. StartupFailed (shown) when
-// another program holds the directory.
-int ClaimWorkspace(Engine& engine);
+// before anything else touches the workspace. The journal is read as outside
+// input: only a whole journal counts, and only places a launch of this
+// workspace can patch are put back (the others are named and left alone). A
+// damaged journal puts back nothing and is set aside under its own name,
+// which stops the launches until the player has looked at the sim's files
+// and removed it. An interrupted merge is finished with its standings report
+// and season page, and the temporary files of the programs' own writes go.
+// StartupFailed (shown) when another program holds the directory or a
+// damaged journal cannot be set aside.
+int ClaimWorkspace(Engine& engine, ClaimMode mode = ClaimMode::PutBack);
+// False (shown) while a damaged journal is set aside: a launch would start a
+// new journal over the sim's files that one may still name.
+bool LaunchAllowed(Engine& engine);
 
 using EntryFilter = std::function<bool(const JournalEntry&)>;
 
@@ -43,11 +58,20 @@ void ForgetOriginals(Engine& engine, const EntryFilter& matches);
 // recorded originals.
 void KeepPatched(Engine& engine, const EntryFilter& matches);
 
-// The merged season table of the current race is whole on disk as the
-// temporary table and is about to replace the table; from here on a start
-// finishes the move. False when the mark cannot be written (shown).
-bool MarkRaceMerged(Engine& engine);
-// The race number has moved past the merged race.
+// The merged season table of the current race (its bytes on disk) is whole
+// as the temporary table and is about to replace the table; from here on a
+// start finishes the move, the standings report and the page. False when
+// the mark cannot be written (shown).
+bool MarkRaceMerged(Engine& engine, std::span<const std::uint8_t> table);
+// True while the journal marks the current race as merged: it is in the
+// table and is never merged again.
+bool RaceMarkedMerged(const Engine& engine);
+// The race number has moved past the merged race and its standings report
+// and page are written.
 void ClearRaceMerged(Engine& engine);
+
+// A journal's text with the check line a journal ends with, for tools that
+// make journals by hand.
+std::string SealedJournalText(std::string_view body);
 
 }  // namespace stintor

@@ -174,6 +174,7 @@ bool PatchRaceConfig(Engine& engine, int patch) {
 }
 
 int LaunchQualifying(Engine& engine) {
+  if (!LaunchAllowed(engine)) return LaunchFailed;
   if (FindMissingCars(engine) != 0) return LaunchCarsMissing;
   if (!RaceConfigUsable(engine)) return LaunchFailed;
   WorkspacePaths& p = engine.paths;
@@ -201,6 +202,7 @@ int LaunchQualifying(Engine& engine) {
 }
 
 int LaunchRace(Engine& engine) {
+  if (!LaunchAllowed(engine)) return LaunchFailed;
   if (FindMissingCars(engine) != 0) return LaunchCarsMissing;
   if (!RaceConfigUsable(engine)) return LaunchFailed;
   WorkspacePaths& p = engine.paths;

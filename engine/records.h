@@ -141,6 +141,10 @@ struct JournalEntry {
 struct Journal {
   std::vector<JournalEntry> entries;
   int mergedRace = -1;  // the race whose merged table is (being) put in place
+  // The merged table as written, and the program that merged it.
+  std::int64_t mergedSize = 0;
+  std::uint32_t mergedChecksum = 0;
+  std::string mergedBy;
 };
 
 struct Engine {

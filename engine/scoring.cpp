@@ -105,8 +105,7 @@ int ScoreRaceRows(Engine& engine) {
 int ScoreRace(Engine& engine) {
   if (ScoreRaceRows(engine) != 0) return ScoreNoRaceResult;
   if (UpdateSeasonTable(engine) != 0) return ScoreTableNotReplaced;
-  WriteStandingsReport(engine);
-  return ScoreDone;
+  return WriteStandingsReport(engine) ? ScoreDone : ScoreReportNotWritten;
 }
 
 }  // namespace stintor

@@ -14,11 +14,15 @@ inline constexpr std::array<std::int32_t, 40> pointsTable{
     118, 115, 112, 109, 106, 103, 100, 97,  94,  91,  88,  85,  82,  79,
     76,  73,  70,  67,  64,  61,  58,  55,  52,  49,  46,  43};
 
-// What ScoreRace did. Both failures have been shown and changed nothing:
-// only a missing race result calls for the front end's own follow-up.
+// What ScoreRace did. Every failure has been shown; the first two changed
+// nothing, and only a missing race result calls for the front end's own
+// follow-up.
 inline constexpr int ScoreDone = 0;
 inline constexpr int ScoreNoRaceResult = 1;      // the stored race result cannot be opened
 inline constexpr int ScoreTableNotReplaced = 2;  // the old season table stays
+// The race is in the season table, but its standings report could not be
+// written: the journal keeps the race's mark, and the next start writes it.
+inline constexpr int ScoreReportNotWritten = 3;
 
 // Scores the stored race result, merges it into the season table and
 // writes the standings report.

@@ -25,6 +25,8 @@ std::string NameIn(const Engine& engine, const BuildConfig& config, SeasonFile f
       return "missing.txt";
     case SeasonFile::Journal:
       return "stintor.jnl";
+    case SeasonFile::DamagedJournal:
+      return "stintor.jnl.damaged";
     case SeasonFile::SeasonPage:
       return "season.html";
     case SeasonFile::TableBackup:

@@ -20,6 +20,7 @@ enum class SeasonFile {
   TempTable,         // the season table's temporary table
   MissingCars,       // "missing.txt" of the menu-screen program
   Journal,           // "stintor.jnl", the sim's originals (journal.h)
+  DamagedJournal,    // "stintor.jnl.damaged", a journal set aside unread
   SeasonPage,        // "season.html", the season at a glance (season_page.h)
   TableBackup,       // the season table kept by stintor_report --rebuild
 };

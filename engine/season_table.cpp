@@ -138,8 +138,9 @@ std::string MergedTable(std::span<const ResultRow> raceRows,
 // a start that finds the race number not moved on moves it.
 bool ReplaceTable(Engine& engine, const std::string& table) {
   bool marked = false;
-  const host::WriteOutcome outcome =
-      WriteSeasonTable(engine, table, [&] { return marked = MarkRaceMerged(engine); });
+  const host::WriteOutcome outcome = WriteSeasonTable(
+      engine, table,
+      [&](std::span<const std::uint8_t> bytes) { return marked = MarkRaceMerged(engine, bytes); });
   if (outcome == host::WriteOutcome::Written) return true;
   if (marked) ClearRaceMerged(engine);
   const bool readOnly = outcome == host::WriteOutcome::ReadOnly;
@@ -192,11 +193,12 @@ void ReadSeasonRows(host::TextReader& table, SeasonRows& season) {
 // Written whole beside the old table and renamed over it, so the table on
 // disk is always either the old or the new one, never a part.
 host::WriteOutcome WriteSeasonTable(const Engine& engine, std::string_view table,
-                                    std::function<bool()> beforeRename) {
+                                    const TableWritten& beforeRename) {
   const std::string bytes = host::ToDosText(table);
-  return host::WriteWholeFile(
-      SeasonFilePath(engine, SeasonFile::PointsTable), host::Bytes(bytes),
-      {SeasonFilePath(engine, SeasonFile::TempTable), false, std::move(beforeRename)});
+  std::function<bool()> written;
+  if (beforeRename) written = [&] { return beforeRename(host::Bytes(bytes)); };
+  return host::WriteWholeFile(SeasonFilePath(engine, SeasonFile::PointsTable), host::Bytes(bytes),
+                              {SeasonFilePath(engine, SeasonFile::TempTable), false, written});
 }
 
 std::string FormatText(const char* format, ...) {
@@ -262,7 +264,7 @@ StandingsReport StandingsReportRows(const Engine& engine) {
           std::vector<ResultRow>(season.rows.begin(), season.rows.begin() + n)};
 }
 
-void WriteStandingsReport(Engine& engine) {
+bool WriteStandingsReport(Engine& engine) {
   const StandingsReport standings = StandingsReportRows(engine);
   host::TextWriter report(SeasonFilePath(engine, SeasonFile::StandingsReport));
   report.Write(FormatText(
@@ -281,10 +283,10 @@ void WriteStandingsReport(Engine& engine) {
         row.starts, row.wins, row.poles, row.lapsCompleted, row.lapsLed, row.top5, row.top10,
         row.bestFinish, row.worstFinish));
   }
-  if (!report.Close()) {
-    engine.ui.Show(
-        {Message::FileWriteFailed, SeasonFileName(engine, SeasonFile::StandingsReport), {}});
-  }
+  if (report.Close()) return true;
+  engine.ui.Show(
+      {Message::FileWriteFailed, SeasonFileName(engine, SeasonFile::StandingsReport), {}});
+  return false;
 }
 
 }  // namespace stintor

@@ -34,10 +34,11 @@ std::vector<std::string> SeasonTableLines(host::TextReader& table);
 // MaxResultRows lines, sorted by points.
 void ReadSeasonRows(host::TextReader& table, SeasonRows& season);
 // Writes a whole table over the one in the utility folder through the
-// temporary table (host::WriteWholeFile); beforeRename as there. Shows
-// nothing.
+// temporary table (host::WriteWholeFile); beforeRename as there, given the
+// bytes the temporary table holds. Shows nothing.
+using TableWritten = std::function<bool(std::span<const std::uint8_t> bytes)>;
 host::WriteOutcome WriteSeasonTable(const Engine& engine, std::string_view table,
-                                    std::function<bool()> beforeRename = {});
+                                    const TableWritten& beforeRename = {});
 
 // The standings report before its text: the values of its heading and the
 // season table's rows in points order (the row at k stands at position
@@ -50,8 +51,8 @@ struct StandingsReport {
 };
 StandingsReport StandingsReportRows(const Engine& engine);
 // Writes the text of StandingsReportRows; a report that cannot be written
-// is shown.
-void WriteStandingsReport(Engine& engine);
+// is shown (false).
+bool WriteStandingsReport(Engine& engine);
 // The car number field of the table and the report: 107 stands for 07.
 std::string CarNumberField(std::int32_t carNumber, const char* plainFormat);
 

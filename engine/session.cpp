@@ -1,12 +1,17 @@
 #include "session.h"
 
+#include "calendar.h"
 #include "entry_table.h"
 #include "host/files.h"
+#include "host/text_file.h"
+#include "journal.h"
 #include "launch.h"
 #include "qualifying.h"
 #include "scoring.h"
 #include "season_files.h"
 #include "season_page.h"
+#include "season_replay.h"
+#include "season_table.h"
 #include "settings.h"
 
 namespace stintor {
@@ -48,23 +53,55 @@ SessionOutcome RunRaceSession(Engine& engine) {
   return SessionOutcome::Done;
 }
 
+namespace {
+
+void SettingsNotWritten(Engine& engine) {
+  engine.ui.Show({Message::FileWriteFailed, SeasonFileName(engine, SeasonFile::Settings), {}});
+}
+
+bool WritePageShown(Engine& engine) {
+  if (WriteSeasonPage(engine)) return true;
+  engine.ui.Show(
+      {Message::SeasonPageNotWritten, SeasonFileName(engine, SeasonFile::SeasonPage), {}});
+  return false;
+}
+
+}  // namespace
+
 SessionOutcome MakeStandings(Engine& engine) {
+  // The race is in the table already; only its race number did not move.
+  if (RaceMarkedMerged(engine)) {
+    SettingsNotWritten(engine);
+    return SessionOutcome::TableNotReplaced;
+  }
   const int scored = ScoreRace(engine);
   if (scored == ScoreNoRaceResult) return SessionOutcome::NoRaceResult;
-  if (scored != ScoreDone) return SessionOutcome::TableNotReplaced;
+  if (scored == ScoreTableNotReplaced) return SessionOutcome::TableNotReplaced;
   // The race is in the season table now: the season moves on before
   // anything is shown, or a run ended meanwhile would count the race twice.
   // Without the new race number the next start would offer this race again.
-  if (!AdvanceRaceNumber(engine)) {
-    engine.ui.Show({Message::FileWriteFailed, SeasonFileName(engine, SeasonFile::Settings), {}});
-  }
+  const bool moved = AdvanceRaceNumber(engine);
+  if (!moved) SettingsNotWritten(engine);
   // The page follows the season; without it the standings are made all the
-  // same, and the next standings write it again.
-  if (!WriteSeasonPage(engine)) {
-    engine.ui.Show(
-        {Message::SeasonPageNotWritten, SeasonFileName(engine, SeasonFile::SeasonPage), {}});
-  }
+  // same. The journal's mark stays until the report and the page are on
+  // disk, so that the next start writes what is missing.
+  const bool paged = WritePageShown(engine);
+  if (moved && paged && scored == ScoreDone) ClearRaceMerged(engine);
   return SessionOutcome::Done;
+}
+
+bool WriteStandingsOf(Engine& engine, int raceNumber) {
+  const std::optional<CalendarLines> calendar = ReadCalendarLines(engine);
+  const auto line = static_cast<std::size_t>(raceNumber) + 1;
+  if (!calendar || raceNumber < 1 || line >= calendar->lines.size()) return false;
+  engine.race = CalendarRace(raceNumber, ParseRaceLine(calendar->lines[line]));
+  host::TextReader table(SeasonFilePath(engine, SeasonFile::PointsTable));
+  if (!table.IsOpen()) return false;
+  ReadSeasonRows(table, engine.seasonTable);
+  engine.entries.playerName =
+      ReadDriverName(CarFilePath(engine, "t_player.car"), PlayerNameRoom).value_or("");
+  const bool reported = WriteStandingsReport(engine);
+  return WritePageShown(engine) && reported;
 }
 
 bool QualifyingReportExists(const Engine& engine) {

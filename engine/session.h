@@ -27,6 +27,11 @@ SessionOutcome RunRaceSession(Engine& engine);
 // moves on to the next race before the front end shows anything, and the
 // season page (season_page.h) is written anew.
 SessionOutcome MakeStandings(Engine& engine);
+// The standings report and the season page of a race already in the season
+// table, as its standings step writes them; for a start that finishes a
+// step a run ended in. False when the calendar has no such race, the table
+// cannot be read or either file could not be written (shown).
+bool WriteStandingsOf(Engine& engine, int raceNumber);
 
 // The race may start once this race's qualifying report exists, whichever
 // run wrote it.

@@ -9,7 +9,6 @@
 
 #include "host/dos_path.h"
 #include "host/files.h"
-#include "journal.h"
 #include "season_files.h"
 
 namespace stintor {
@@ -67,12 +66,18 @@ int CreateSettingsFile(Engine& engine) {
 
 int ReadSettingsFile(Engine& engine) {
   const std::string path = SeasonFilePath(engine, SeasonFile::Settings);
-  engine.settingsFile = host::File::OpenReadWrite(path);
+  // Opened as the race-number patch will open it: a file that patch would
+  // refuse (a link out of the folder, a second hard link) would leave the
+  // race number behind a merged race, which then counts twice.
+  engine.settingsFile = host::File::OpenForPatch(path);
   // A whole file that cannot be opened (read-only, someone else's) holds the
   // season's race number and the sim's path: report it and leave it alone.
   if (!engine.settingsFile.IsOpen()) {
     std::string why = host::ReadWriteProblem(path);
-    if (why.empty()) why = "it is not a regular file";
+    if (why.empty()) {
+      why = host::Exists(path) ? "it is a link out of the folder or has a second hard link"
+                               : "it is not a regular file";
+    }
     engine.ui.Show({Message::SettingsUnopenable, SeasonFileName(engine, SeasonFile::Settings),
                     std::move(why)});
     return StartupFailed;
@@ -110,17 +115,19 @@ std::optional<StoredSettings> DecodeSettings(std::span<const std::uint8_t> bytes
   return stored;
 }
 
+std::string SimDirOf(std::string_view utilityDir, std::string_view startFile) {
+  const std::string lower = host::ToLower(startFile);
+  const std::size_t split = AfterLastBackslash(lower);
+  // A bare file name lies in the utility directory, where it was found.
+  if (split == 0) return host::ToLower(utilityDir) + "\\";
+  return lower.substr(0, split);
+}
+
 void SplitStartFile(Engine& engine) {
   WorkspacePaths& p = engine.paths;
   p.simStartFile = host::ToLower(p.simStartFile);
-  const std::size_t split = AfterLastBackslash(p.simStartFile);
-  if (split == 0) {
-    // A bare file name lies in the utility directory, where it was found.
-    p.simDir = host::ToLower(p.utilityDir) + "\\";
-  } else {
-    p.simDir = p.simStartFile.substr(0, split);
-  }
-  p.simStartName = p.simStartFile.substr(split);
+  p.simDir = SimDirOf(p.utilityDir, p.simStartFile);
+  p.simStartName = p.simStartFile.substr(AfterLastBackslash(p.simStartFile));
 }
 
 int OpenWorkspace(Engine& engine) {
@@ -162,9 +169,7 @@ bool WriteRaceNumberAfter(const Engine& engine, std::uint8_t raceNumber, bool on
 }  // namespace
 
 bool AdvanceRaceNumber(Engine& engine) {
-  if (!WriteRaceNumberAfter(engine, engine.race.raceNumber, false)) return false;
-  ClearRaceMerged(engine);
-  return true;
+  return WriteRaceNumberAfter(engine, engine.race.raceNumber, false);
 }
 
 bool MoveRaceNumberPast(const Engine& engine, std::uint8_t raceNumber) {

@@ -22,8 +22,7 @@ inline constexpr int StartupFailed = 1;
 // Finds the utility directory, creates or reads the settings file and sets
 // the sim paths. On success the settings file stays open for LoadCurrentRace.
 int OpenWorkspace(Engine& engine);
-// Moves the settings file on to the next race (byte 0 only, synced); the
-// race merged into the season table is done with then.
+// Moves the settings file on to the next race (byte 0 only, synced).
 bool AdvanceRaceNumber(Engine& engine);
 // Moves the settings file on past the given race unless it holds another:
 // finishes an advance that a run ended before.
@@ -38,6 +37,9 @@ struct StoredSettings {
 std::optional<StoredSettings> DecodeSettings(std::span<const std::uint8_t> bytes);
 // Lower-cases simStartFile and splits it into simDir and simStartName.
 void SplitStartFile(Engine& engine);
+// The sim directory (lower-cased, ending with a backslash) of a start file
+// as stored, in the utility directory utilityDir.
+std::string SimDirOf(std::string_view utilityDir, std::string_view startFile);
 
 std::string JoinPath(std::string_view first, std::string_view second);
 void SaveWorkingDir(Engine& engine);

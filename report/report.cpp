@@ -359,7 +359,9 @@ int Rebuild(Run& run, const SeasonReplay& replay, int races) {
 }
 
 int Execute(Run& run, Mode mode) {
-  if (ClaimWorkspace(run.engine) != StartupOk) return ExitInUse;
+  // A check writes nothing: what a run left waits for a program's start.
+  const ClaimMode claim = mode == Mode::Check ? ClaimMode::LookOnly : ClaimMode::PutBack;
+  if (ClaimWorkspace(run.engine, claim) != StartupOk) return ExitInUse;
   const std::optional<CalendarLines> calendar = ReadCalendarLines(run.engine);
   if (!calendar) {
     run.Problem("stintor.cal", "missing");

@@ -12,6 +12,15 @@ std::string ReportMessageText(const Notice& n) {
     case Message::RaceCountedAtStart:
       return "the last run did not end properly; race " + v +
              " is in the standings and the season goes on with the next race";
+    case Message::JournalDamaged:
+      return v + ": the journal is damaged; nothing was put back from it" +
+             (n.detail.empty() ? std::string() : " (it names " + n.detail + ")") +
+             ". Check those files of the sim, then delete " + v + "; until then no session starts";
+    case Message::JournalRefused:
+      return "the journal names files that no session changes; they were left as they are: " + v;
+    case Message::JournalWaiting:
+      return "stintor.jnl: the last run did not end properly; the next start of stintorw, "
+             "stintorb or stinta_b puts the sim's files back (nothing was written)";
     case Message::StartFileNotFound:
       return v + ": the sim's start file was not found";
     case Message::StartFileTooLong:

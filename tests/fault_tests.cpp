@@ -24,6 +24,7 @@
 #include "entry_table.h"
 #include "host/dos_path.h"
 #include "host/files.h"
+#include "host/text_file.h"
 #include "journal.h"
 #include "launch.h"
 #include "qualifying.h"
@@ -252,7 +253,9 @@ TEST_P(FullDisk, TableIsTheOldOrTheNewOneNeverAPart) {
   const ChildResult run =
       RunInChild({budget, {}}, [&](EngineUi& childUi) { return ScoreRace(Scoring(childUi)); });
   ASSERT_NE(run.status, SkipStatus) << "no file size limit here";
-  EXPECT_EQ(run.status, c.tableReplaced ? ScoreDone : ScoreTableNotReplaced);
+  // A table whose report did not fit is in place; the race's mark stays in
+  // the journal for the next start to write the report.
+  EXPECT_EQ(run.status, c.tableReplaced ? ScoreReportNotWritten : ScoreTableNotReplaced);
   EXPECT_EQ(run.notices, c.notices);
   if (c.tableReplaced) {
     EXPECT_EQ(Table(), merged);
@@ -302,7 +305,10 @@ TEST_P(ReadOnly, TableIsTheOldOrTheNewOneNeverAPart) {
       RunInChild({{}, target}, [&](EngineUi& childUi) { return ScoreRace(Scoring(childUi)); });
   fs::permissions(target, fs::perms::owner_write, fs::perm_options::add);
   if (run.status == SkipStatus) GTEST_SKIP() << "cannot run as a user that permissions stop";
-  EXPECT_EQ(run.status, c.tableReplaced ? ScoreDone : ScoreTableNotReplaced);
+  const bool reported = std::string_view(c.readOnly) != "01stand.stn";
+  EXPECT_EQ(run.status, !c.tableReplaced ? ScoreTableNotReplaced
+                        : reported       ? ScoreDone
+                                         : ScoreReportNotWritten);
   EXPECT_EQ(run.notices, c.notices);
   EXPECT_EQ(Table(), c.tableReplaced ? merged : oldTable);
   ExpectSimFilesWhole();
@@ -620,7 +626,7 @@ TEST_P(MergeEnd, TheRaceIsCountedOnce) {
   } else {
     test::WriteText(ws.util / "Stintor.tmp", merged);
   }
-  test::WriteText(ws.util / "stintor.jnl", "stintor journal 1\nmerged 1\n");
+  ASSERT_TRUE(MarkRaceMerged(engine, host::Bytes(merged)));
   test::RecordingUi next;
   Engine& run = Restarted(next, false);
   EXPECT_EQ(next.ids(), std::vector<Message>{Message::RaceCountedAtStart});
@@ -630,6 +636,9 @@ TEST_P(MergeEnd, TheRaceIsCountedOnce) {
   EXPECT_EQ(Table(), merged);
   EXPECT_FALSE(fs::exists(ws.util / "Stintor.tmp"));
   EXPECT_FALSE(fs::exists(ws.util / "stintor.jnl"));
+  // The standings step the run ended in is finished too.
+  EXPECT_TRUE(fs::exists(ws.util / "01stand.stn"));
+  EXPECT_TRUE(fs::exists(ws.util / "season.html"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, MergeEnd,
@@ -637,11 +646,14 @@ INSTANTIATE_TEST_SUITE_P(Moments, MergeEnd,
                                            MergeEndCase{"AfterTheRename", true}),
                          CaseName<MergeEndCase>);
 
-TEST_F(FaultTest, AMergedRaceIsMarkedUntilTheRaceNumberMoves) {
+TEST_F(FaultTest, AMergedRaceIsMarkedUntilItsStandingsAreWhole) {
   ASSERT_EQ(ScoreRace(engine), 0);
-  EXPECT_EQ(test::ReadText(ws.util / "stintor.jnl"), "stintor journal 1\nmerged 1\n");
+  EXPECT_TRUE(test::ReadText(ws.util / "stintor.jnl").starts_with("stintor journal 2\nmerged 1 "));
+  EXPECT_TRUE(RaceMarkedMerged(engine));
   ASSERT_TRUE(AdvanceRaceNumber(engine));
   EXPECT_EQ(SettingsRace(), 2);
+  EXPECT_TRUE(fs::exists(ws.util / "stintor.jnl")) << "the page is still to come";
+  ClearRaceMerged(engine);
   EXPECT_FALSE(fs::exists(ws.util / "stintor.jnl"));
 }
 

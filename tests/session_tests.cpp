@@ -6,6 +6,7 @@
 #include "build_config.h"
 #include "calendar.h"
 #include "host/dos_path.h"
+#include "journal.h"
 #include "launch.h"
 #include "race_folder.h"
 #include "season_files.h"
@@ -154,7 +155,8 @@ TEST_F(SessionTest, ASettingsFileThatCannotTakeTheNextRaceIsNamedBare) {
 }
 
 // The page follows every standings step; one that cannot be written is
-// said and changes nothing else: the season has moved on all the same.
+// said and changes nothing else: the season has moved on all the same, and
+// the next start writes the page.
 TEST_F(SessionTest, TheSeasonPageFollowsTheStandingsOrIsSaidToFail) {
   WriteStoredRace();
   fs::create_directory(ws.util / "season.html");
@@ -167,13 +169,20 @@ TEST_F(SessionTest, TheSeasonPageFollowsTheStandingsOrIsSaidToFail) {
 
   fs::remove(ws.util / "season.html");
   ui.notices.clear();
-  EXPECT_EQ(MakeStandings(engine), SessionOutcome::Done);
-  EXPECT_TRUE(ui.notices.empty());
+  EXPECT_EQ(MakeStandings(engine), SessionOutcome::TableNotReplaced) << "never merged twice";
+  EXPECT_EQ(test::ReadText(ws.util / "stintor.pts"), table);
+
+  fs::current_path(ws.util);
+  test::RecordingUi next;
+  Engine restarted{engine.config, next};
+  ASSERT_EQ(ClaimWorkspace(restarted), StartupOk);
+  EXPECT_TRUE(next.notices.empty());
   const std::string page = test::ReadText(ws.util / "season.html");
   EXPECT_NE(page.find("Season standings after Race No 05"), std::string::npos);
   EXPECT_NE(page.find("<td class=\"driver\">Al One</td><td>"), std::string::npos);
-  EXPECT_NE(test::ReadText(ws.util / "stintor.pts"), table) << "the race was merged again";
-  EXPECT_EQ(test::ReadText(ws.util / "05stand.stn").size(), standings.size());
+  EXPECT_EQ(test::ReadText(ws.util / "stintor.pts"), table);
+  EXPECT_EQ(test::ReadText(ws.util / "05stand.stn"), standings);
+  EXPECT_FALSE(fs::exists(ws.util / "stintor.jnl"));
 }
 
 TEST_F(SessionTest, TheQualifyingReportIsLookedForInTheUtilityFolder) {

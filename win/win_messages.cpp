@@ -51,6 +51,21 @@ BoxText EngineMessageBox(const BuildConfig& config, const Notice& n) {
       return Info("Information !", "The util did not end properly last time.\nRace No " + v +
                                        " is in the standings: the season goes on with the next "
                                        "race !\n");
+    case Message::JournalDamaged:
+      return Error("The journal of the sim's files is damaged:" + Quoted(v) +
+                   "Nothing was put back from it." +
+                   (n.detail.empty() ? std::string("\n")
+                                     : " It names these files of the sim:" + Quoted(n.detail)) +
+                   "Check them (put back their originals if the sim plays wrongly),\n"
+                   "then delete '" +
+                   v + "': until then no session starts !");
+    case Message::JournalRefused:
+      return Warning("The journal names files that no session of the util changes:" + Quoted(v) +
+                     "They were left as they are: check where this season folder came from !");
+    case Message::JournalWaiting:
+      return Info("Information !",
+                  "The util did not end properly last time.\n"
+                  "Its next start puts the sim's files back.\n");
     case Message::StartFileNotFound:
       return Error("' " + v + "' file \nwas not found in your system !", BoxButtons::RetryCancel);
     case Message::StartFileTooLong:

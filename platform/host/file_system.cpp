@@ -22,14 +22,16 @@ auto NoInterrupt(Call call) {
   }
 }
 
+// Opening a FIFO or a device would wait for its other end: files are opened
+// without blocking, and only a regular file loses the flag again.
 int Flags(OpenFor how) {
   switch (how) {
     case OpenFor::Read:
-      return O_RDONLY;
+      return O_RDONLY | O_NONBLOCK;
     case OpenFor::ReadWrite:
-      return O_RDWR;
+      return O_RDWR | O_NONBLOCK;
     case OpenFor::CreateOrTruncate:
-      return O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW;
+      return O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK;
     case OpenFor::CreateNew:
       return O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW;
     case OpenFor::Folder:
@@ -56,7 +58,12 @@ FileStatus StatusFrom(const struct stat& st) {
 class OperatingSystem final : public FileSystem {
  public:
   int Open(const std::string& path, OpenFor how) override {
-    return NoInterrupt([&] { return ::open(path.c_str(), Flags(how) | O_CLOEXEC, 0666); });
+    const int flags = Flags(how);
+    const int fd = NoInterrupt([&] { return ::open(path.c_str(), flags | O_CLOEXEC, 0666); });
+    if (fd < 0 || (flags & O_NONBLOCK) == 0) return fd;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
   }
 
   bool Close(int fd) override { return ::close(fd) == 0; }

@@ -303,6 +303,71 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::string_view dosPath)
   return bytes;
 }
 
+BoundedRead ReadBoundedFile(std::string_view dosPath, std::size_t limit) {
+  BoundedRead read;
+  const std::string host = ToHostPath(dosPath);
+  const auto status = host.empty() ? std::nullopt : System().Status(host, false);
+  if (!status) {
+    read.problem = ReadProblem::Missing;
+    return read;
+  }
+  if (status->kind != FileKind::Regular) {
+    read.problem = ReadProblem::NotRegular;
+    return read;
+  }
+  File file(System().Open(host, OpenFor::Read));
+  const auto opened = file.IsOpen() ? System().Status(file.fd_) : std::nullopt;
+  if (!opened || opened->kind != FileKind::Regular) {
+    read.problem = file.IsOpen() ? ReadProblem::NotRegular : ReadProblem::Unreadable;
+    return read;
+  }
+  if (opened->size < 0 || static_cast<std::uint64_t>(opened->size) > limit) {
+    read.problem = ReadProblem::TooLarge;
+    return read;
+  }
+  // One byte past the limit shows a file that grew meanwhile.
+  read.bytes.resize(static_cast<std::size_t>(opened->size) + 1);
+  read.bytes.resize(file.Read(read.bytes));
+  if (read.bytes.size() > limit) {
+    read.problem = ReadProblem::TooLarge;
+    read.bytes.clear();
+  }
+  return read;
+}
+
+std::vector<std::string> NamesIn(std::string_view dosDir) {
+  std::vector<std::string> names;
+  const std::string host = ToHostPath(dosDir);
+  if (host.empty()) return names;
+  System().FindName(host, [&](std::string_view name) {
+    if (name != "." && name != "..") names.emplace_back(name);
+    return false;
+  });
+  return names;
+}
+
+bool NoFolderLinkBelow(std::string_view dosDir, std::string_view dosPath) {
+  if (dosPath.size() <= dosDir.size() ||
+      ToLower(dosPath.substr(0, dosDir.size())) != ToLower(dosDir)) {
+    return false;
+  }
+  std::string folder(dosDir);
+  std::string_view rest = dosPath.substr(dosDir.size());
+  for (;;) {
+    while (!rest.empty() && (rest.front() == '\\' || rest.front() == '/')) rest.remove_prefix(1);
+    const std::size_t end = rest.find_first_of("\\/");
+    const std::string_view part = rest.substr(0, end);
+    if (part.empty() || part == "." || part == "..") return false;
+    if (end == std::string_view::npos) return true;  // the file itself
+    if (!folder.empty() && folder.back() != '\\') folder += '\\';
+    folder += part;
+    const std::string host = ToHostPath(folder);
+    const auto status = host.empty() ? std::nullopt : System().Status(host, false);
+    if (!status || status->kind != FileKind::Folder) return false;
+    rest.remove_prefix(end);
+  }
+}
+
 std::int32_t LoadInt32(std::span<const std::uint8_t, 4> bytes) {
   const std::uint32_t v =
       static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |

@@ -12,6 +12,8 @@
 
 namespace stintor::host {
 
+struct BoundedRead;
+
 // A file opened in byte mode. Move-only; closes itself.
 class File {
  public:
@@ -50,6 +52,7 @@ class File {
   bool Close();
 
  private:
+  friend BoundedRead ReadBoundedFile(std::string_view dosPath, std::size_t limit);
   explicit File(int fd) : fd_(fd) {}
   int fd_ = -1;
 };
@@ -117,6 +120,22 @@ class FolderLock {
 };
 // The whole file, or nothing when it cannot be opened or read.
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::string_view dosPath);
+
+// A file of our own read back as outside input: never through a link, never
+// anything but a regular file, never more than a limit.
+enum class ReadProblem { None, Missing, NotRegular, TooLarge, Unreadable };
+struct BoundedRead {
+  ReadProblem problem = ReadProblem::None;
+  std::vector<std::uint8_t> bytes;
+};
+BoundedRead ReadBoundedFile(std::string_view dosPath, std::size_t limit);
+
+// The names in a folder, as they stand on disk; none when it cannot be read.
+std::vector<std::string> NamesIn(std::string_view dosDir);
+// True when every folder between dosDir and the file dosPath names is a
+// folder itself, not a symbolic link (or a junction) to one elsewhere, and
+// no component is "." or "..". dosPath must begin with dosDir.
+bool NoFolderLinkBelow(std::string_view dosDir, std::string_view dosPath);
 
 // Little-endian numbers of the sim's binary files.
 std::int32_t LoadInt32(std::span<const std::uint8_t, 4> bytes);
