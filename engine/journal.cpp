@@ -228,6 +228,7 @@ std::string NamedFiles(std::string_view text) {
     NextField(line);
     if (line.empty() || line.size() > 255) continue;
     std::string name(line.substr(AfterLastBackslash(line)));
+    if (name.empty()) continue;
     for (char& c : name) {
       if (static_cast<unsigned char>(c) < 0x20) c = '?';
     }

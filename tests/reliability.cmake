@@ -3,3 +3,6 @@
 stintor_add_test(fault_tests fault_tests.cpp)
 target_compile_definitions(fault_tests PRIVATE STINTOR_SIM_PROGRAM="$<TARGET_FILE:stintor_sim>")
 add_dependencies(fault_tests stintor_sim)
+
+# The journal and the start's claim against what outside hands could leave.
+stintor_add_test(journal_tests journal_tests.cpp)

@@ -23,6 +23,7 @@ struct Harness {
 
 const Harness harnesses[] = {
     {"settings", [](const test::Workspace& ws) { return ws.util / "stinta.ini"; }, Start},
+    {"journal", [](const test::Workspace& ws) { return ws.util / "stintor.jnl"; }, RunClaim},
     {"calendar", [](const test::Workspace& ws) { return ws.util / "stintor.cal"; }, Start},
     {"entry_list", [](const test::Workspace& ws) { return ws.cars() / "stintor.lst"; },
      RunEntryTable},

@@ -2,10 +2,15 @@
 
 #include <string>
 
+#include "calendar.h"
 #include "entry_table.h"
+#include "host/dos_path.h"
+#include "host/files.h"
+#include "journal.h"
 #include "qualifying.h"
 #include "scoring.h"
 #include "season_page.h"
+#include "settings.h"
 #include "test_support.h"
 
 namespace stintor::fuzz {
@@ -77,6 +82,27 @@ void RunSeasonPage(FuzzWorkspace& fw) {
   if (!engine) return;
   ScoreRace(*engine);
   (void)WriteSeasonPage(*engine);
+}
+
+void RunClaim(FuzzWorkspace& fw) {
+  const std::filesystem::path journal = fw.workspace().util / "stintor.jnl";
+  // The input is in the workspace in memory, where only the host layer sees.
+  const auto bytes = host::ReadWholeFile(test::Dos(journal));
+  const std::string input = bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+  if (!input.empty() && input.front() == '+') {
+    std::string body = input.substr(1);
+    const std::string sim = host::ToLower(test::Dos(fw.workspace().sim)) + "\\";
+    for (std::size_t at = body.find("@SIM@"); at != std::string::npos; at = body.find("@SIM@")) {
+      body.replace(at, 5, sim);
+    }
+    const std::string sealed = SealedJournalText(body);
+    fw.Write(journal, {reinterpret_cast<const std::uint8_t*>(sealed.data()), sealed.size()});
+  }
+  SilentUi ui;
+  Engine engine(StintorwConfig, ui);
+  if (ClaimWorkspace(engine) != StartupOk) return;
+  if (OpenWorkspace(engine) != StartupOk) return;
+  LoadCurrentRace(engine);
 }
 
 }  // namespace stintor::fuzz

@@ -1,0 +1,344 @@
+// The journal and the start's claim read what is on disk as outside input:
+// a journal someone wrote by hand, a damaged one, a FIFO where a file should
+// be, a mark that is not this workspace's, a settings file the race-number
+// patch would refuse. None of them may change a byte outside the sim's own
+// patched places, count a race twice or make a start wait.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "build_config.h"
+#include "calendar.h"
+#include "host/dos_path.h"
+#include "journal.h"
+#include "launch.h"
+#include "settings.h"
+#include "test_support.h"
+
+namespace stintor {
+namespace {
+
+namespace fs = std::filesystem;
+
+class JournalTest : public ::testing::Test {
+ public:
+  JournalTest() : ws(dir.path()) {
+    ws.WriteSim();
+    ws.WriteTrack("daytona");
+    ws.WriteCalendar({{}});
+    ws.WriteSettings("stinta.ini", 1, host::ToLower(ws.StartFileDos()));
+    ws.WriteCar({"t_player.car", 1, {1, 2, 3, 4, 5, 6, 7, 8}, "Pat Player", "P.PLAYER"});
+    ws.WriteRaceFolder(1, {"t_player.car"});
+    fs::current_path(ws.util);
+    raceConfig = test::ReadBytes(ws.sim / "race.cfg");
+    test::WriteText(dir.path() / "victim.txt", "victim's own bytes");
+  }
+
+  std::string SimDos() const { return host::ToLower(test::Dos(ws.sim)) + "\\"; }
+  std::string VictimDos() const { return host::ToLower(test::Dos(dir.path() / "victim.txt")); }
+  std::string Victim() const { return test::ReadText(dir.path() / "victim.txt"); }
+
+ protected:
+  // race.cfg as a launch leaves it while the sim runs: its first bytes
+  // patched, the originals in a journal entry.
+  std::string PatchRaceConfig() {
+    std::vector<std::uint8_t> patched = raceConfig;
+    patched[0] = 0xEE;
+    patched[1] = 0xDD;
+    test::WriteBytes(ws.sim / "race.cfg", patched);
+    char hex[5];
+    std::snprintf(hex, sizeof hex, "%02x%02x", raceConfig[0], raceConfig[1]);
+    return "run 0 " + std::string(hex) + " " + SimDos() + "race.cfg\n";
+  }
+  bool RaceConfigPutBack() const { return test::ReadBytes(ws.sim / "race.cfg") == raceConfig; }
+
+  void WriteJournal(const std::string& lines) {
+    test::WriteText(ws.util / "stintor.jnl", SealedJournalText("stintor journal 2\n" + lines));
+  }
+
+  // A start of a program on the workspace, as far as its claim.
+  int Claim(ClaimMode mode = ClaimMode::PutBack) {
+    run = std::make_unique<Engine>(StintorwConfig, ui);
+    return ClaimWorkspace(*run, mode);
+  }
+
+  test::TempDir dir;
+  test::Workspace ws;
+  test::RecordingUi ui;
+  std::unique_ptr<Engine> run;
+  std::vector<std::uint8_t> raceConfig;
+};
+
+struct ForeignCase {
+  const char* name;
+  std::string (*path)(const JournalTest&);
+};
+
+class ForeignPlaces : public JournalTest, public ::testing::WithParamInterface<ForeignCase> {};
+
+// Only race.cfg, a car file and a saved game in a track folder of the
+// settings file's sim are put back; every other place is named and left.
+TEST_P(ForeignPlaces, AreNamedAndLeftAlone) {
+  fs::create_directory(dir.path() / "elsewhere");
+  test::WriteText(dir.path() / "elsewhere" / "racesave.bin", "victim's own bytes");
+  fs::create_directory_symlink(dir.path() / "elsewhere", ws.tracks() / "linked");
+  const std::string foreign = GetParam().path(*this);
+  WriteJournal(PatchRaceConfig() + "run 0 41414141 " + foreign + "\n");
+
+  ASSERT_EQ(Claim(), StartupOk);
+  EXPECT_EQ(Victim(), "victim's own bytes");
+  EXPECT_EQ(test::ReadText(dir.path() / "elsewhere" / "racesave.bin"), "victim's own bytes");
+  EXPECT_TRUE(RaceConfigPutBack());
+  ASSERT_EQ(ui.ids(), (std::vector{Message::JournalRefused, Message::SimFilesRestored}));
+  EXPECT_EQ(ui.notices[0].text, foreign);
+  EXPECT_EQ(ui.notices[1].text, "race.cfg");
+  EXPECT_FALSE(fs::exists(ws.util / "stintor.jnl"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Journal, ForeignPlaces,
+    ::testing::Values(
+        ForeignCase{"OutsideFile", [](const JournalTest& fixture) { return fixture.VictimDos(); }},
+        ForeignCase{"UpFromTheSim",
+                    [](const JournalTest& fixture) { return fixture.SimDos() + "..\\victim.txt"; }},
+        ForeignCase{"UpFromTheCars",
+                    [](const JournalTest& fixture) {
+                      return fixture.SimDos() + "cars\\..\\..\\victim.txt";
+                    }},
+        ForeignCase{"Relative", [](const JournalTest&) { return std::string("..\\victim.txt"); }},
+        ForeignCase{"OtherFileOfTheSim",
+                    [](const JournalTest& fixture) { return fixture.SimDos() + "nascar.exe"; }},
+        ForeignCase{"OtherFileOfATrack",
+                    [](const JournalTest& fixture) {
+                      return fixture.SimDos() + "tracks\\daytona\\daytona.dat";
+                    }},
+        ForeignCase{"TrackFolderLinkedOut",
+                    [](const JournalTest& fixture) {
+                      return fixture.SimDos() + "tracks\\linked\\racesave.bin";
+                    }}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+struct DamageCase {
+  const char* name;
+  std::string (*damage)(const std::string& journal);
+  const char* named;  // what the message can still name of it
+};
+
+class Damaged : public JournalTest, public ::testing::WithParamInterface<DamageCase> {};
+
+// Nothing is put back from a journal that is not whole: it is set aside for
+// the player, and no launch starts (it would begin a new journal) until the
+// player has removed it.
+TEST_P(Damaged, PutsNothingBackAndStopsTheLaunches) {
+  const std::string whole =
+      SealedJournalText("stintor journal 2\n" + PatchRaceConfig() + "run 24 0102030405060708 " +
+                        SimDos() + "cars\\t_player.car\n");
+  const std::string damaged = GetParam().damage(whole);
+  test::WriteText(ws.util / "stintor.jnl", damaged);
+  const std::vector<std::uint8_t> patched = test::ReadBytes(ws.sim / "race.cfg");
+
+  ASSERT_EQ(Claim(), StartupOk);
+  EXPECT_EQ(test::ReadBytes(ws.sim / "race.cfg"), patched);
+  EXPECT_FALSE(fs::exists(ws.util / "stintor.jnl"));
+  EXPECT_EQ(test::ReadText(ws.util / "stintor.jnl.damaged"), damaged);
+  ASSERT_EQ(ui.ids(), std::vector{Message::JournalDamaged});
+  EXPECT_EQ(ui.notices[0].text, "stintor.jnl.damaged");
+  EXPECT_EQ(ui.notices[0].detail, GetParam().named);
+
+  ui.notices.clear();
+  ASSERT_EQ(OpenWorkspace(*run), StartupOk);
+  ASSERT_EQ(LoadCurrentRace(*run), StartupOk);
+  EXPECT_EQ(LaunchQualifying(*run), LaunchFailed);
+  EXPECT_EQ(ui.ids(), std::vector{Message::JournalDamaged});
+  EXPECT_EQ(test::ReadBytes(ws.sim / "race.cfg"), patched) << "nothing was patched";
+  EXPECT_FALSE(fs::exists(ws.util / "stintor.jnl"));
+  fs::remove(ws.util / "stintor.jnl.damaged");
+  EXPECT_TRUE(LaunchAllowed(*run));
+}
+
+constexpr const char* Both = "race.cfg, t_player.car";
+
+std::string Reheaded(const std::string& journal) {
+  std::string text = journal.substr(0, journal.rfind("check "));
+  text.replace(text.find("journal"), 7, "journel");
+  return SealedJournalText(text);
+}
+
+std::string HexSwapped(const std::string& journal) {
+  std::string text = journal;
+  const std::size_t hex = text.find(" 0102") + 1;
+  std::swap(text[hex + 1], text[hex + 3]);
+  return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Journal, Damaged,
+    ::testing::Values(
+        DamageCase{"HeadingLetterChanged",
+                   [](const std::string& j) {
+                     std::string text = j;
+                     text[3] = 'X';
+                     return text;
+                   },
+                   Both},
+        DamageCase{"OtherHeadingResealed", Reheaded, Both},
+        DamageCase{"CutInHalf",
+                   [](const std::string& j) { return j.substr(0, j.find("t_player.car")); },
+                   "race.cfg"},
+        DamageCase{"CutAtALineEnd",
+                   [](const std::string& j) { return j.substr(0, j.rfind("check ")); }, Both},
+        DamageCase{"HexDigitsSwapped", HexSwapped, Both},
+        DamageCase{"OffsetPastEveryFile",
+                   [](const std::string& j) {
+                     std::string text = j.substr(0, j.rfind("check "));
+                     text.replace(text.find("run 24"), 6, "run 9223372036854775800");
+                     return SealedJournalText(text);
+                   },
+                   Both},
+        DamageCase{"OldVersion",
+                   [](const std::string& j) {
+                     std::string text = j.substr(0, j.rfind("check "));
+                     text.replace(text.find("journal 2"), 9, "journal 1");
+                     return text;
+                   },
+                   Both},
+        DamageCase{"Empty", [](const std::string&) { return std::string(); }, ""},
+        DamageCase{"PastTheSizeLimit",
+                   [](const std::string& j) { return j + std::string(1 << 21, '#'); }, ""}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(JournalTest, ASecondDamagedJournalIsLeftWhereItIsAndTheStartRefused) {
+  test::WriteText(ws.util / "stintor.jnl.damaged", "the first one\n");
+  test::WriteText(ws.util / "stintor.jnl", "not a journal\n");
+  EXPECT_EQ(Claim(), StartupFailed);
+  ASSERT_EQ(ui.ids(), std::vector{Message::JournalDamaged});
+  EXPECT_EQ(ui.notices[0].text, "stintor.jnl");
+  EXPECT_EQ(test::ReadText(ws.util / "stintor.jnl"), "not a journal\n");
+  EXPECT_EQ(test::ReadText(ws.util / "stintor.jnl.damaged"), "the first one\n");
+}
+
+// A look that writes nothing (stintor_report --check) only says that a
+// start is awaited.
+TEST_F(JournalTest, ALookWritesNothing) {
+  const std::string journal = SealedJournalText("stintor journal 2\n" + PatchRaceConfig() +
+                                                "run 0 41414141 " + VictimDos() + "\n");
+  test::WriteText(ws.util / "stintor.jnl", journal);
+  test::WriteText(ws.util / "01stand.stn.tmp", "left");
+  const std::vector<std::uint8_t> patched = test::ReadBytes(ws.sim / "race.cfg");
+  ASSERT_EQ(Claim(ClaimMode::LookOnly), StartupOk);
+  EXPECT_EQ(ui.ids(), std::vector{Message::JournalWaiting});
+  EXPECT_EQ(test::ReadText(ws.util / "stintor.jnl"), journal);
+  EXPECT_EQ(test::ReadBytes(ws.sim / "race.cfg"), patched);
+  EXPECT_EQ(Victim(), "victim's own bytes");
+  EXPECT_TRUE(fs::exists(ws.util / "01stand.stn.tmp"));
+}
+
+struct MarkCase {
+  const char* name;
+  const char* mark;       // the journal's merged line
+  const char* tempTable;  // planted, or nullptr
+};
+
+class ForeignMarks : public JournalTest, public ::testing::WithParamInterface<MarkCase> {};
+
+// A mark counts only for the table its merge wrote and a race number at its
+// race: anything else moves nothing and claims nothing.
+TEST_P(ForeignMarks, MoveNothing) {
+  test::WriteText(ws.util / "Stintor.pts", "the season so far\n");
+  if (GetParam().tempTable != nullptr)
+    test::WriteText(ws.util / "Stintor.tmp", GetParam().tempTable);
+  WriteJournal(GetParam().mark);
+  const std::vector<std::uint8_t> settings = test::ReadBytes(ws.util / "stinta.ini");
+  ASSERT_EQ(Claim(), StartupOk);
+  EXPECT_TRUE(ui.notices.empty());
+  EXPECT_EQ(test::ReadBytes(ws.util / "stinta.ini"), settings);
+  EXPECT_EQ(test::ReadText(ws.util / "Stintor.pts"), "the season so far\n");
+  EXPECT_FALSE(fs::exists(ws.util / "Stintor.tmp")) << "a temporary table of no merge goes";
+  EXPECT_FALSE(fs::exists(ws.util / "01stand.stn"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Journal, ForeignMarks,
+    ::testing::Values(MarkCase{"RaceFarAhead", "merged 200 9 00000000 stintorw\n", nullptr},
+                      MarkCase{"PlantedTempTable", "merged 1 8 00000000 stintorw\n", "planted\n"},
+                      MarkCase{"RaceZeroPlanted", "merged 0 8 00000000 stintorw\n", "planted\n"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// A start removes what a killed write of the programs left, and nothing
+// that only looks like it.
+TEST_F(JournalTest, TheProgramsOwnTemporaryFilesGoAtTheStart) {
+  const std::vector<std::string> own{"01stand.stn.tmp",     "03race.stn.tmp",  "12qual_r.stn.tmp",
+                                     "season.html.tmp",     "stintor.jnl.tmp", "missing.txt.tmp",
+                                     "Stintor.pts.bak.tmp", "Stintor.tmp"};
+  const std::vector<std::string> others{"notes.tmp", "1stand.stn.tmp", "01stand.stn",
+                                        "season.html.tmp.old", "256race.stn.tmp"};
+  for (const std::string& name : own) test::WriteText(ws.util / name, "left");
+  for (const std::string& name : others) test::WriteText(ws.util / name, "kept");
+  ASSERT_EQ(Claim(), StartupOk);
+  for (const std::string& name : own) EXPECT_FALSE(fs::exists(ws.util / name)) << name;
+  for (const std::string& name : others) EXPECT_TRUE(fs::exists(ws.util / name)) << name;
+}
+
+// Opening a FIFO for reading waits for a writer that never comes.
+TEST_F(JournalTest, AFifoIsNeverWaitedOn) {
+  ASSERT_EQ(::mkfifo((ws.util / "stintor.jnl").c_str(), 0600), 0);
+  ASSERT_EQ(Claim(), StartupOk);
+  EXPECT_EQ(ui.ids(), std::vector{Message::JournalDamaged});
+  fs::remove(ws.util / "stintor.jnl.damaged");
+
+  // A journal naming a FIFO where a car file should be.
+  fs::remove(ws.cars() / "car9.car");
+  ASSERT_EQ(::mkfifo((ws.cars() / "car9.car").c_str(), 0600), 0);
+  WriteJournal("run 24 0102030405060708 " + SimDos() + "cars\\car9.car\n");
+  run = {};
+  ui.notices.clear();
+  ASSERT_EQ(Claim(), StartupOk);
+  EXPECT_TRUE(ui.notices.empty());
+
+  fs::remove(ws.util / "stintor.cal");
+  ASSERT_EQ(::mkfifo((ws.util / "stintor.cal").c_str(), 0600), 0);
+  ASSERT_EQ(OpenWorkspace(*run), StartupOk);
+  EXPECT_EQ(LoadCurrentRace(*run), StartupFailed);
+  EXPECT_EQ(ui.ids(), std::vector{Message::CalendarMissing});
+}
+
+struct SettingsLinkCase {
+  const char* name;
+  void (*plant)(const fs::path& settings, const fs::path& outside);
+};
+
+class SettingsLinks : public JournalTest, public ::testing::WithParamInterface<SettingsLinkCase> {};
+
+// The start opens the settings file as the race-number patch will: one that
+// patch would refuse would leave a merged race to be merged again.
+TEST_P(SettingsLinks, AreRefusedAtTheStart) {
+  const fs::path settings = ws.util / "stinta.ini";
+  GetParam().plant(settings, dir.path() / "outside.ini");
+  const std::vector<std::uint8_t> bytes = test::ReadBytes(settings);
+  Engine engine{StintorwConfig, ui};
+  EXPECT_EQ(OpenWorkspace(engine), StartupFailed);
+  ASSERT_EQ(ui.ids(), std::vector{Message::SettingsUnopenable});
+  EXPECT_EQ(ui.notices[0].detail, "it is a link out of the folder or has a second hard link");
+  EXPECT_EQ(test::ReadBytes(settings), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Journal, SettingsLinks,
+    ::testing::Values(SettingsLinkCase{"SecondHardLink",
+                                       [](const fs::path& settings, const fs::path& outside) {
+                                         fs::create_hard_link(settings, outside);
+                                       }},
+                      SettingsLinkCase{"LinkOutOfTheFolder",
+                                       [](const fs::path& settings, const fs::path& outside) {
+                                         fs::rename(settings, outside);
+                                         fs::create_symlink(outside, settings);
+                                       }}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace
+}  // namespace stintor
