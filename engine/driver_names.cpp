@@ -3,7 +3,7 @@
 namespace stintor {
 
 int LineOwner(std::span<const ResultRow> rows, std::string_view line, std::string_view field,
-              const NameFields& fields, NameInText nameIn) {
+              const NameFields& fields, TakesAsText takesAsText) {
   const auto count = static_cast<int>(rows.size());
   if (!field.empty()) {
     for (int i = 0; i < count; ++i) {
@@ -13,7 +13,7 @@ int LineOwner(std::span<const ResultRow> rows, std::string_view line, std::strin
   for (int i = 0; i < count; ++i) {
     const std::string& name = rows[i].driverName;
     const bool listedExactly = !name.empty() && fields.contains(name);
-    if (!listedExactly && nameIn(line, name)) return i;
+    if (!listedExactly && takesAsText(line, field, name)) return i;
   }
   return -1;
 }

@@ -1,7 +1,8 @@
 // Drivers are found in the season's lists by their names. A name that
 // equals a line's name field takes that line; a name is looked for as text
-// within a line only when no line of the list carries it exactly, so that
+// in a line only when no line of the list carries it exactly, so that
 // "Al Unser" never takes the line of "Al Unser Jr" when both are listed.
+// What counts as a name found as text is the list's own rule.
 #pragma once
 
 #include <functional>
@@ -16,14 +17,15 @@ namespace stintor {
 
 // The name fields of a list's lines.
 using NameFields = std::set<std::string, std::less<>>;
-// Whether a name counts as occurring in a text.
-using NameInText = bool (*)(std::string_view text, std::string_view name);
+// Whether a driver's name takes, as text, a list line whose name field is
+// not his name.
+using TakesAsText = bool (*)(std::string_view line, std::string_view field, std::string_view name);
 
 // The index in rows of the driver who takes a list line whose name field is
 // `field`: the first whose name equals the field, else the first, in row
-// order, whose name occurs in the line and is none of the list's fields;
-// -1 for nobody. An empty name equals no field.
+// order, whose name is none of the list's fields and takes the line as
+// text; -1 for nobody. An empty name equals no field.
 int LineOwner(std::span<const ResultRow> rows, std::string_view line, std::string_view field,
-              const NameFields& fields, NameInText nameIn);
+              const NameFields& fields, TakesAsText takesAsText);
 
 }  // namespace stintor

@@ -75,11 +75,16 @@ std::string RealNameField(std::string_view line) {
   return host::NameAt(line, RealNameColumn, RealNameLength);
 }
 
+// A real list's line is an entry's when it holds his name.
+bool HoldsName(std::string_view line, std::string_view, std::string_view name) {
+  return Contains(line, name);
+}
+
 // The entry from 1 upward whose driver takes the line; 0 for none.
 int OwnerOf(const Engine& engine, std::string_view line, int count, const NameFields& fields) {
   const std::span<const ResultRow> realDrivers(engine.field.rows.data() + 1,
                                                static_cast<std::size_t>(std::max(count - 1, 0)));
-  return LineOwner(realDrivers, line, RealNameField(line), fields, Contains) + 1;
+  return LineOwner(realDrivers, line, RealNameField(line), fields, HoldsName) + 1;
 }
 
 // The lines of the real list: up to an empty line, the end of the file or

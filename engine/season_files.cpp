@@ -31,6 +31,8 @@ std::string NameIn(const Engine& engine, const BuildConfig& config, SeasonFile f
       return "season.html";
     case SeasonFile::TableBackup:
       return std::string(config.pointsTableName) + ".bak";
+    case SeasonFile::StandingsBackup:
+      return nn + "stand.stn.bak";
   }
   return {};
 }

@@ -23,6 +23,7 @@ enum class SeasonFile {
   DamagedJournal,    // "stintor.jnl.damaged", a journal set aside unread
   SeasonPage,        // "season.html", the season at a glance (season_page.h)
   TableBackup,       // the season table kept by stintor_report --rebuild
+  StandingsBackup,   // NN + "stand.stn.bak", the standings report kept by it
 };
 
 // The bare name: "05stand.stn", "Stintor.pts".

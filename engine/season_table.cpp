@@ -27,6 +27,14 @@ constexpr std::size_t ReloadLineLimit = 149;
 constexpr std::size_t NameColumn = 8;
 constexpr std::size_t NameLength = 25;
 
+// A number's column in a table line and the width the writer gives it.
+struct NumberColumn {
+  std::size_t column;
+  std::size_t width;
+};
+constexpr NumberColumn PointsColumn{0, 4};
+constexpr NumberColumn CarColumn{5, 2};
+
 std::span<const ResultRow> RaceRowsInUse(const Engine& engine) {
   const auto n = static_cast<std::size_t>(std::clamp(engine.raceRows.count, 0, MaxEntries));
   return std::span(engine.raceRows.rows).first(n);
@@ -39,20 +47,53 @@ std::string TableLine(const ResultRow& row) {
                     row.top10, row.bestFinish, row.worstFinish);
 }
 
+// Reads a table line's fields from left to right. A number wider than its
+// column (points past 9999, a hundred starts) is written whole and pushes
+// the rest of its line to the right, so the fields after it are read where
+// they stand; a line whose numbers fit their columns is read at the fixed
+// columns.
+class TableLineReader {
+ public:
+  explicit TableLineReader(std::string_view line) : line_(line) {}
+  std::int32_t Number(NumberColumn at) {
+    const std::size_t column = at.column + shift_;
+    const std::int32_t value = host::NumberAt(line_, column);
+    const std::string written = std::to_string(value);
+    if (written.size() > at.width && column < line_.size() &&
+        line_.substr(column).starts_with(written)) {
+      shift_ += written.size() - at.width;
+    }
+    return value;
+  }
+  std::string Name() const { return host::NameAt(line_, NameColumn + shift_, NameLength); }
+
+ private:
+  std::string_view line_;
+  std::size_t shift_ = 0;
+};
+
 // Fills the season fields of a row from a table line; other fields stay.
 void ReadTableLine(ResultRow& row, std::string_view line) {
-  row.points = host::NumberAt(line, 0);
-  row.carNumber = host::NumberAt(line, 5);
-  row.driverName = host::NameAt(line, NameColumn, NameLength);
-  row.lapsCompleted = host::NumberAt(line, 34);
-  row.lapsLed = host::NumberAt(line, 40);
-  row.starts = host::NumberAt(line, 46);
-  row.wins = host::NumberAt(line, 49);
-  row.poles = host::NumberAt(line, 52);
-  row.top5 = host::NumberAt(line, 55);
-  row.top10 = host::NumberAt(line, 58);
-  row.bestFinish = host::NumberAt(line, 61);
-  row.worstFinish = host::NumberAt(line, 64);
+  TableLineReader read(line);
+  row.points = read.Number(PointsColumn);
+  row.carNumber = read.Number(CarColumn);
+  row.driverName = read.Name();
+  row.lapsCompleted = read.Number({34, 5});
+  row.lapsLed = read.Number({40, 5});
+  row.starts = read.Number({46, 2});
+  row.wins = read.Number({49, 2});
+  row.poles = read.Number({52, 2});
+  row.top5 = read.Number({55, 2});
+  row.top10 = read.Number({58, 2});
+  row.bestFinish = read.Number({61, 2});
+  row.worstFinish = read.Number({64, 2});
+}
+
+std::string NameField(std::string_view line) {
+  TableLineReader read(line);
+  read.Number(PointsColumn);
+  read.Number(CarColumn);
+  return read.Name();
 }
 
 // A table edited by hand can hold any number; a sum past the int32 range
@@ -83,17 +124,21 @@ void AppendRowLine(std::string& table, const ResultRow& row) {
   table += TableLine(row);
 }
 
-// An empty name is contained in every text, so it would match any driver:
-// a blank line of the table would hide every new driver, and a race row
-// without a name would take over an old driver's line.
-bool NameIn(std::string_view text, std::string_view name) {
-  return !name.empty() && text.find(name) != std::string_view::npos;
+// A race driver takes a line as text only both ways: his name in the line
+// and the line's name field within his name (the field of a name longer
+// than it, a line spaced by hand). One way alone would give "Ray Hale" the
+// line of "Ray Halewood", or count "Ray Halewood" as known by the line of
+// "Ray Hale"; both ways, a line whose name field is another driver's whole
+// name stays his. An empty name is in every text, so it takes no line.
+bool TakesAsText(std::string_view line, std::string_view field, std::string_view name) {
+  return !name.empty() && line.find(name) != std::string_view::npos &&
+         name.find(field) != std::string_view::npos;
 }
 
-std::string NameField(std::string_view line) { return host::NameAt(line, NameColumn, NameLength); }
-
 // The merge adds into a copy of the race rows; a race row that takes two
-// old lines carries the first line's sums into the second.
+// old lines carries the first line's sums into the second. A driver is new
+// when no old line goes to him, by the same rule that gives the lines, so
+// each driver of the race ends on a line.
 std::string MergedTable(std::span<const ResultRow> raceRows,
                         const std::vector<std::string>& oldLines) {
   std::vector<ResultRow> race(raceRows.begin(), raceRows.end());
@@ -102,34 +147,24 @@ std::string MergedTable(std::span<const ResultRow> raceRows,
   for (const std::string& line : oldLines) lineFields.push_back(NameField(line));
   const NameFields fields(lineFields.begin(), lineFields.end());
 
+  NameFields merged;
   std::string table;
   for (std::size_t i = 0; i < oldLines.size(); ++i) {
     const std::string& line = oldLines[i];
-    const int owner = LineOwner(race, line, lineFields[i], fields, NameIn);
+    const int owner = LineOwner(race, line, lineFields[i], fields, TakesAsText);
     if (owner < 0) {
       table += line;
       continue;
     }
     ResultRow& row = race[static_cast<std::size_t>(owner)];
+    merged.insert(row.driverName);
     ResultRow season;
     ReadTableLine(season, line);
     AddSeason(row, season);
     AppendRowLine(table, row);
   }
-  // A driver is new when no old line carries his name, and no line that is
-  // not some other race driver's own has a name field within his name.
-  NameFields raceNames;
-  for (const ResultRow& row : race) raceNames.insert(row.driverName);
-  std::vector<std::string_view> othersFields;
-  for (const std::string& field : lineFields) {
-    if (!raceNames.contains(field)) othersFields.push_back(field);
-  }
   for (const ResultRow& row : race) {
-    const bool own = !row.driverName.empty() && fields.contains(row.driverName);
-    const bool known =
-        own || std::any_of(othersFields.begin(), othersFields.end(),
-                           [&](std::string_view field) { return NameIn(row.driverName, field); });
-    if (!known) AppendRowLine(table, row);
+    if (!merged.contains(row.driverName)) AppendRowLine(table, row);
   }
   return table;
 }
@@ -155,13 +190,15 @@ bool ReplaceTable(Engine& engine, const std::string& table) {
 std::string SeasonTableText(std::span<const ResultRow> raceRows,
                             const std::optional<std::vector<std::string>>& oldLines) {
   if (oldLines) return MergedTable(raceRows, *oldLines);
-  // The new table is the race's rows, each with its one start.
   std::string table;
-  for (ResultRow row : raceRows) {
-    row.starts = 1;
-    table += TableLine(row);
-  }
+  for (const ResultRow& row : NewTableRows(raceRows)) table += TableLine(row);
   return table;
+}
+
+std::vector<ResultRow> NewTableRows(std::span<const ResultRow> raceRows) {
+  std::vector<ResultRow> rows(raceRows.begin(), raceRows.end());
+  for (ResultRow& row : rows) row.starts = 1;
+  return rows;
 }
 
 ResultRow SeasonRowFromLine(std::string_view line) {
@@ -238,8 +275,7 @@ int UpdateSeasonTable(Engine& engine) {
   const std::span<const ResultRow> race = RaceRowsInUse(engine);
   if (!host::Exists(tablePath)) {
     if (!ReplaceTable(engine, SeasonTableText(race, std::nullopt))) return 1;
-    std::vector<ResultRow> rows(race.begin(), race.end());
-    for (ResultRow& row : rows) row.starts = 1;
+    const std::vector<ResultRow> rows = NewTableRows(race);
     std::copy(rows.begin(), rows.end(), engine.seasonTable.rows.begin());
     engine.seasonTable.count = static_cast<std::int32_t>(rows.size());
     return 0;
@@ -264,25 +300,28 @@ StandingsReport StandingsReportRows(const Engine& engine) {
           std::vector<ResultRow>(season.rows.begin(), season.rows.begin() + n)};
 }
 
-bool WriteStandingsReport(Engine& engine) {
-  const StandingsReport standings = StandingsReportRows(engine);
-  host::TextWriter report(SeasonFilePath(engine, SeasonFile::StandingsReport));
-  report.Write(FormatText(
+std::string StandingsReportText(const StandingsReport& standings, int ruleLength) {
+  std::string text = FormatText(
       "          Season standings after Race No %s\n               at '%s' ('%s' track)\n\n",
-      standings.raceNumberText.c_str(), standings.eventName.c_str(), standings.trackName.c_str()));
-  report.Write(
+      standings.raceNumberText.c_str(), standings.eventName.c_str(), standings.trackName.c_str());
+  text +=
       "Pos. #num  Driver                    points starts wins poles lcompl lled  top5 top10 best "
-      "worst\n");
-  report.Write(std::string(static_cast<std::size_t>(engine.config.standingsRuleLength), '=') +
-               "\n");
+      "worst\n";
+  text += std::string(static_cast<std::size_t>(ruleLength), '=') + "\n";
   int position = 0;
   for (const ResultRow& row : standings.rows) {
-    report.Write(FormatText(
+    text += FormatText(
         "%2d   %s %-25s   %4d    %2d    %2d   %2d %5d %5d   %2d   %2d    %2d   %2d\n", ++position,
         CarNumberField(row.carNumber, "%2d    ").c_str(), row.driverName.c_str(), row.points,
         row.starts, row.wins, row.poles, row.lapsCompleted, row.lapsLed, row.top5, row.top10,
-        row.bestFinish, row.worstFinish));
+        row.bestFinish, row.worstFinish);
   }
+  return text;
+}
+
+bool WriteStandingsReport(Engine& engine) {
+  host::TextWriter report(SeasonFilePath(engine, SeasonFile::StandingsReport));
+  report.Write(StandingsReportText(StandingsReportRows(engine), engine.config.standingsRuleLength));
   if (report.Close()) return true;
   engine.ui.Show(
       {Message::FileWriteFailed, SeasonFileName(engine, SeasonFile::StandingsReport), {}});

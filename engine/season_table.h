@@ -26,6 +26,9 @@ int UpdateSeasonTable(Engine& engine);
 // no old table the race's rows alone. The merge of UpdateSeasonTable.
 std::string SeasonTableText(std::span<const ResultRow> raceRows,
                             const std::optional<std::vector<std::string>>& oldLines);
+// The rows of a table made by a race: the race's rows, each with its one
+// start.
+std::vector<ResultRow> NewTableRows(std::span<const ResultRow> raceRows);
 // A driver's figures as a table line holds them.
 ResultRow SeasonRowFromLine(std::string_view line);
 // The lines of a table as the merge reads them.
@@ -50,6 +53,9 @@ struct StandingsReport {
   std::vector<ResultRow> rows;
 };
 StandingsReport StandingsReportRows(const Engine& engine);
+// The report's text (line feeds as in memory) with a rule of ruleLength
+// equals signs under its heading.
+std::string StandingsReportText(const StandingsReport& standings, int ruleLength);
 // Writes the text of StandingsReportRows; a report that cannot be written
 // is shown (false).
 bool WriteStandingsReport(Engine& engine);

@@ -25,6 +25,7 @@ namespace stintor::report {
 namespace {
 
 constexpr const char* Program = "stintor_report";
+constexpr std::size_t ReportLineLimit = 149;
 
 enum class Mode { Page, Check, Rebuild };
 
@@ -162,16 +163,20 @@ void SayProgress(Run& run, const SeasonReplay& replay) {
   }
 }
 
-std::optional<std::string> ReadTable(Run& run) {
-  const std::string path = SeasonFilePath(run.engine, SeasonFile::PointsTable);
+// A season file's bytes; nothing when it is not there. One that is there
+// but cannot be read is a problem.
+std::optional<std::string> ReadSeasonFile(Run& run, SeasonFile file) {
+  const std::string path = SeasonFilePath(run.engine, file);
   if (!host::Exists(path)) return std::nullopt;
   const auto bytes = host::ReadWholeFile(path);
   if (!bytes) {
-    run.Problem(SeasonFileName(run.engine, SeasonFile::PointsTable), "unreadable");
+    run.Problem(SeasonFileName(run.engine, file), "unreadable");
     return std::nullopt;
   }
   return std::string(bytes->begin(), bytes->end());
 }
+
+std::optional<std::string> ReadTable(Run& run) { return ReadSeasonFile(run, SeasonFile::PointsTable); }
 
 std::vector<std::string> Lines(const std::string& dosBytes) {
   host::TextReader reader = host::TextReader::FromBytes(dosBytes);
@@ -214,11 +219,42 @@ bool SameSums(const std::vector<ResultRow>& a, const std::vector<ResultRow>& b) 
   return true;
 }
 
+bool NamesContainOneAnother(const std::string& a, const std::string& b) {
+  return !a.empty() && !b.empty() && a != b &&
+         (a.find(b) != std::string::npos || b.find(a) != std::string::npos);
+}
+
+// The starts of each driver's lines together.
+std::map<std::string, std::int64_t> StartsByName(const std::vector<ResultRow>& rows) {
+  std::map<std::string, std::int64_t> starts;
+  for (const ResultRow& row : rows) starts[row.driverName] += row.starts;
+  return starts;
+}
+
+// The drivers whose races a line holds besides its own driver's: a line
+// with more starts than its driver ran takes them from a driver whose name
+// contains his, or lies within it, and whose own lines are short of starts.
+std::vector<std::string> OthersOnLine(const ResultRow& line, const ResultRow& own,
+                                      const std::vector<ResultRow>& recomputed,
+                                      const std::map<std::string, std::int64_t>& tableStarts) {
+  std::vector<std::string> others;
+  if (line.starts <= own.starts) return others;
+  for (const ResultRow& other : recomputed) {
+    if (!NamesContainOneAnother(line.driverName, other.driverName)) continue;
+    const auto held = tableStarts.find(other.driverName);
+    if ((held == tableStarts.end() ? 0 : held->second) < other.starts) {
+      others.push_back(other.driverName);
+    }
+  }
+  return others;
+}
+
 // Says every difference of the table from the recomputed one; their count.
 int SayDifferences(Run& run, const std::string& name, const std::vector<std::string>& tableLines,
                    const std::vector<std::string>& recomputedLines) {
   const std::vector<ResultRow> table = Rows(tableLines);
   const std::vector<ResultRow> recomputed = Rows(recomputedLines);
+  const std::map<std::string, std::int64_t> tableStarts = StartsByName(table);
   int differences = 0;
   auto say = [&](const std::string& text) {
     std::fprintf(run.out, "%s: %s\n", name.c_str(), text.c_str());
@@ -240,6 +276,9 @@ int SayDifferences(Run& run, const std::string& name, const std::vector<std::str
       if (row.*f.value == (*want).*f.value) continue;
       say(row.driverName + ": " + f.name + " " + std::to_string(row.*f.value) + ", recomputed " +
           std::to_string((*want).*f.value));
+    }
+    for (const std::string& other : OthersOnLine(row, *want, recomputed, tableStarts)) {
+      say(line + ", '" + row.driverName + "', holds races of " + other);
     }
   }
   for (const ResultRow& want : recomputed) {
@@ -315,6 +354,45 @@ int WritePage(Run& run, int races, const SeasonReplay& replay) {
   return run.seasonFilesOk ? ExitDone : ExitSeasonFiles;
 }
 
+// The rule under an old report's heading keeps its length: the menu-screen
+// program draws one equals sign fewer than the window programs.
+int RuleLength(const Engine& engine, const std::optional<std::string>& oldReport) {
+  if (oldReport) {
+    host::TextReader lines = host::TextReader::FromBytes(*oldReport);
+    while (const auto line = lines.ReadLine(ReportLineLimit)) {
+      const std::string_view text = host::WithoutLineFeed(*line);
+      if (!text.empty() && text.find_first_not_of('=') == std::string_view::npos) {
+        return static_cast<int>(text.size());
+      }
+    }
+  }
+  return engine.config.standingsRuleLength;
+}
+
+// The standings report of the last scored race from the recomputed table,
+// as its standings step writes it: a table made by that race shows the
+// race's rows as scored, a merged one the table read back.
+std::string LastStandingsText(const Engine& engine, const SeasonReplay& replay, int races,
+                              const std::optional<std::string>& oldReport) {
+  const ReplayedRace& last = replay.races.back();
+  const StandingsReport standings{last.raceNumberText, last.calendar.eventName,
+                                  last.calendar.trackName,
+                                  races == 1 ? NewTableRows(last.raceRows) : last.standings};
+  return host::ToDosText(StandingsReportText(standings, RuleLength(engine, oldReport)));
+}
+
+// Keeps the old file under the backup name; never over an older backup.
+bool KeepOld(Run& run, SeasonFile file, SeasonFile backup, const std::string& bytes) {
+  const Engine& engine = run.engine;
+  if (host::WriteWholeFile(SeasonFilePath(engine, backup), host::Bytes(bytes)) ==
+      host::WriteOutcome::Written) {
+    return true;
+  }
+  std::fprintf(run.err, "%s: %s: could not be written; %s was not changed\n", Program,
+               SeasonFileName(engine, backup).c_str(), SeasonFileName(engine, file).c_str());
+  return false;
+}
+
 int Rebuild(Run& run, const SeasonReplay& replay, int races) {
   Engine& engine = run.engine;
   const std::string name = SeasonFileName(engine, SeasonFile::PointsTable);
@@ -322,39 +400,68 @@ int Rebuild(Run& run, const SeasonReplay& replay, int races) {
     std::fprintf(run.out, "no race of the season is scored yet: nothing to rebuild\n");
     return ExitDone;
   }
+  engine.race = CalendarRace(races, replay.calendar[static_cast<std::size_t>(races - 1)]);
   const std::string& text = replay.races.back().tableText;
   const std::optional<std::string> old = ReadTable(run);
+  const std::optional<std::string> oldReport = ReadSeasonFile(run, SeasonFile::StandingsReport);
   if (!run.seasonFilesOk) return ExitSeasonFiles;
-  if (old && *old == host::ToDosText(text)) {
+  const std::string report = LastStandingsText(engine, replay, races, oldReport);
+  const bool tableMatches = old && *old == host::ToDosText(text);
+  const bool reportMatches = oldReport && *oldReport == report;
+  if (tableMatches && reportMatches) {
     std::fprintf(run.out, "%s already matches the table recomputed from %s: nothing written\n",
                  name.c_str(), RaceList(races).c_str());
     return ExitDone;
   }
-  const std::string backup = SeasonFileName(engine, SeasonFile::TableBackup);
-  if (old) {
-    // An older backup may be the only copy of a table worth keeping.
-    if (host::Exists(SeasonFilePath(engine, SeasonFile::TableBackup))) {
+  // An older backup may be the only copy of a file worth keeping.
+  const std::pair<bool, SeasonFile> backups[] = {{!tableMatches && old, SeasonFile::TableBackup},
+                                                 {!reportMatches && oldReport,
+                                                  SeasonFile::StandingsBackup}};
+  for (const auto& [kept, backup] : backups) {
+    if (kept && host::Exists(SeasonFilePath(engine, backup))) {
       std::fprintf(run.err,
-                   "%s: %s already holds an older table; move it away first. Nothing was "
+                   "%s: %s already holds an older %s; move it away first. Nothing was "
                    "changed.\n",
-                   Program, backup.c_str());
+                   Program, SeasonFileName(engine, backup).c_str(),
+                   backup == SeasonFile::TableBackup ? "table" : "report");
       return ExitBackupExists;
     }
-    if (host::WriteWholeFile(SeasonFilePath(engine, SeasonFile::TableBackup), host::Bytes(*old)) !=
-        host::WriteOutcome::Written) {
-      std::fprintf(run.err, "%s: %s: could not be written; %s was not changed\n", Program,
-                   backup.c_str(), name.c_str());
+  }
+  const std::string backup = SeasonFileName(engine, SeasonFile::TableBackup);
+  if (tableMatches) {
+    std::fprintf(run.out, "%s already matches the table recomputed from %s\n", name.c_str(),
+                 RaceList(races).c_str());
+  } else {
+    if (old && !KeepOld(run, SeasonFile::PointsTable, SeasonFile::TableBackup, *old)) {
       return ExitNotWritten;
     }
+    const host::WriteOutcome written = WriteSeasonTable(engine, text);
+    if (written != host::WriteOutcome::Written) {
+      std::fprintf(run.err, "%s: %s: %s; it was not changed\n", Program, name.c_str(),
+                   written == host::WriteOutcome::ReadOnly ? "read-only" : "could not be written");
+      return ExitNotWritten;
+    }
+    std::fprintf(run.out, "%s rebuilt from %s%s\n", name.c_str(), RaceList(races).c_str(),
+                 old ? ("; the old table is kept as " + backup).c_str() : "");
   }
-  const host::WriteOutcome written = WriteSeasonTable(engine, text);
-  if (written != host::WriteOutcome::Written) {
-    std::fprintf(run.err, "%s: %s: %s; it was not changed\n", Program, name.c_str(),
-                 written == host::WriteOutcome::ReadOnly ? "read-only" : "could not be written");
-    return ExitNotWritten;
+  if (!reportMatches) {
+    const std::string standings = SeasonFileName(engine, SeasonFile::StandingsReport);
+    if (oldReport &&
+        !KeepOld(run, SeasonFile::StandingsReport, SeasonFile::StandingsBackup, *oldReport)) {
+      return ExitNotWritten;
+    }
+    if (host::WriteWholeFile(SeasonFilePath(engine, SeasonFile::StandingsReport),
+                             host::Bytes(report)) != host::WriteOutcome::Written) {
+      std::fprintf(run.err, "%s: %s: could not be written; it was not changed\n", Program,
+                   standings.c_str());
+      return ExitNotWritten;
+    }
+    std::fprintf(run.out, "%s written from it%s\n", standings.c_str(),
+                 oldReport ? ("; the old one is kept as " +
+                              SeasonFileName(engine, SeasonFile::StandingsBackup))
+                                 .c_str()
+                           : "");
   }
-  std::fprintf(run.out, "%s rebuilt from %s%s\n", name.c_str(), RaceList(races).c_str(),
-               old ? ("; the old table is kept as " + backup).c_str() : "");
   return WritePage(run, races, replay);
 }
 

@@ -204,7 +204,7 @@ TEST(SeasonFiles, BareNamesAndTheirPlaceInTheUtilityFolder) {
       {SeasonFile::StandingsReport, "07stand.stn"},   {SeasonFile::PointsTable, "Stintor.pts"},
       {SeasonFile::TempTable, "Stintor.tmp"},         {SeasonFile::MissingCars, "missing.txt"},
       {SeasonFile::Journal, "stintor.jnl"},           {SeasonFile::SeasonPage, "season.html"},
-      {SeasonFile::TableBackup, "Stintor.pts.bak"},
+      {SeasonFile::TableBackup, "Stintor.pts.bak"},   {SeasonFile::StandingsBackup, "07stand.stn.bak"},
   };
   for (const auto& [file, name] : cases) {
     EXPECT_EQ(SeasonFileName(engine, file), name);
