@@ -176,7 +176,9 @@ std::optional<std::string> ReadSeasonFile(Run& run, SeasonFile file) {
   return std::string(bytes->begin(), bytes->end());
 }
 
-std::optional<std::string> ReadTable(Run& run) { return ReadSeasonFile(run, SeasonFile::PointsTable); }
+std::optional<std::string> ReadTable(Run& run) {
+  return ReadSeasonFile(run, SeasonFile::PointsTable);
+}
 
 std::vector<std::string> Lines(const std::string& dosBytes) {
   host::TextReader reader = host::TextReader::FromBytes(dosBytes);
@@ -414,9 +416,9 @@ int Rebuild(Run& run, const SeasonReplay& replay, int races) {
     return ExitDone;
   }
   // An older backup may be the only copy of a file worth keeping.
-  const std::pair<bool, SeasonFile> backups[] = {{!tableMatches && old, SeasonFile::TableBackup},
-                                                 {!reportMatches && oldReport,
-                                                  SeasonFile::StandingsBackup}};
+  const std::pair<bool, SeasonFile> backups[] = {
+      {!tableMatches && old, SeasonFile::TableBackup},
+      {!reportMatches && oldReport, SeasonFile::StandingsBackup}};
   for (const auto& [kept, backup] : backups) {
     if (kept && host::Exists(SeasonFilePath(engine, backup))) {
       std::fprintf(run.err,

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <random>
+#include <regex>
 #include <sstream>
 
 #include "build_config.h"
+#include "calendar.h"
+#include "host/text_file.h"
 #include "scoring.h"
+#include "season_page.h"
+#include "season_replay.h"
 #include "season_table.h"
 #include "test_support.h"
 #include "win_messages.h"
@@ -196,12 +203,30 @@ INSTANTIATE_TEST_SUITE_P(
                                {{LongName, 300}},
                                {{LongName, 1, 180, 1}},
                                {{LongName.substr(0, 25), 480}}},
-                      // A name field that lies within a race driver's name marks him as
-                      // known, though his name is not in the line.
-                      NameCase{"FieldWithinANameCountsAsKnown",
+                      // A name field within a race driver's name whose name is not in
+                      // the line is another driver's: he is new.
+                      NameCase{"FieldWithinANameIsAnotherDriver",
                                {{"Smith", 300}},
                                {{"John Smith", 1, 180, 1}},
-                               {{"Smith", 300}}},
+                               {{"Smith", 300}, {"John Smith", 180}}},
+                      // One of two names that contain one another in the table, the
+                      // other in the race.
+                      NameCase{"LongerNameInTheRaceIsNew",
+                               {{"Ray Hale", 170}},
+                               {{"Ray Halewood", 1, 185, 1}},
+                               {{"Ray Hale", 170}, {"Ray Halewood", 185}}},
+                      NameCase{"ShorterNameInTheRaceIsNew",
+                               {{"Ray Halewood", 170}},
+                               {{"Ray Hale", 1, 185, 1}},
+                               {{"Ray Halewood", 170}, {"Ray Hale", 185}}},
+                      NameCase{"FatherWhoDidNotRaceKeepsHisLine",
+                               {{"Al Unser Jr", 300}, {"Al Unser", 200}},
+                               {{"Al Unser Jr", 2, 170, 2}},
+                               {{"Al Unser Jr", 470}, {"Al Unser", 200}}},
+                      NameCase{"FathersFirstRaceIsAppended",
+                               {{"Al Unser Jr", 300}},
+                               {{"Al Unser", 1, 180, 1}, {"Al Unser Jr", 2, 170, 2}},
+                               {{"Al Unser Jr", 470}, {"Al Unser", 180}}},
                       NameCase{"DifferentNamesAsBefore",
                                {{"Ann Alpha", 300}, {"Bob Bravo", 200}},
                                {{"Cid Cobb", 1, 180, 1}, {"Ann Alpha", 2, 170, 2}},
@@ -257,6 +282,296 @@ TEST_F(Season, UnwritableTemporaryTableLeavesTheOldTable) {
   EXPECT_NE(win::EngineMessageBox(StintorwConfig, ui.notices[0]).text.find("'Stintor.pts'"),
             std::string::npos);
 }
+
+// A driver's season figures, as a table line holds them.
+struct Figures {
+  std::string name;
+  int car = 0;
+  int points = 0;
+  int laps = 0;
+  int led = 0;
+  int starts = 0;
+  int wins = 0;
+  int poles = 0;
+  int top5 = 0;
+  int top10 = 0;
+  int best = 0;
+  int worst = 0;
+  bool operator==(const Figures&) const = default;
+};
+void PrintTo(const Figures& f, std::ostream* out) {
+  *out << f.name << " #" << f.car << ' ' << f.points << " pts, laps " << f.laps << '/' << f.led
+       << ", " << f.starts << " starts " << f.wins << ' ' << f.poles << ' ' << f.top5 << ' '
+       << f.top10 << ", " << f.best << '-' << f.worst;
+}
+
+Figures FiguresOf(const ResultRow& row) {
+  return {row.driverName, row.carNumber, row.points,     row.lapsCompleted,
+          row.lapsLed,    row.starts,    row.wins,       row.poles,
+          row.top5,       row.top10,     row.bestFinish, row.worstFinish};
+}
+
+ResultRow RowOf(const Figures& f) {
+  ResultRow row;
+  row.driverName = f.name;
+  row.carNumber = f.car;
+  row.points = f.points;
+  row.lapsCompleted = f.laps;
+  row.lapsLed = f.led;
+  row.starts = f.starts;
+  row.wins = f.wins;
+  row.poles = f.poles;
+  row.top5 = f.top5;
+  row.top10 = f.top10;
+  row.bestFinish = row.finishPos = f.best;
+  row.worstFinish = f.worst;
+  return row;
+}
+
+// A table's lines as the merge reads them, and their figures in file order.
+std::vector<std::string> LinesOf(const std::string& table) {
+  host::TextReader reader = host::TextReader::FromBytes(host::ToDosText(table));
+  return SeasonTableLines(reader);
+}
+std::vector<Figures> TableFigures(const std::string& table) {
+  std::vector<Figures> figures;
+  for (const std::string& line : LinesOf(table))
+    figures.push_back(FiguresOf(SeasonRowFromLine(line)));
+  return figures;
+}
+
+// A number wider than its column pushes the rest of its line to the right;
+// the line is read back where its fields stand.
+TEST(SeasonTableLine, NumbersWiderThanTheirColumnsReadBackWhereTheyStand) {
+  const std::vector<Figures> cases = {
+      {"Fits Every Column", 99, 9999, 99999, 99999, 99, 99, 99, 99, 99, 99, 99},
+      {"Points Past 9999", 7, 10000, 200, 10, 54, 20, 10, 30, 40, 1, 12},
+      {"Six Figures", 7, 123456, 200, 10, 54, 20, 10, 30, 40, 1, 12},
+      {"Below Minus 999", 7, -1000, 200, 0, 3, 0, 0, 0, 1, 9, 30},
+      {"A Hundred Of Each", 7, 18500, 20000, 1000, 100, 100, 100, 100, 100, 1, 1},
+      {"Car Of Three Digits", 250, 300, 200, 0, 2, 0, 0, 1, 2, 4, 8},
+      {"Laps Past 99999", 7, 10001, 123456, 100000, 100, -10, 0, 0, 0, -10, 100},
+      {"Largest Points", 7, 2147483647, 200, 0, 1, 0, 0, 0, 0, 40, 40},
+  };
+  for (const Figures& c : cases) {
+    // Merged into a table of no lines, a row is written with its own figures.
+    const std::string text = SeasonTableText(std::vector{RowOf(c)}, std::vector<std::string>{});
+    Figures back = c;
+    if (c.car >= 200) back.car = c.car - 100;  // 250 stands for 150, read back as written
+    EXPECT_EQ(TableFigures(text), std::vector{back}) << text;
+  }
+  EXPECT_EQ(SeasonTableText(std::vector{RowOf(cases[1])}, std::vector<std::string>{}),
+            "10000 7  Points Past 9999          200   10    54 20 10 30 40 1  12\n");
+}
+
+// A long season: the winner's points pass 9999 and every count reaches 100,
+// and each driver stays on his one line.
+TEST(SeasonTableMerge, AHundredRacesKeepEachDriverOnOneLine) {
+  const std::vector<ResultRow> race = {RowOf({"Pat Player", 7, 185, 200, 10, 1, 1, 1, 1, 1, 1, 1}),
+                                       RowOf({"Bob Bravo", 22, 170, 199, 0, 1, 0, 0, 1, 1, 2, 2})};
+  std::optional<std::vector<std::string>> lines;
+  std::string table;
+  for (int r = 1; r <= 100; ++r) {
+    table = SeasonTableText(race, lines);
+    lines = LinesOf(table);
+    ASSERT_EQ(lines->size(), 2u) << "race " << r << '\n' << table;
+  }
+  EXPECT_EQ(table,
+            "18500 7  Pat Player                20000 1000  100 100 100 100 100 1  1 \n"
+            "17000 22 Bob Bravo                 19900 0     100 0  0  100 100 2  2 \n");
+  EXPECT_EQ(
+      TableFigures(table),
+      (std::vector<Figures>{{"Pat Player", 7, 18500, 20000, 1000, 100, 100, 100, 100, 100, 1, 1},
+                            {"Bob Bravo", 22, 17000, 19900, 0, 100, 0, 0, 100, 100, 2, 2}}));
+}
+
+// The season table worked out by name: a driver's race adds to the line of
+// that name, a driver with no line of his name gets one after the others.
+void MergeByName(std::vector<Figures>& table, const std::vector<Figures>& race) {
+  for (const Figures& row : race) {
+    const auto line = std::find_if(table.begin(), table.end(),
+                                   [&](const Figures& f) { return f.name == row.name; });
+    if (line == table.end()) {
+      table.push_back(row);
+      continue;
+    }
+    Figures& f = *line;
+    f = {row.name,
+         row.car,
+         f.points + row.points,
+         f.laps + row.laps,
+         f.led + row.led,
+         f.starts + 1,
+         f.wins + row.wins,
+         f.poles + row.poles,
+         f.top5 + row.top5,
+         f.top10 + row.top10,
+         std::min(f.best, row.best),
+         std::max(f.worst, row.worst)};
+  }
+}
+
+// Random seasons of drivers whose names contain one another ("Al" in "Al
+// Unser" in "Al Unser Jr"), each race a random part of them in random order:
+// every driver ends on one line of his own with the sums of his races.
+TEST(SeasonTableMerge, RandomSeasonsOfNamesThatContainOneAnother) {
+  const std::vector<std::string> names = {"Ray Hale", "Ray Halewood", "Hale",   "Al",
+                                          "Al Unser", "Al Unser Jr",  "Bo Two", "Ray Hal"};
+  std::mt19937 random(20261230);
+  for (int season = 0; season < 300; ++season) {
+    SCOPED_TRACE("season " + std::to_string(season));
+    std::vector<Figures> expected;
+    std::optional<std::vector<std::string>> lines;
+    std::string table;
+    for (int race = 1; race <= 5; ++race) {
+      std::vector<std::string> field = names;
+      std::shuffle(field.begin(), field.end(), random);
+      field.resize(1 + random() % field.size());
+      std::vector<Figures> rows;  // in finishing order, which is points order here
+      for (std::size_t k = 0; k < field.size(); ++k) {
+        const int finish = static_cast<int>(k) + 1;
+        rows.push_back({field[k], static_cast<int>(k) + 10, 185 - 5 * finish, 200 - finish,
+                        finish == 1 ? 10 : 0, 1, finish == 1, k + 1 == field.size(), finish <= 5,
+                        finish <= 10, finish, finish});
+      }
+      std::vector<ResultRow> raceRows;
+      for (const Figures& row : rows) raceRows.push_back(RowOf(row));
+      table = SeasonTableText(raceRows, lines);
+      lines = LinesOf(table);
+      MergeByName(expected, rows);
+    }
+    ASSERT_EQ(TableFigures(table), expected) << table;
+  }
+}
+
+// "Ray Hale" and "Ray Halewood" race apart, then together, scored from the
+// stored race results through the standings step; `first` races first.
+struct NamePair {
+  const char* first;
+  const char* second;
+};
+
+class NamesThatContainOneAnother : public ::testing::TestWithParam<NamePair> {
+ protected:
+  NamesThatContainOneAnother() {
+    const auto [first, second] = GetParam();
+    test::WriteText(dir.path() / "stintor.cal", test::CalendarText({{"Ashford 250", "ashford", 40},
+                                                                    {"Pine Crest", "pinecrst", 40},
+                                                                    {"Red Mesa", "redmesa", 40}}));
+    WriteRace(
+        1,
+        {{1, 2, 22, "Bo Two", 200, 20}, {2, 3, 5, first, 200, 0}, {3, 1, 33, "Cy Three", 199, 0}});
+    // The winner from the pole, with 10 laps led.
+    WriteRace(2, {{1, 1, 15, second, 200, 10},
+                  {2, 2, 22, "Bo Two", 200, 0},
+                  {3, 3, 33, "Cy Three", 198, 0}});
+    WriteRace(3, {{1, 2, 33, "Cy Three", 200, 30},
+                  {2, 1, 15, second, 200, 0},
+                  {3, 4, 5, first, 200, 0},
+                  {4, 3, 22, "Bo Two", 150, 0}});
+    engine.paths.utilityDir = test::Dos(dir.path());
+  }
+  struct Line {
+    int finish;
+    int start;
+    int car;
+    std::string name;
+    int laps;
+    int led;
+  };
+  void WriteRace(int race, const std::vector<Line>& lines) {
+    std::string text = "h1\nh2\nh3\nh4\nh5\nh6\nh7\n";
+    for (const Line& l : lines) {
+      text += test::ColumnsLine({{0, std::to_string(l.finish)},
+                                 {3, std::to_string(l.start)},
+                                 {8, std::to_string(l.car)},
+                                 {13, l.name},
+                                 {40, std::to_string(l.laps)},
+                                 {44, std::to_string(l.led)}});
+    }
+    test::WriteText(dir.path() / ("0" + std::to_string(race) + "race.stn"), text);
+  }
+  void ScoreTheRace(int race) {
+    const auto calendar = ReadCalendarLines(engine);
+    ASSERT_TRUE(calendar);
+    engine.race = CalendarRace(race, ParseRaceLine(calendar->lines[race + 1]));
+    ASSERT_EQ(ScoreRace(engine), ScoreDone);
+  }
+  std::vector<std::pair<std::string, int>> Standings() const {
+    std::vector<std::pair<std::string, int>> rows;
+    for (const ResultRow& row : StandingsReportRows(engine).rows) {
+      rows.emplace_back(row.driverName, row.points);
+    }
+    return rows;
+  }
+  // The overview's rows: the driver, the points of each race ('-' for
+  // none) and the total.
+  static std::vector<std::string> Overview(const std::string& page) {
+    const std::size_t start = page.find("<table class=\"overview\">");
+    const std::string table = page.substr(start, page.find("</table>", start) - start);
+    const std::regex row("<tr>(.*?)</tr>");
+    const std::regex cell("<td[^>]*>(.*?)</td>");
+    const std::regex points("<small>([0-9]+)</small>");
+    std::vector<std::string> rows;
+    for (auto r = std::sregex_iterator(table.begin(), table.end(), row);
+         r != std::sregex_iterator(); ++r) {
+      const std::string cells = (*r)[1];
+      std::vector<std::string> texts;
+      for (auto c = std::sregex_iterator(cells.begin(), cells.end(), cell);
+           c != std::sregex_iterator(); ++c) {
+        std::string text = (*c)[1];
+        std::smatch won;
+        if (std::regex_search(text, won, points)) text = won[1];
+        texts.push_back(text == "&#8211;" ? "-" : text);
+      }
+      if (texts.size() < 3) continue;  // the heading
+      // Position, driver, a cell for each race, total.
+      std::string text = texts[1] + "|";
+      for (std::size_t k = 2; k + 1 < texts.size(); ++k) text += (k > 2 ? "," : "") + texts[k];
+      rows.push_back(text + "|" + texts.back());
+    }
+    return rows;
+  }
+
+  test::TempDir dir;
+  test::RecordingUi ui;
+  Engine engine{StintorwConfig, ui};
+};
+
+TEST_P(NamesThatContainOneAnother, EachDriverEndsOnALineOfHisOwn) {
+  const std::string first = GetParam().first;
+  const std::string second = GetParam().second;
+  ScoreTheRace(1);
+  ScoreTheRace(2);
+  // The winner of race 2 is in its standings.
+  EXPECT_EQ(Standings(), (std::vector<std::pair<std::string, int>>{
+                             {"Bo Two", 355}, {"Cy Three", 330}, {second, 185}, {first, 170}}));
+  const std::string report = test::ReadText(dir.path() / "02stand.stn");
+  EXPECT_NE(report.find(" 3   15     " + second + std::string(25 - second.size(), ' ') +
+                        "    185     1     1    1   200    10    1    1     1    1\r\n"),
+            std::string::npos)
+      << report;
+  ScoreTheRace(3);
+  EXPECT_EQ(TableFigures(test::ReadText(dir.path() / "Stintor.pts")),
+            (std::vector<Figures>{{"Bo Two", 22, 515, 550, 20, 3, 1, 0, 3, 3, 1, 4},
+                                  {first, 5, 335, 400, 0, 2, 0, 0, 2, 2, 2, 3},
+                                  {"Cy Three", 33, 515, 597, 30, 3, 1, 1, 3, 3, 1, 3},
+                                  {second, 15, 355, 400, 10, 2, 1, 2, 2, 2, 1, 2}}));
+  // The page's overview adds up each driver's races to his total.
+  EXPECT_EQ(Overview(SeasonPageHtml(engine)),
+            (std::vector<std::string>{"Bo Two|185,170,160|515", "Cy Three|165,165,185|515",
+                                      second + "|-,185,170|355", first + "|170,-,165|335"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothOrders, NamesThatContainOneAnother,
+                         ::testing::Values(NamePair{"Ray Hale", "Ray Halewood"},
+                                           NamePair{"Ray Halewood", "Ray Hale"}),
+                         [](const auto& param) {
+                           return std::string(param.param.first).size() <
+                                          std::string(param.param.second).size()
+                                      ? std::string("ShorterNameFirst")
+                                      : std::string("LongerNameFirst");
+                         });
 
 struct FieldCase {
   std::int32_t carNumber;

@@ -199,12 +199,18 @@ TEST(SeasonFiles, BareNamesAndTheirPlaceInTheUtilityFolder) {
   engine.race.raceNumberText = "07";
   engine.paths.utilityDir = "z:\\Games\\Util";
   const std::pair<SeasonFile, const char*> cases[] = {
-      {SeasonFile::Settings, "stinta.ini"},           {SeasonFile::Calendar, "stintor.cal"},
-      {SeasonFile::QualifyingReport, "07qual_r.stn"}, {SeasonFile::StoredRaceResult, "07race.stn"},
-      {SeasonFile::StandingsReport, "07stand.stn"},   {SeasonFile::PointsTable, "Stintor.pts"},
-      {SeasonFile::TempTable, "Stintor.tmp"},         {SeasonFile::MissingCars, "missing.txt"},
-      {SeasonFile::Journal, "stintor.jnl"},           {SeasonFile::SeasonPage, "season.html"},
-      {SeasonFile::TableBackup, "Stintor.pts.bak"},   {SeasonFile::StandingsBackup, "07stand.stn.bak"},
+      {SeasonFile::Settings, "stinta.ini"},
+      {SeasonFile::Calendar, "stintor.cal"},
+      {SeasonFile::QualifyingReport, "07qual_r.stn"},
+      {SeasonFile::StoredRaceResult, "07race.stn"},
+      {SeasonFile::StandingsReport, "07stand.stn"},
+      {SeasonFile::PointsTable, "Stintor.pts"},
+      {SeasonFile::TempTable, "Stintor.tmp"},
+      {SeasonFile::MissingCars, "missing.txt"},
+      {SeasonFile::Journal, "stintor.jnl"},
+      {SeasonFile::SeasonPage, "season.html"},
+      {SeasonFile::TableBackup, "Stintor.pts.bak"},
+      {SeasonFile::StandingsBackup, "07stand.stn.bak"},
   };
   for (const auto& [file, name] : cases) {
     EXPECT_EQ(SeasonFileName(engine, file), name);
