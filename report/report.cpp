@@ -280,7 +280,8 @@ int SayDifferences(Run& run, const std::string& name, const std::vector<std::str
           std::to_string((*want).*f.value));
     }
     for (const std::string& other : OthersOnLine(row, *want, recomputed, tableStarts)) {
-      say(line + ", '" + row.driverName + "', holds races of " + other);
+      say(FormatText("%s, '%s', holds races of %s", line.c_str(), row.driverName.c_str(),
+                     other.c_str()));
     }
   }
   for (const ResultRow& want : recomputed) {
@@ -383,7 +384,7 @@ std::string LastStandingsText(const Engine& engine, const SeasonReplay& replay, 
   return host::ToDosText(StandingsReportText(standings, RuleLength(engine, oldReport)));
 }
 
-// Keeps the old file under the backup name; never over an older backup.
+// Keeps the old file under its backup name, which was found free.
 bool KeepOld(Run& run, SeasonFile file, SeasonFile backup, const std::string& bytes) {
   const Engine& engine = run.engine;
   if (host::WriteWholeFile(SeasonFilePath(engine, backup), host::Bytes(bytes)) ==
@@ -395,9 +396,45 @@ bool KeepOld(Run& run, SeasonFile file, SeasonFile backup, const std::string& by
   return false;
 }
 
+bool ReplaceTable(Run& run, const std::string& text, const std::optional<std::string>& old,
+                  int races) {
+  const Engine& engine = run.engine;
+  const std::string name = SeasonFileName(engine, SeasonFile::PointsTable);
+  if (old && !KeepOld(run, SeasonFile::PointsTable, SeasonFile::TableBackup, *old)) return false;
+  const host::WriteOutcome written = WriteSeasonTable(engine, text);
+  if (written != host::WriteOutcome::Written) {
+    std::fprintf(run.err, "%s: %s: %s; it was not changed\n", Program, name.c_str(),
+                 written == host::WriteOutcome::ReadOnly ? "read-only" : "could not be written");
+    return false;
+  }
+  const std::string backup = SeasonFileName(engine, SeasonFile::TableBackup);
+  std::fprintf(run.out, "%s rebuilt from %s%s\n", name.c_str(), RaceList(races).c_str(),
+               old ? ("; the old table is kept as " + backup).c_str() : "");
+  return true;
+}
+
+bool ReplaceStandings(Run& run, const std::string& report, const std::optional<std::string>& old) {
+  const Engine& engine = run.engine;
+  const std::string name = SeasonFileName(engine, SeasonFile::StandingsReport);
+  if (old && !KeepOld(run, SeasonFile::StandingsReport, SeasonFile::StandingsBackup, *old)) {
+    return false;
+  }
+  if (host::WriteWholeFile(SeasonFilePath(engine, SeasonFile::StandingsReport),
+                           host::Bytes(report)) != host::WriteOutcome::Written) {
+    std::fprintf(run.err, "%s: %s: could not be written; it was not changed\n", Program,
+                 name.c_str());
+    return false;
+  }
+  const std::string backup = SeasonFileName(engine, SeasonFile::StandingsBackup);
+  std::fprintf(run.out, "%s written from it%s\n", name.c_str(),
+               old ? ("; the old one is kept as " + backup).c_str() : "");
+  return true;
+}
+
+// The table and the last race's standings report, each written only when
+// it differs from the recomputed one.
 int Rebuild(Run& run, const SeasonReplay& replay, int races) {
   Engine& engine = run.engine;
-  const std::string name = SeasonFileName(engine, SeasonFile::PointsTable);
   if (races == 0) {
     std::fprintf(run.out, "no race of the season is scored yet: nothing to rebuild\n");
     return ExitDone;
@@ -410,6 +447,7 @@ int Rebuild(Run& run, const SeasonReplay& replay, int races) {
   const std::string report = LastStandingsText(engine, replay, races, oldReport);
   const bool tableMatches = old && *old == host::ToDosText(text);
   const bool reportMatches = oldReport && *oldReport == report;
+  const std::string name = SeasonFileName(engine, SeasonFile::PointsTable);
   if (tableMatches && reportMatches) {
     std::fprintf(run.out, "%s already matches the table recomputed from %s: nothing written\n",
                  name.c_str(), RaceList(races).c_str());
@@ -429,41 +467,13 @@ int Rebuild(Run& run, const SeasonReplay& replay, int races) {
       return ExitBackupExists;
     }
   }
-  const std::string backup = SeasonFileName(engine, SeasonFile::TableBackup);
   if (tableMatches) {
     std::fprintf(run.out, "%s already matches the table recomputed from %s\n", name.c_str(),
                  RaceList(races).c_str());
-  } else {
-    if (old && !KeepOld(run, SeasonFile::PointsTable, SeasonFile::TableBackup, *old)) {
-      return ExitNotWritten;
-    }
-    const host::WriteOutcome written = WriteSeasonTable(engine, text);
-    if (written != host::WriteOutcome::Written) {
-      std::fprintf(run.err, "%s: %s: %s; it was not changed\n", Program, name.c_str(),
-                   written == host::WriteOutcome::ReadOnly ? "read-only" : "could not be written");
-      return ExitNotWritten;
-    }
-    std::fprintf(run.out, "%s rebuilt from %s%s\n", name.c_str(), RaceList(races).c_str(),
-                 old ? ("; the old table is kept as " + backup).c_str() : "");
+  } else if (!ReplaceTable(run, text, old, races)) {
+    return ExitNotWritten;
   }
-  if (!reportMatches) {
-    const std::string standings = SeasonFileName(engine, SeasonFile::StandingsReport);
-    if (oldReport &&
-        !KeepOld(run, SeasonFile::StandingsReport, SeasonFile::StandingsBackup, *oldReport)) {
-      return ExitNotWritten;
-    }
-    if (host::WriteWholeFile(SeasonFilePath(engine, SeasonFile::StandingsReport),
-                             host::Bytes(report)) != host::WriteOutcome::Written) {
-      std::fprintf(run.err, "%s: %s: could not be written; it was not changed\n", Program,
-                   standings.c_str());
-      return ExitNotWritten;
-    }
-    std::fprintf(run.out, "%s written from it%s\n", standings.c_str(),
-                 oldReport ? ("; the old one is kept as " +
-                              SeasonFileName(engine, SeasonFile::StandingsBackup))
-                                 .c_str()
-                           : "");
-  }
+  if (!reportMatches && !ReplaceStandings(run, report, oldReport)) return ExitNotWritten;
   return WritePage(run, races, replay);
 }
 
@@ -531,13 +541,15 @@ starts. The player's name comes from the sim's cars\t_player.car.
 
 Options:
   --check     recompute the table race by race and print every difference
-              from Stintor.pts (a figure, a missing or an extra driver, a race
-              merged twice); nothing is written
+              from Stintor.pts (a figure, a missing or an extra driver, a
+              driver on two lines, a line holding another driver's races, a
+              race merged twice); nothing is written
   --rebuild   write the recomputed table over Stintor.pts (a temporary file
               renamed over it) after keeping the old table as Stintor.pts.bak,
-              then write season.html. An existing Stintor.pts.bak is never
-              overwritten: move it away first. A table that already matches
-              is left alone.
+              and the last race's standings NNstand.stn from it after keeping
+              the old one as NNstand.stn.bak, then write season.html. An
+              existing backup is never overwritten: move it away first. A
+              file that already matches is left alone.
   -h, --help  show this text
 
 A table that held drivers before race 1 (one kept from an earlier season,
@@ -556,6 +568,9 @@ Files, in the utility folder:
   NNqual_r.stn             the qualifying report of race NN (read, page only)
   Stintor.pts              the season table (read; written by --rebuild)
   Stintor.pts.bak          the table before a --rebuild (written once)
+  NNstand.stn              the standings after race NN (the last one written
+                           by --rebuild)
+  NNstand.stn.bak          the last standings before a --rebuild (written once)
   season.html              the season page (written)
   stintor.jnl              the programs' journal (finished, as at their start)
 and the sim's cars\t_player.car (read, for the player's name).
@@ -573,7 +588,8 @@ Exit status:
      written from what could be read)
   4  a file could not be written; the old one stays as it was
   5  a program runs on the utility folder
-  6  --rebuild: Stintor.pts.bak already exists; nothing was changed
+  6  --rebuild: Stintor.pts.bak or NNstand.stn.bak already exists; nothing
+     was changed
 )";
 }
 

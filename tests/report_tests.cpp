@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "host/files.h"
@@ -133,6 +134,146 @@ TEST_F(ReportProgram, MissingAndDamagedFilesAreNamed) {
     EXPECT_FALSE(fs::exists(season.util / "Stintor.pts.bak"));
     if (!table.empty()) {
       EXPECT_EQ(ReadText(season.util / "Stintor.pts"), table);
+    }
+  }
+}
+
+// Tables that a merge which mixed up names containing one another wrote:
+// the check names the driver on two lines, the race row merged into
+// another driver's line and the driver left out.
+TEST_F(ReportProgram, CheckNamesDriversMixedUpByNamesThatContainOneAnother) {
+  const std::string progress =
+      "race 01, Daytona 300 at daytona: 1 drivers scored\n"
+      "race 02, Daytona 300 at daytona: 1 drivers scored\n";
+  struct Case {
+    const char* first;   // the driver of race 1
+    const char* second;  // the driver of race 2
+    const char* table;
+    std::string said;
+  } cases[] = {
+      {"Ray Halewood", "Ray Hale",
+       // Race 2's row took race 1's line and was appended as well.
+       "370  7  Ray Hale                  400   20    2  2  2  2  2  1  1 \r\n"
+       "185  7  Ray Hale                  200   10    1  1  1  1  1  1  1 \r\n",
+       "Stintor.pts: Ray Hale: points 370, recomputed 185\n"
+       "Stintor.pts: Ray Hale: lcompl 400, recomputed 200\n"
+       "Stintor.pts: Ray Hale: lled 20, recomputed 10\n"
+       "Stintor.pts: Ray Hale: starts 2, recomputed 1\n"
+       "Stintor.pts: Ray Hale: wins 2, recomputed 1\n"
+       "Stintor.pts: Ray Hale: poles 2, recomputed 1\n"
+       "Stintor.pts: Ray Hale: top5 2, recomputed 1\n"
+       "Stintor.pts: Ray Hale: top10 2, recomputed 1\n"
+       "Stintor.pts: line 1, 'Ray Hale', holds races of Ray Halewood\n"
+       "Stintor.pts: Ray Hale has more than one line\n"
+       "Stintor.pts: Ray Halewood is missing\n"
+       "Stintor.pts: 11 differences from the table recomputed from races 01 to 02\n"},
+      {"Ray Hale", "Ray Halewood",
+       // Race 2's winner was taken for known and left out.
+       "185  7  Ray Hale                  200   10    1  1  1  1  1  1  1 \r\n",
+       "Stintor.pts: Ray Halewood is missing\n"
+       "Stintor.pts: 1 difference from the table recomputed from races 01 to 02\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    WriteText(ws.util / "01race.stn", StoredRace(c.first));
+    WriteText(ws.util / "02race.stn", StoredRace(c.second));
+    WriteText(ws.util / "Stintor.pts", c.table);
+    const Outcome check = Run("--check");
+    EXPECT_EQ(check.status, 1) << check.err;
+    EXPECT_EQ(check.out, progress + c.said);
+    // The rebuilt table gives each his line.
+    ASSERT_EQ(Run("--rebuild").status, 0);
+    EXPECT_EQ(ReadText(ws.util / "Stintor.pts"),
+              "185  7  " + std::string(c.first) + std::string(26 - std::strlen(c.first), ' ') +
+                  "200   10    1  1  1  1  1  1  1 \r\n185  7  " + c.second +
+                  std::string(26 - std::strlen(c.second), ' ') +
+                  "200   10    1  1  1  1  1  1  1 \r\n");
+    EXPECT_EQ(Run("--check").status, 0);
+    fs::remove(ws.util / "Stintor.pts.bak");
+  }
+}
+
+const std::string Standings02 =
+    "          Season standings after Race No 02\r\n"
+    "               at 'Daytona 300' ('daytona' track)\r\n\r\n"
+    "Pos. #num  Driver                    points starts wins poles lcompl lled  top5 top10 best "
+    "worst\r\n";
+const std::string AlOneStands =
+    " 1    7     Al One                       370     2     2    2   400    20    2    2     1    1"
+    "\r\n";
+
+// The rebuild rewrites the last race's standings report from the rebuilt
+// table and keeps the old report beside the old table.
+TEST_F(ReportProgram, RebuildRewritesTheLastStandingsReport) {
+  const std::string table = ReadText(ws.util / "Stintor.pts");
+  const std::string stale = Standings02 + std::string(97, '=') +
+                            "\r\n 1    7     Al One                       185     1     1    1"
+                            "   200    10    1    1     1    1\r\n";
+  const std::string stands = Standings02 + std::string(97, '=') + "\r\n" + AlOneStands;
+  struct Case {
+    const char* what;
+    std::string table;   // before the rebuild
+    std::string report;  // 02stand.stn before, none when empty
+    bool reportBackupThere;
+    int status;
+    std::string said;
+    std::string reportAfter;
+  } cases[] = {
+      {"a stale table and report",
+       "185  7  Al One                    200   10    1  1  1  1  1  1  1 \r\n", stale, false, 0,
+       "Stintor.pts rebuilt from races 01 to 02; the old table is kept as Stintor.pts.bak\n"
+       "02stand.stn written from it; the old one is kept as 02stand.stn.bak\n",
+       stands},
+      {"a table that matches and a stale report", table, stale, false, 0,
+       "Stintor.pts already matches the table recomputed from races 01 to 02\n"
+       "02stand.stn written from it; the old one is kept as 02stand.stn.bak\n",
+       stands},
+      {"no report", table, "", false, 0,
+       "Stintor.pts already matches the table recomputed from races 01 to 02\n"
+       "02stand.stn written from it\n",
+       stands},
+      {"both match", table, stands, false, 0,
+       "Stintor.pts already matches the table recomputed from races 01 to 02: nothing written\n",
+       stands},
+      // The menu-screen program's report has one equals sign fewer.
+      {"the menu-screen program's report", table,
+       Standings02 + std::string(96, '=') + "\r\n old figures\r\n", false, 0,
+       "Stintor.pts already matches the table recomputed from races 01 to 02\n"
+       "02stand.stn written from it; the old one is kept as 02stand.stn.bak\n",
+       Standings02 + std::string(96, '=') + "\r\n" + AlOneStands},
+      {"an older report backup", table, stale, true, 6, "", stale},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir scratch;
+    Workspace season(scratch.path());
+    fs::copy(ws.util, season.util, fs::copy_options::recursive);
+    WriteText(season.util / "Stintor.pts", c.table);
+    if (!c.report.empty()) WriteText(season.util / "02stand.stn", c.report);
+    if (c.reportBackupThere) WriteText(season.util / "02stand.stn.bak", "kept\r\n");
+    const Outcome run = RunReport(scratch.path(), "--rebuild '" + season.util.string() + "'");
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_EQ(ReadText(season.util / "02stand.stn"), c.reportAfter);
+    EXPECT_EQ(ReadText(season.util / "Stintor.pts"), c.status == 0 ? table : c.table);
+    if (c.status != 0) {
+      EXPECT_EQ(run.err,
+                "stintor_report: 02stand.stn.bak already holds an older report; move it away "
+                "first. Nothing was changed.\n");
+      EXPECT_EQ(ReadText(season.util / "02stand.stn.bak"), "kept\r\n");
+      continue;
+    }
+    const std::string progress =
+        "race 01, Daytona 300 at daytona: 1 drivers scored\n"
+        "race 02, Daytona 300 at daytona: 1 drivers scored\n";
+    const bool pageWritten = c.said.find("nothing written") == std::string::npos;
+    EXPECT_EQ(run.out, progress + c.said +
+                           (pageWritten ? "season.html written (" +
+                                              (season.util / "season.html").string() + ")\n"
+                                        : ""));
+    const bool kept = c.said.find("02stand.stn.bak") != std::string::npos;
+    EXPECT_EQ(fs::exists(season.util / "02stand.stn.bak"), kept);
+    if (kept) {
+      EXPECT_EQ(ReadText(season.util / "02stand.stn.bak"), c.report);
     }
   }
 }

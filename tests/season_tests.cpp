@@ -577,7 +577,7 @@ fs::path TableIn(const fs::path& util) {
 }
 
 // The table as a season gives it when each race is counted once.
-std::vector<std::string> ScoredTable(const RaceResults& results) {
+std::vector<Standing> ScoredStandings(const RaceResults& results) {
   std::vector<Standing> table;
   for (const auto& result : results) {
     const std::vector<Standing> rows = ScoreRace(result);
@@ -587,7 +587,10 @@ std::vector<std::string> ScoredTable(const RaceResults& results) {
       MergeRace(table, rows);
     }
   }
-  return TableLines(table);
+  return table;
+}
+std::vector<std::string> ScoredTable(const RaceResults& results) {
+  return TableLines(ScoredStandings(results));
 }
 
 // stintor_report on the demo season: a table that matches, one with a
@@ -683,15 +686,22 @@ TEST(SeasonReport, CheckAndRebuildTheDemoSeasonTable) {
       WriteText(stored, text);
       RaceResults mended = results;
       std::swap(mended[1][0], mended[1][1]);
+      const Bytes standings = ReadBytes(util / "04stand.stn");
       EXPECT_EQ(RunReport(util, "--check").status, 1);
       EXPECT_EQ(RunReport(util, "--rebuild").status, 0);
       EXPECT_EQ(FileLines(TableIn(util)), ScoredTable(mended));
       EXPECT_NE(FileLines(TableIn(util)), ScoredTable(results));
       EXPECT_EQ(ReadBytes(util / "Stintor.pts.bak"), played);
+      // The last standings follow the table, under the rule the program drew.
+      EXPECT_EQ(ReadBytes(util / "04stand.stn.bak"), standings);
+      const int rule = static_cast<int>(FileLines(util / "04stand.stn.bak").at(4).size());
+      EXPECT_EQ(FileLines(util / "04stand.stn"), StandingsLines(4, ScoredStandings(mended), rule));
       // The rest of the season keeps its bytes; the page follows the table.
       EXPECT_NE(ReadText(util / "season.html").find(mended[1][0].name), std::string::npos);
       fs::remove(util / "Stintor.pts.bak");
       WriteBytes(TableIn(util), played);
+      fs::remove(util / "04stand.stn.bak");
+      WriteBytes(util / "04stand.stn", standings);
     }
   });
 }
