@@ -243,6 +243,10 @@ std::optional<std::string> ReadDriverName(std::string_view carPath, std::size_t 
   return std::move(driver->text);
 }
 
+std::string ReadPlayerName(const Engine& engine) {
+  return ReadDriverName(CarFilePath(engine, "t_player.car"), PlayerNameRoom).value_or("");
+}
+
 int FindMissingCars(Engine& engine) { return CollectMissingCars(engine, ScanEntryList(engine)); }
 
 int ReadEntryTable(Engine& engine) {

@@ -21,6 +21,9 @@ std::string CarFilePath(const Engine& engine, std::string_view carFile);
 // The driver name of a car file, cut to room characters; nothing when the
 // file cannot be opened or does not hold the whole name.
 std::optional<std::string> ReadDriverName(std::string_view carPath, std::size_t room);
+// The player's name from the sim's cars\t_player.car; empty when that car is
+// missing or too short.
+std::string ReadPlayerName(const Engine& engine);
 
 // 1 when at least one car file is missing (see missingCars), else 0.
 int FindMissingCars(Engine& engine);

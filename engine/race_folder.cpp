@@ -17,9 +17,7 @@ int InstallRaceFolder(Engine& engine) {
   p.raceEntryList = host::ToLower(p.raceFolder + "stintor.lst");
   if (CopyFileBlocks(engine, p.simEntryList, p.raceEntryList) != 0) return 1;
   engine.ui.Show({Message::RaceFolderInstalled, {}, {}});
-  // A player car that is missing or too short leaves the name empty.
-  engine.entries.playerName =
-      ReadDriverName(CarFilePath(engine, "t_player.car"), PlayerNameRoom).value_or("");
+  engine.entries.playerName = ReadPlayerName(engine);
   return 0;
 }
 

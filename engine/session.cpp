@@ -98,8 +98,7 @@ bool WriteStandingsOf(Engine& engine, int raceNumber) {
   host::TextReader table(SeasonFilePath(engine, SeasonFile::PointsTable));
   if (!table.IsOpen()) return false;
   ReadSeasonRows(table, engine.seasonTable);
-  engine.entries.playerName =
-      ReadDriverName(CarFilePath(engine, "t_player.car"), PlayerNameRoom).value_or("");
+  engine.entries.playerName = ReadPlayerName(engine);
   const bool reported = WriteStandingsReport(engine);
   return WritePageShown(engine) && reported;
 }

@@ -128,6 +128,8 @@ void SplitStartFile(Engine& engine) {
   p.simStartFile = host::ToLower(p.simStartFile);
   p.simDir = SimDirOf(p.utilityDir, p.simStartFile);
   p.simStartName = p.simStartFile.substr(AfterLastBackslash(p.simStartFile));
+  // The car files lie beside it (CarFilePath).
+  p.simEntryList = host::ToLower(JoinPath(JoinPath(p.simDir, "cars\\"), "stintor.lst"));
 }
 
 int OpenWorkspace(Engine& engine) {
@@ -143,7 +145,6 @@ int OpenWorkspace(Engine& engine) {
   SplitStartFile(engine);
   p.carSetList = host::ToLower(JoinPath(p.simDir, "cars\\bgn1999.lst"));
   if (!host::Exists(p.carSetList)) return FailStartup(engine, Message::CarSetMissing);
-  p.simEntryList = host::ToLower(JoinPath(JoinPath(p.simDir, "cars\\"), "stintor.lst"));
   if (!host::Exists(p.simEntryList)) return FailStartup(engine, Message::EntryListMissing);
 
   ChangeToDir(engine.returnDir);

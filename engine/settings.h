@@ -35,7 +35,8 @@ struct StoredSettings {
   std::string simStartFile;  // as stored
 };
 std::optional<StoredSettings> DecodeSettings(std::span<const std::uint8_t> bytes);
-// Lower-cases simStartFile and splits it into simDir and simStartName.
+// Lower-cases simStartFile, splits it into simDir and simStartName and names
+// the sim's entry list.
 void SplitStartFile(Engine& engine);
 // The sim directory (lower-cased, ending with a backslash) of a start file
 // as stored, in the utility directory utilityDir.

@@ -135,12 +135,9 @@ std::optional<int> ScoredRaces(Run& run, std::int32_t raceCount) {
                                   ", the calendar has " + std::to_string(raceCount));
     return std::nullopt;
   }
-  WorkspacePaths& p = run.engine.paths;
-  p.simStartFile = furthest->simStartFile;
+  run.engine.paths.simStartFile = furthest->simStartFile;
   SplitStartFile(run.engine);
-  p.simEntryList = host::ToLower(p.simDir + "cars\\stintor.lst");
-  run.engine.entries.playerName =
-      ReadDriverName(CarFilePath(run.engine, "t_player.car"), PlayerNameRoom).value_or("");
+  run.engine.entries.playerName = ReadPlayerName(run.engine);
   return scored;
 }
 

@@ -638,7 +638,8 @@ TEST_P(MergeEnd, TheRaceIsCountedOnce) {
   EXPECT_FALSE(fs::exists(ws.util / "stintor.jnl"));
   // The standings step the run ended in is finished too.
   EXPECT_TRUE(fs::exists(ws.util / "01stand.stn"));
-  EXPECT_TRUE(fs::exists(ws.util / "season.html"));
+  EXPECT_NE(test::ReadText(ws.util / "season.html").find("you drive as Pat Player"),
+            std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, MergeEnd,
