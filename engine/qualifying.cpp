@@ -332,6 +332,8 @@ int BuildStartingGrid(Engine& engine) {
       grid = static_cast<float>(std::floor(quotient));
     } else {
       grid = static_cast<float>(row.qualTime * Scaled(engine, timeFactor, 100));
+      // Set again after every row, though only the player's row changes it:
+      // the player's time alone is scaled, the real drivers keep theirs.
       timeFactor = 100.0F;
     }
     row.qualTime = static_cast<std::uint32_t>(Truncated(grid));

@@ -14,24 +14,30 @@ namespace {
 
 constexpr std::size_t LineLimit = 149;
 constexpr int HeadingLines = 7;
-constexpr std::int32_t LeaderBonus = 5;
 
-void FillRaceRow(ResultRow& row, std::string_view line, int lineIndex) {
-  row.finishPos = host::NumberAt(line, 0);
-  row.poles = host::NumberAt(line, 3) == 1 ? 1 : 0;
-  row.carNumber = host::NumberAt(line, 8);
-  row.driverName = host::NameAt(line, 13, 25);
-  row.lapsCompleted = host::NumberAt(line, 40);
-  row.lapsLed = host::NumberAt(line, 44);
+RaceResultLine ParseResultLine(std::string_view line) {
+  return {.finishPos = host::NumberAt(line, 0),
+          .startPos = host::NumberAt(line, 3),
+          .carNumber = host::NumberAt(line, 8),
+          .driverName = host::NameAt(line, 13, 25),
+          .lapsCompleted = host::NumberAt(line, 40),
+          .lapsLed = host::NumberAt(line, 44)};
+}
+
+// The race's figures of a line, before its points.
+void FillRaceRow(ResultRow& row, const RaceResultLine& line) {
+  row.finishPos = line.finishPos;
+  row.poles = line.startPos == 1 ? 1 : 0;
+  row.carNumber = line.carNumber;
+  row.driverName = line.driverName;
+  row.lapsCompleted = line.lapsCompleted;
+  row.lapsLed = line.lapsLed;
   row.wins = row.finishPos == 1 ? 1 : 0;
   row.starts = 1;
   row.top5 = row.finishPos >= 1 && row.finishPos <= 5 ? 1 : 0;
   row.top10 = row.finishPos >= 1 && row.finishPos <= 10 ? 1 : 0;
   row.bestFinish = row.finishPos;
   row.worstFinish = row.finishPos;
-  row.ledLapBonus = row.lapsLed > 0 ? LeaderBonus : 0;
-  row.mostLedBonus = 0;
-  row.points = pointsTable[lineIndex] + row.ledLapBonus;
 }
 
 bool MoreLapsLed(const ResultRow& later, const ResultRow& earlier) {
@@ -61,6 +67,52 @@ void SortByPoints(std::span<ResultRow> rows, int first, int n) {
   ExchangeSort(rows, first, n, MorePoints);
 }
 
+std::vector<RaceResultLine> ReadRaceResultLines(host::TextReader& file, int lineCap) {
+  std::vector<RaceResultLine> lines;
+  int headings = 0;
+  while (const auto line = file.ReadLine(LineLimit)) {
+    if (host::IsEmptyLine(*line) || std::cmp_greater_equal(lines.size(), lineCap)) continue;
+    if (headings < HeadingLines) {
+      ++headings;
+      continue;
+    }
+    lines.push_back(ParseResultLine(host::WithoutLineFeed(*line)));
+  }
+  return lines;
+}
+
+RaceRows ApplyPoints(const PointsRule& rule, std::span<const RaceResultLine> lines) {
+  RaceRows race;
+  const std::size_t count = std::min(lines.size(), race.rows.size());
+  for (std::size_t k = 0; k < count; ++k) {
+    ResultRow& row = race.rows[k];
+    FillRaceRow(row, lines[k]);
+    row.ledLapBonus = row.lapsLed > 0 ? rule.ledLapBonus : 0;
+    row.points = rule.pointsTable[k] + row.ledLapBonus;
+  }
+  const int n = static_cast<int>(count);
+  race.count = n;
+
+  // No result lines: nobody to give a bonus to.
+  if (n > 0) {
+    SortByLapsLed(race.rows, 0, n);
+    const std::int32_t mostLed = race.rows[0].lapsLed;
+    auto giveMostLed = [&rule](ResultRow& row) {
+      row.points += rule.mostLedBonus;
+      row.mostLedBonus = rule.mostLedBonus;
+    };
+    giveMostLed(race.rows[0]);
+    // Ties are looked for short of the rule's last rows, which never get
+    // the bonus however many laps they led.
+    const int tiesEnd = std::clamp(n - rule.mostLedUnreachedRows, 1, n);
+    for (int j = 1; j < tiesEnd; ++j) {
+      if (race.rows[j].lapsLed == mostLed) giveMostLed(race.rows[j]);
+    }
+  }
+  SortByPoints(race.rows, 0, n);
+  return race;
+}
+
 int ScoreRaceRows(Engine& engine) {
   host::TextReader file(SeasonFilePath(engine, SeasonFile::StoredRaceResult));
   if (!file.IsOpen()) {
@@ -71,34 +123,7 @@ int ScoreRaceRows(Engine& engine) {
   // The entry table and the points table hold 40 cars; later lines are
   // ignored like those beyond the race's car count.
   const int lineCap = std::clamp(engine.race.carCount, 0, MaxEntries);
-  RaceRows& race = engine.raceRows;
-  int n = 0;
-  int headings = 0;
-  while (const auto line = file.ReadLine(LineLimit)) {
-    if (host::IsEmptyLine(*line) || n >= lineCap) continue;
-    if (headings < HeadingLines) {
-      ++headings;
-      continue;
-    }
-    FillRaceRow(race.rows[n], host::WithoutLineFeed(*line), n);
-    ++n;
-  }
-  race.count = n;
-
-  // No result lines: nobody to give a bonus to.
-  if (n > 0) {
-    SortByLapsLed(race.rows, 0, n);
-    const std::int32_t mostLed = race.rows[0].lapsLed;
-    auto giveMostLed = [](ResultRow& row) {
-      row.points += LeaderBonus;
-      row.mostLedBonus = LeaderBonus;
-    };
-    giveMostLed(race.rows[0]);
-    for (int j = 1; j <= n - 2; ++j) {
-      if (race.rows[j].lapsLed == mostLed) giveMostLed(race.rows[j]);
-    }
-  }
-  SortByPoints(race.rows, 0, n);
+  engine.raceRows = ApplyPoints(SeasonPointsRule, ReadRaceResultLines(file, lineCap));
   return 0;
 }
 

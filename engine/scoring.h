@@ -1,18 +1,54 @@
-// Scoring of the stored race result.
+// Scoring of the stored race result: reading its result lines, and the
+// points rule that turns them into the race's rows.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "records.h"
 
 namespace stintor {
 
-inline constexpr std::array<std::int32_t, 40> pointsTable{
-    175, 170, 165, 160, 155, 150, 146, 142, 138, 134, 130, 127, 124, 121,
-    118, 115, 112, 109, 106, 103, 100, 97,  94,  91,  88,  85,  82,  79,
-    76,  73,  70,  67,  64,  61,  58,  55,  52,  49,  46,  43};
+namespace host {
+class TextReader;
+}
+
+// What a result line of the stored race result holds.
+struct RaceResultLine {
+  std::int32_t finishPos = 0;
+  std::int32_t startPos = 0;
+  std::int32_t carNumber = 0;
+  std::string driverName;
+  std::int32_t lapsCompleted = 0;
+  std::int32_t lapsLed = 0;
+};
+
+// How a race scores: base points by result line (not by the finishing
+// position the line states) and the two lap-leader bonuses.
+struct PointsRule {
+  std::array<std::int32_t, MaxEntries> pointsTable{};
+  std::int32_t ledLapBonus = 0;   // for leading at least one lap
+  std::int32_t mostLedBonus = 0;  // for the most laps led, ties included
+  // The last rows in laps-led order that the search for ties on the most
+  // laps led never reaches; the first row always gets the bonus.
+  std::int32_t mostLedUnreachedRows = 0;
+};
+
+// The points rule of every season. The search for ties on the most laps led
+// stops before the last row: a driver who ties for them (everybody, when
+// nobody led a lap) misses the bonus when the laps-led sort leaves him last.
+// Every season table played so far was scored so.
+inline constexpr PointsRule SeasonPointsRule{
+    .pointsTable = {175, 170, 165, 160, 155, 150, 146, 142, 138, 134, 130, 127, 124, 121,
+                    118, 115, 112, 109, 106, 103, 100, 97,  94,  91,  88,  85,  82,  79,
+                    76,  73,  70,  67,  64,  61,  58,  55,  52,  49,  46,  43},
+    .ledLapBonus = 5,
+    .mostLedBonus = 5,
+    .mostLedUnreachedRows = 1,
+};
 
 // What ScoreRace did. Every failure has been shown; the first two changed
 // nothing, and only a missing race result calls for the front end's own
@@ -27,9 +63,19 @@ inline constexpr int ScoreReportNotWritten = 3;
 // Scores the stored race result, merges it into the season table and
 // writes the standings report.
 int ScoreRace(Engine& engine);
-// Leaves the stored race result's rows in raceRows, sorted by points; 1 when
-// the result cannot be opened (shown; raceRows stays as it was).
+// Leaves the stored race result's rows in raceRows, scored by
+// SeasonPointsRule and sorted by points; 1 when the result cannot be opened
+// (shown; raceRows stays as it was).
 int ScoreRaceRows(Engine& engine);
+
+// The result lines of a stored race result, in the order of the file: the
+// lines after its seven headings, blank lines not counted, at most lineCap.
+std::vector<RaceResultLine> ReadRaceResultLines(host::TextReader& file, int lineCap);
+// The race's rows from its result lines (at most MaxEntries), scored by the
+// rule and sorted by points; equal points stay in laps-led order, and equal
+// laps led in the order of the lines.
+RaceRows ApplyPoints(const PointsRule& rule, std::span<const RaceResultLine> lines);
+
 void SortByLapsLed(std::span<ResultRow> rows, int first, int n);
 void SortByPoints(std::span<ResultRow> rows, int first, int n);
 

@@ -208,6 +208,7 @@ TEST_F(Scoring, TwoRacesToTheStandings) {
 }
 
 TEST(PointsTable, StepsDownByFiveFourThree) {
+  const auto& pointsTable = SeasonPointsRule.pointsTable;
   EXPECT_EQ(pointsTable[0], 175);
   EXPECT_EQ(pointsTable[5], 150);
   EXPECT_EQ(pointsTable[10], 130);
@@ -215,6 +216,104 @@ TEST(PointsTable, StepsDownByFiveFourThree) {
   for (std::size_t i = 1; i < pointsTable.size(); ++i) {
     EXPECT_EQ(pointsTable[i - 1] - pointsTable[i], i <= 5 ? 5 : i <= 10 ? 4 : 3) << i;
   }
+}
+
+// The points rule on result lines in memory: "Line k" is result line k,
+// which led the laps given.
+std::vector<RaceResultLine> LinesLeading(const std::vector<int>& lapsLed) {
+  std::vector<RaceResultLine> lines;
+  for (const int led : lapsLed) {
+    const int k = static_cast<int>(lines.size()) + 1;
+    lines.push_back({.finishPos = k,
+                     .startPos = k,
+                     .carNumber = k,
+                     .driverName = "Line " + std::to_string(k),
+                     .lapsCompleted = 200,
+                     .lapsLed = led});
+  }
+  return lines;
+}
+
+struct Scored {
+  std::string name;
+  int points;
+  int ledLapBonus;
+  int mostLedBonus;
+  bool operator==(const Scored&) const = default;
+  friend std::ostream& operator<<(std::ostream& out, const Scored& s) {
+    return out << s.name << ": " << s.points << " (" << s.ledLapBonus << "+" << s.mostLedBonus
+               << ")";
+  }
+};
+std::vector<Scored> ScoredRows(const RaceRows& race) {
+  std::vector<Scored> scored;
+  for (int i = 0; i < race.count; ++i) {
+    const ResultRow& row = race.rows[i];
+    scored.push_back({row.driverName, row.points, row.ledLapBonus, row.mostLedBonus});
+  }
+  return scored;
+}
+
+// A league's own rule: other points, other bonuses, every tie reached.
+constexpr PointsRule LeagueRule{
+    .pointsTable = {10, 8, 6, 4}, .ledLapBonus = 1, .mostLedBonus = 2, .mostLedUnreachedRows = 0};
+
+struct PointsCase {
+  const char* name;
+  PointsRule rule;
+  std::vector<int> lapsLed;
+  std::vector<Scored> expected;
+};
+class PointsRuleTable : public ::testing::TestWithParam<PointsCase> {};
+
+TEST_P(PointsRuleTable, ScoresLinesInPointsOrder) {
+  const PointsCase& c = GetParam();
+  EXPECT_EQ(ScoredRows(ApplyPoints(c.rule, LinesLeading(c.lapsLed))), c.expected);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Rules, PointsRuleTable,
+    ::testing::Values(
+        PointsCase{"WinnerLedMost",
+                   SeasonPointsRule,
+                   {120, 80, 0},
+                   {{"Line 1", 185, 5, 5}, {"Line 2", 175, 5, 0}, {"Line 3", 165, 0, 0}}},
+        // Line 2 leads most as the first row in laps-led order, line 3 as a tie.
+        PointsCase{"TieForMostLed",
+                   SeasonPointsRule,
+                   {10, 25, 25, 3},
+                   {{"Line 2", 180, 5, 5},
+                    {"Line 1", 180, 5, 0},
+                    {"Line 3", 175, 5, 5},
+                    {"Line 4", 165, 5, 0}}},
+        // Everybody ties on no laps led; the last row is never reached.
+        PointsCase{"NobodyLed",
+                   SeasonPointsRule,
+                   {0, 0, 0},
+                   {{"Line 1", 180, 0, 5}, {"Line 2", 175, 0, 5}, {"Line 3", 165, 0, 0}}},
+        PointsCase{"TieInTheLastRow",
+                   SeasonPointsRule,
+                   {7, 7},
+                   {{"Line 1", 185, 5, 5}, {"Line 2", 175, 5, 0}}},
+        // The only row is the last one too, and the first row always gets it.
+        PointsCase{"OneLine", SeasonPointsRule, {0}, {{"Line 1", 180, 0, 5}}},
+        // Equal points keep the laps-led order, not the order of the lines.
+        PointsCase{"EqualPointsInLapsLedOrder",
+                   SeasonPointsRule,
+                   {0, 5, 9},
+                   {{"Line 3", 175, 5, 5}, {"Line 2", 175, 5, 0}, {"Line 1", 175, 0, 0}}},
+        PointsCase{"NoLines", SeasonPointsRule, {}, {}},
+        // The tie reaches the last row too.
+        PointsCase{"LeagueRule",
+                   LeagueRule,
+                   {3, 3, 3},
+                   {{"Line 1", 13, 1, 2}, {"Line 2", 11, 1, 2}, {"Line 3", 9, 1, 2}}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(PointsRule, LinesBeyondTheTableAreNotScored) {
+  const RaceRows race = ApplyPoints(SeasonPointsRule, LinesLeading(std::vector<int>(41, 0)));
+  ASSERT_EQ(race.count, 40);
+  EXPECT_EQ(race.rows[39].driverName, "Line 40");
+  EXPECT_EQ(race.rows[39].points, 43);
 }
 
 }  // namespace
