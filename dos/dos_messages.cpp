@@ -150,10 +150,11 @@ PanelText EngineMessagePanel(const Notice& n) {
           15,
           {"Race is over !!!!", "Now you can generate the standings and statistics", AnyKey, ""}};
     case Message::SimNotStarted:
-      return Error("Nascar 2/99 could not be started:", v,
-                   "Tried: " + (n.detail.empty() ? std::string("directly") : n.detail) +
-                       " - set STINTOR_SIM_LAUNCHER to the command that starts it",
-                   AnyKey);
+      return Error(
+          "Nascar 2/99 could not be started:", n.hostPath.empty() ? v : v + " (" + n.hostPath + ")",
+          "Tried: " + (n.detail.empty() ? std::string("directly") : n.detail) +
+              " - set STINTOR_SIM_LAUNCHER to the command that starts it",
+          AnyKey);
     case Message::RaceConfigReadOnly:
       return RaceConfigRefused(v,
                                "It is read-only: make it writable and start the session again !");

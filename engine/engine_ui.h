@@ -45,7 +45,7 @@ enum class Message {
   RaceStart,
   RaceResultMissing,  // text: the race result's path
   RaceDone,
-  SimNotStarted,  // text: the start file; detail: the launcher tried, empty when none
+  SimNotStarted,  // text: the start file; detail: the launcher tried, empty when none; hostPath
   // race.cfg cannot take the race's settings: the sim was not started.
   RaceConfigReadOnly,    // text: its path
   RaceConfigHardLinked,  // text: its path; it has a second name
@@ -71,6 +71,9 @@ struct Notice {
   Message id;
   std::string text;
   std::string detail;
+  // Where text is a DOS path that the player knows by another name on this
+  // host (z:\home\... for /home/...): that name, shown beside it.
+  std::string hostPath = {};
 };
 
 class EngineUi {

@@ -108,7 +108,10 @@ bool NotStarted(const host::ChildOutcome& sim, bool saved) {
 
 // Said instead of the file tests, which would blame the player.
 int NotStartedFailure(Engine& engine, const host::ChildOutcome& sim) {
-  engine.ui.Show({Message::SimNotStarted, engine.paths.simStartFile, sim.launcher});
+  const std::string& startFile = engine.paths.simStartFile;
+  std::string hostPath = host::ToHostPath(startFile);
+  if (hostPath == startFile) hostPath.clear();
+  engine.ui.Show({Message::SimNotStarted, startFile, sim.launcher, std::move(hostPath)});
   return LaunchFailed;
 }
 

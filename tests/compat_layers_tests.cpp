@@ -434,10 +434,12 @@ TEST_F(NoLayer, StintorwSaysTheSimCouldNotBeStarted) {
   w.Click("ButtonOption1");
   const std::vector<std::string> boxes = win::test::Describe(w.user->boxes);
   ASSERT_EQ(boxes.size(), 3U);
-  EXPECT_EQ(boxes[1], "Error ! | error | ok | Nascar 2/99 could not be started:\n  '" +
-                          host::ToLower(w.ws.StartFileDos()) +
-                          "'\nTried: wine\nSet STINTOR_SIM_LAUNCHER to the command that starts "
-                          "your sim (see the README) !\n");
+  EXPECT_EQ(
+      boxes[1],
+      "Error ! | error | ok | Nascar 2/99 could not be started:\n  '" +
+          host::ToLower(w.ws.StartFileDos()) + "'\n  (" + (w.ws.sim / "nascar.exe").string() +
+          " on this computer)\nTried: wine\nSet STINTOR_SIM_LAUNCHER to the command that starts "
+          "your sim (see the README) !\n");
   EXPECT_TRUE(
       boxes[2].starts_with("Error ! | error | retry-cancel | Qualification session was "
                            "unsuccessful"));

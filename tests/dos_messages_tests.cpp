@@ -201,6 +201,10 @@ TEST(DosMessages, UnopenableSettingsFileIsNamedWithTheReason) {
 TEST(DosMessages, ASimThatCannotStartNamesTheLauncher) {
   EXPECT_EQ(EngineMessagePanel({Message::SimNotStarted, "V", "dosbox"}).lines[2],
             "Tried: dosbox - set STINTOR_SIM_LAUNCHER to the command that starts it");
+  // The host's own name of the start file beside its DOS path.
+  EXPECT_EQ(EngineMessagePanel({Message::SimNotStarted, "z:\\n2\\n2.exe", "dosbox", "/n2/n2.exe"})
+                .lines[1],
+            "z:\\n2\\n2.exe (/n2/n2.exe)");
 }
 
 TEST(DosMessages, MismatchNamesTheCarAndTheDriver) {

@@ -312,6 +312,7 @@ TEST_F(LaunchTest, ASimThatCannotStartIsSaidSoAndLosesNothing) {
       ASSERT_EQ(ui.notices.size(), 2U) << what;
       EXPECT_EQ(ui.notices[1].text, engine.paths.simStartFile) << what;
       EXPECT_EQ(ui.notices[1].detail, c.tried) << what;
+      EXPECT_EQ(ui.notices[1].hostPath, (ws.sim / "nascar.exe").string()) << what;
     }
   }
 }

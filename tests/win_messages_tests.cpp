@@ -102,21 +102,29 @@ TEST(WindowMessages, EveryBoxOfTheMainWindow) {
 }
 
 TEST(WindowMessages, ASimThatCannotStartNamesTheFileAndTheLauncher) {
+  // The host's own name of the start file, where it has another, is shown
+  // beside the DOS path.
   const struct {
     const char* launcher;
     const char* tried;
-  } launchers[] = {{"wine", "wine"}, {"", "directly"}};
+    const char* hostPath;
+    const char* hostLine;
+  } launchers[] = {
+      {"wine", "wine", "", ""},
+      {"", "directly", "", ""},
+      {"wine", "wine", "/home/p/.wine/drive_c/n2/nascar.exe",
+       "  (/home/p/.wine/drive_c/n2/nascar.exe on this computer)\n"},
+  };
   for (const auto& c : launchers) {
     const BoxText box = EngineMessageBox(
-        StintorwConfig, {Message::SimNotStarted, "c:\\n2\\nascar.exe", c.launcher});
+        StintorwConfig, {Message::SimNotStarted, "c:\\n2\\nascar.exe", c.launcher, c.hostPath});
     EXPECT_EQ(box.caption, "Error !");
     EXPECT_EQ(box.icon, BoxIcon::Error);
     EXPECT_EQ(box.buttons, BoxButtons::Ok);
-    EXPECT_EQ(box.text,
-              std::string("Nascar 2/99 could not be started:\n  'c:\\n2\\nascar.exe'\nTried: ") +
-                  c.tried +
-                  "\nSet STINTOR_SIM_LAUNCHER to the command that starts your sim (see "
-                  "the README) !\n");
+    EXPECT_EQ(box.text, std::string("Nascar 2/99 could not be started:\n  'c:\\n2\\nascar.exe'\n") +
+                            c.hostLine + "Tried: " + c.tried +
+                            "\nSet STINTOR_SIM_LAUNCHER to the command that starts your sim (see "
+                            "the README) !\n");
   }
 }
 

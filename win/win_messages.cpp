@@ -169,6 +169,7 @@ BoxText EngineMessageBox(const BuildConfig& config, const Notice& n) {
                   "Now you can generate the standings and statistics.\n");
     case Message::SimNotStarted:
       return Error("Nascar 2/99 could not be started:" + Quoted(v) +
+                   (n.hostPath.empty() ? "" : "  (" + n.hostPath + " on this computer)\n") +
                    "Tried: " + (n.detail.empty() ? "directly" : n.detail) +
                    "\nSet STINTOR_SIM_LAUNCHER to the command that starts your sim (see the "
                    "README) !\n");
