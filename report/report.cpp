@@ -474,6 +474,21 @@ int Rebuild(Run& run, const SeasonReplay& replay, int races) {
   return WritePage(run, races, replay);
 }
 
+// The folder named may be the one above the utility folder (the demo's
+// own): without a calendar of its own but with one in its util folder, that
+// folder is taken, and said.
+void TakeUtilityFolderInside(const Run& run) {
+  const std::string calendar = SeasonFileName(run.engine, SeasonFile::Calendar);
+  std::string here = host::CurrentDir();
+  if (!here.ends_with('\\')) here += '\\';
+  if (host::Exists(here + calendar) || !host::Exists(here + "util\\" + calendar) ||
+      !host::ChangeDir(here + "util")) {
+    return;
+  }
+  std::fprintf(run.out, "using the utility folder %s\n",
+               host::ToHostPath(host::CurrentDir()).c_str());
+}
+
 int Execute(Run& run, Mode mode) {
   // A check writes nothing: what a run left waits for a program's start.
   const ClaimMode claim = mode == Mode::Check ? ClaimMode::LookOnly : ClaimMode::PutBack;
@@ -520,7 +535,9 @@ std::string HelpText() {
 
 Writes season.html, the page of a Stintor season, in the utility folder
 (the current folder when none is given), or checks or rebuilds the season
-table Stintor.pts from the season's stored race results.
+table Stintor.pts from the season's stored race results. A folder without
+stintor.cal whose util folder holds one (the demo's own) stands for that
+util folder.
 
 The page holds the standings after the last scored race, charts of the
 points after each race and of the finishing positions for the leaders and
@@ -606,6 +623,7 @@ int RunReport(const std::vector<std::string>& args, std::FILE* out, std::FILE* e
     return ExitSeasonFiles;
   }
   Run run(out, err);
+  TakeUtilityFolderInside(run);
   return Execute(run, options->mode);
 }
 

@@ -20,13 +20,18 @@ struct Outcome {
   std::string err;
 };
 
-Outcome RunReport(const fs::path& scratch, const std::string& arguments) {
+// Runs a shell command line, its output kept in files of the scratch folder.
+Outcome RunShell(const fs::path& scratch, const std::string& commandLine) {
   const fs::path out = scratch / "report.out";
   const fs::path err = scratch / "report.err";
-  const std::string command = "'" STINTOR_REPORT_PROGRAM "' " + arguments + " > '" + out.string() +
-                              "' 2> '" + err.string() + "'";
+  const std::string command =
+      "(" + commandLine + ") > '" + out.string() + "' 2> '" + err.string() + "'";
   const int raw = std::system(command.c_str());
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(out), ReadText(err)};
+}
+
+Outcome RunReport(const fs::path& scratch, const std::string& arguments) {
+  return RunShell(scratch, "'" STINTOR_REPORT_PROGRAM "' " + arguments);
 }
 
 std::string StoredRace(const std::string& name) {
@@ -276,6 +281,36 @@ TEST_F(ReportProgram, RebuildRewritesTheLastStandingsReport) {
       EXPECT_EQ(ReadText(season.util / "02stand.stn.bak"), c.report);
     }
   }
+}
+
+// The folder above the utility folder (the demo's own) stands for its util
+// folder, named or current; the one the report takes is said first.
+TEST_F(ReportProgram, TheFolderAboveTheUtilityFolderTakesItsUtilFolder) {
+  const std::string program = "'" STINTOR_REPORT_PROGRAM "'";
+  const std::string above = "'" + dir.path().string() + "'";
+  const struct {
+    const char* what;
+    std::string commandLine;
+    bool pageWritten;
+  } cases[] = {
+      {"named, a check", program + " --check " + above, false},
+      {"the current folder, the page", "cd " + above + " && " + program, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(ws.util / "season.html");
+    const Outcome run = RunShell(dir.path(), c.commandLine);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.out.starts_with("using the utility folder " + ws.util.string() + "\n"))
+        << run.out;
+    EXPECT_EQ(fs::exists(ws.util / "season.html"), c.pageWritten);
+  }
+  // A folder with a calendar of its own is the utility folder, whatever its
+  // util folder holds.
+  fs::copy(ws.util / "stintor.cal", dir.path() / "stintor.cal");
+  const Outcome own = RunReport(dir.path(), "--check " + above);
+  EXPECT_EQ(own.err, "stintor_report: stinta.ini, stintor.ini: missing (no season started)\n");
+  EXPECT_EQ(own.out.find("using the utility folder"), std::string::npos);
 }
 
 // A program on the folder holds its lock: the report changes nothing.
