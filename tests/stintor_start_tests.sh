@@ -42,7 +42,7 @@ tool=${0##*/}
 kind=other
 for arg in "$@"; do
   case $arg in
-    --question | --yesnocancel) kind=question ;;
+    --question | --yesnocancel | --yesno) kind=question ;;
     --getexistingdirectory) kind=folder ;;
     --getsavefilename | --save) kind=new-folder ;;
     --file-selection) [ $kind = new-folder ] || kind=folder ;;
@@ -71,12 +71,14 @@ exit 7
 '
 
 # One case a line, fields split at "|":
-#   name | dialog programs on PATH | environment | remembered folder |
+#   name | dialog programs on PATH | environment | remembered folders
+#   ("," between them, each stintorw's or "<program>=<folder>") |
 #   answers (";" between calls, "status:output") | exit status |
 #   folder started in | folder remembered after | "tool: dialogs asked" |
 #   a text the dialogs showed
 # @H stands for the case's home, @O for a folder name with blanks, quotes,
-# a '$' and a '*'. Folders "@H/season" and "@H/full" hold a demo season.
+# a '$' and a '*', @S for another such name. Folders "@H/season", "@H/full"
+# and @S hold a demo season.
 cases="$(cat << 'EOF'
 first start, demo accepted|zenity|-|-|0:;0:@O|7|@O/util|@O/util|zenity: question new-folder|-
 first start on KDE, demo accepted|zenity kdialog|XDG_CURRENT_DESKTOP=KDE|-|0:;0:@O|7|@O/util|@O/util|kdialog: question new-folder|-
@@ -93,6 +95,12 @@ relative XDG_CONFIG_HOME not used|-|XDG_CONFIG_HOME=xdg|@H/full/util|-|7|@H/full
 remembered folder vanished, another chosen|zenity|-|@H/gone/util|1:Choose a season folder;0:@H/season|7|@H/season/util|@H/season/util|zenity: question folder|@H/gone/util holds no season any more
 remembered folder vanished, declined|zenity|-|@H/gone/util|1:|1|-|@H/gone/util|zenity: question|-
 no dialog program|-|-|-|-|1|-|-|-|apt install zenity
+another program's season offered and taken|zenity|-|stinta_b=@H/full/util|0:|7|@H/full/util|@H/full/util|zenity: question|stinta_b plays the season in @H/full/util
+another program's season offered with kdialog|kdialog|-|stintorb=@S/util|0:|7|@S/util|@S/util|kdialog: question|stintorb plays the season in @S/util
+another program's season declined, the demo written|zenity|-|stinta_b=@H/full/util|1:;0:;0:@O|7|@O/util|@O/util|zenity: question question new-folder|-
+remembered folder vanished, another program's offered|zenity|-|@H/gone/util,stinta_b=@H/season/util|0:|7|@H/season/util|@H/season/util|zenity: question|stinta_b plays the season in @H/season/util
+another program's folder without a season is not offered|zenity|-|stinta_b=@H/gone/util|1:|1|-|-|zenity: question|Stintor plays a season from its utility folder
+another program's season said without a dialog program|-|-|stintorb=@H/full/util|-|1|-|-|-|stintorb plays the season in @H/full/util
 EOF
 )"
 
@@ -106,8 +114,10 @@ done
 
 home=""
 odd=""
+odd_season=""
 expand() {
   local text="${1//@O/"$odd"}"
+  text="${text//@S/"$odd_season"}"
   printf '%s' "${text//@H/"$home"}"
 }
 
@@ -117,10 +127,12 @@ run_case() {
   local dir="$scratch/case-$((++case_number))"
   home="$dir/home"
   odd="$home/My demo 'n' \"quoted\" \$HOME *"
+  odd_season="$home/A season 'n' \"quoted\" \$HOME *"
   local bin="$dir/bin"
   mkdir -p "$home/empty folder" "$bin"
   "$demo_program" "$home/season" > /dev/null
   "$demo_program" "$home/full" > /dev/null
+  "$demo_program" "$odd_season" > /dev/null
   ln -s "$launcher" "$bin/stintor-start"
   ln -s "$demo_program" "$bin/stintor_demo"
   for program in stintorw stintorb stinta_b; do
@@ -142,7 +154,16 @@ run_case() {
   local memory="$config/stintor/stintorw-season"
   if [[ "$remembered" != - ]]; then
     mkdir -p "$(dirname "$memory")"
-    expand "$remembered" > "$memory"
+    local entry
+    local -a entries
+    IFS=',' read -ra entries <<< "$remembered"
+    for entry in "${entries[@]}"; do
+      if [[ "$entry" == *=* ]]; then
+        expand "${entry#*=}" > "$config/stintor/${entry%%=*}-season"
+      else
+        expand "$entry" > "$memory"
+      fi
+    done
   fi
   : > "$dir/answers"
   if [[ "$answers" != - ]]; then
