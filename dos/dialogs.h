@@ -20,6 +20,9 @@ std::uint8_t ShowMessagePanel(DosScreen& screen, std::string_view title, std::in
                               std::string_view line1, std::string_view line2,
                               std::string_view line3, std::string_view line4 = {});
 
+// The key that answers a question with yes.
+inline bool IsYes(std::uint8_t key) { return key == 'y' || key == 'Y'; }
+
 // A one-line input with the prompt on the panel's top edge, closed by Enter.
 // The text is stored NUL-terminated in `buffer`; characters typed once it
 // holds buffer.size() - 1 are ignored. A text wider than the box shows its

@@ -49,6 +49,11 @@ PanelText EngineMessagePanel(const Notice& n) {
               15,
               {"The util did not end properly last time.",
                "Its next start puts the sim's files back.", "", AnyKey}};
+    // The sessions' retry questions are the menu's own.
+    case Message::QualifyingRetry:
+      return MenuMessagePanel(MenuMessage::QualifyingRetryQuestion, {});
+    case Message::RaceRetry:
+      return MenuMessagePanel(MenuMessage::RaceRetryQuestion, {});
     case Message::StartFileNotFound:
       return Error("The following file was not found in your system", v,
                    "Press any key or press ESCAPE to exit");

@@ -35,8 +35,15 @@ void DosUi::Show(const Notice& notice) {
 
 bool DosUi::AskRetry(const Notice& notice) {
   if (graphicsLost) return false;
-  return ShowPanel(screen_, EngineMessagePanel(notice)) != Escape;
+  const std::uint8_t key = ShowPanel(screen_, EngineMessagePanel(notice));
+  // A session's question wants a yes; the other boxes go on unless ESCAPE.
+  if (notice.id == Message::QualifyingRetry || notice.id == Message::RaceRetry) {
+    return IsYes(key);
+  }
+  return key != Escape;
 }
+
+void DosUi::AfterSimSession() { DrawMenuScreen(screen_); }
 
 void DosUi::AskStartFile(std::string& candidate) {
   const std::string typed = InputLine(screen_, StartFileTop, StartFilePrompt, StartFileCapacity);

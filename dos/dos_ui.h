@@ -37,6 +37,7 @@ class DosUi : public EngineUi {
   void AfterSimEnd() override;
   bool WindowClosed() const override { return screen_.display.Closed(); }
   bool ScreenLost() const override { return graphicsLost; }
+  void AfterSimSession() override;
 
   // Seconds of the wait before the sim starts; tests set 0.
   unsigned simStartPause = 2;

@@ -4,14 +4,12 @@
 #include <optional>
 #include <string>
 
-#include "calendar.h"
+#include "dialogs.h"
 #include "host/text_file.h"
-#include "journal.h"
-#include "race_folder.h"
 #include "results_screens.h"
 #include "season_files.h"
 #include "session.h"
-#include "settings.h"
+#include "weekend.h"
 
 namespace stintor::dos {
 namespace {
@@ -27,8 +25,6 @@ constexpr std::uint8_t ItemKeys[] = {'1', '2', '3', Escape};
 std::uint8_t Ask(StintaB& program, MenuMessage message, const std::string& value = {}) {
   return ShowPanel(program.screen, MenuMessagePanel(message, value));
 }
-
-bool IsYes(std::uint8_t answer) { return answer == 'y' || answer == 'Y'; }
 
 // The box names missing.txt, so it comes once the list is written.
 void ReportMissingCars(StintaB& program) {
@@ -46,27 +42,22 @@ void EndWithFailure(StintaB& program) {
   program.state.quitRequested = true;
 }
 
-// Runs a session again for as long as its launch fails and the user says
-// yes. Nothing when the program has to end (graphics could not come back).
-std::optional<SessionOutcome> RunSession(StintaB& program, SessionOutcome (*session)(Engine&),
-                                         MenuMessage retryQuestion) {
-  for (;;) {
-    const SessionOutcome outcome = session(program.engine);
-    if (program.ui.graphicsLost) {
-      EndWithFailure(program);
-      return std::nullopt;
-    }
-    DrawMenuScreen(program.screen);
-    if (outcome == SessionOutcome::RetryWanted && IsYes(Ask(program, retryQuestion))) continue;
-    if (outcome == SessionOutcome::CarsMissing) ReportMissingCars(program);
-    return outcome;
+// A sim session with the weekend's retries. Nothing when the program has to
+// end (graphics could not come back).
+std::optional<SessionOutcome> RunSession(StintaB& program, WeekendSession session) {
+  const SessionOutcome outcome = program.weekend.Run(session);
+  if (program.ui.graphicsLost) {
+    EndWithFailure(program);
+    return std::nullopt;
   }
+  if (outcome == SessionOutcome::CarsMissing) ReportMissingCars(program);
+  return outcome;
 }
 
 void StandingsFlow(StintaB& program) {
   Engine& engine = program.engine;
   SelectMenuItem(program.screen, 2);
-  const SessionOutcome made = MakeStandings(engine);
+  const SessionOutcome made = program.weekend.Run(WeekendSession::Standings);
   if (made == SessionOutcome::NoRaceResult) {
     Ask(program, MenuMessage::StandingsBeforeRace);
     SelectMenuItem(program.screen, 1);
@@ -82,24 +73,19 @@ void StandingsFlow(StintaB& program) {
 
 void RaceFlow(StintaB& program) {
   SelectMenuItem(program.screen, 1);
-  if (!QualifyingReportExists(program.engine)) {
+  if (program.weekend.CanRun(WeekendSession::Race) != Refusal::None) {
     Ask(program, MenuMessage::QualifyingNotCompleted);
     SelectMenuItem(program.screen, 0);
     return;
   }
-  if (RunSession(program, RunRaceSession, MenuMessage::RaceRetryQuestion) != SessionOutcome::Done) {
-    return;
-  }
+  if (RunSession(program, WeekendSession::Race) != SessionOutcome::Done) return;
   ShowRaceResultsScreen(program.screen, program.engine);
   if (IsYes(Ask(program, MenuMessage::RaceDoneQuestion))) StandingsFlow(program);
 }
 
 void QualifyingFlow(StintaB& program) {
   SelectMenuItem(program.screen, 0);
-  if (RunSession(program, RunQualifyingSession, MenuMessage::QualifyingRetryQuestion) !=
-      SessionOutcome::Done) {
-    return;
-  }
+  if (RunSession(program, WeekendSession::Qualifying) != SessionOutcome::Done) return;
   ShowQualifyingScreen(program.screen, program.engine);
   if (IsYes(Ask(program, MenuMessage::QualifyingDoneQuestion))) RaceFlow(program);
 }
@@ -144,24 +130,21 @@ bool StartUp(StintaB& program) {
     return false;
   }
   DrawTitleLines(screen);
-  if (ClaimWorkspace(program.engine) != StartupOk || OpenWorkspace(program.engine) != StartupOk) {
-    EndWithFailure(program);
-    return false;
-  }
-  const int loaded = LoadCurrentRace(program.engine);
-  if (loaded == StartupFailed) {
-    EndWithFailure(program);
-    return false;
-  }
-  // Each missing race file has had its box; the run ends with the farewell.
-  if (loaded == StartupRaceFilesMissing) {
-    state.quitRequested = true;
-    return false;
+  switch (program.weekend.Start()) {
+    case StartOutcome::Failed:
+      EndWithFailure(program);
+      return false;
+    case StartOutcome::EndedQuietly:
+      // Each missing race file has had its box; the run ends with the farewell.
+      state.quitRequested = true;
+      return false;
+    case StartOutcome::Ready:
+      break;
   }
   const CurrentRace& race = program.engine.race;
   screen.race = {race.raceNumberText, race.eventName, race.trackName};
   DrawMenuScreen(screen);
-  if (InstallRaceFolder(program.engine) != 0) {
+  if (!program.weekend.InstallRace()) {
     EndWithFailure(program);
     return false;
   }

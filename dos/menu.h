@@ -1,7 +1,7 @@
 // The spine of stinta_b: start-up on the graphics screen, the menu loop over
 // qualifying, race, standings and exit, and the sessions chained by yes/no
-// questions. The sessions' steps are the engine's (engine/session.h); here
-// are the menu's guards, its questions and its screens.
+// questions. The weekend's order, guards and retries are the engine's
+// (engine/weekend.h); here are the menu, its questions and its screens.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include "dos_ui.h"
 #include "records.h"
 #include "screen.h"
+#include "weekend.h"
 
 namespace stintor::dos {
 
@@ -19,14 +20,21 @@ struct MenuState {
   int exitStatus = 0;
 };
 
-// One run of the program: screen, engine and menu state together.
+// The menu screen chains the sessions by its questions and never refuses a
+// session that ran; missing race files end the run with the farewell.
+inline constexpr WeekendRules MenuWeekendRules{.sessionsRunOnce = false,
+                                               .missingRaceFilesEndQuietly = true};
+
+// One run of the program: screen, engine, weekend and menu state together.
 struct StintaB {
-  explicit StintaB(gfx::Display& display) : screen(display), ui(screen), engine(config, ui) {}
+  explicit StintaB(gfx::Display& display)
+      : screen(display), ui(screen), engine(config, ui), weekend(engine, MenuWeekendRules) {}
 
   const BuildConfig& config = StintaBConfig;
   DosScreen screen;
   DosUi ui;
   Engine engine;
+  Weekend weekend;
   MenuState state;
 };
 

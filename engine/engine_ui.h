@@ -56,6 +56,9 @@ enum class Message {
   PlayerLapNotFound,     // text: the player's result name; the grid is not built
   ZeroQualifyingFigure,  // text: the driver whose speed or time is 0
   ZeroReferenceLap,      // the saved game holds no lap for the player
+  // A sim session's launch failed; asked with a retry choice.
+  QualifyingRetry,
+  RaceRetry,
   // Scoring.
   StoredRaceMissing,  // text: the stored race result's name
   // A season file or report could not be written; nothing was lost.
@@ -95,6 +98,9 @@ class EngineUi {
   virtual void WhileSimRuns() {}
   // Right after the sim has ended.
   virtual void AfterSimEnd() {}
+  // After a qualifying or race session, before its outcome is asked about
+  // or shown (the menu screen draws itself again here).
+  virtual void AfterSimSession() {}
   // True once the user has closed the program's window: a launch then ends
   // before it patches or starts anything.
   virtual bool WindowClosed() const { return false; }

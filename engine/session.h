@@ -1,8 +1,9 @@
 // The sessions of a race weekend, each run the same way by every front end.
 // A session asks the user only through EngineUi and tells its caller with
-// its outcome what is left to word, ask or show. The menu's guards (a
-// session already run, the qualifying report before the race), the retry
-// questions and the result views belong to the front end.
+// its outcome what is left to word, ask or show. The guards (a session
+// already run, the qualifying report before the race) and the retry
+// questions are the weekend's (weekend.h); the result views belong to the
+// front end.
 #pragma once
 
 #include "records.h"

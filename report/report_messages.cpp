@@ -21,6 +21,10 @@ std::string ReportMessageText(const Notice& n) {
     case Message::JournalWaiting:
       return "stintor.jnl: the last run did not end properly; the next start of stintorw, "
              "stintorb or stinta_b puts the sim's files back (nothing was written)";
+    case Message::QualifyingRetry:
+      return "the qualifying session was unsuccessful";
+    case Message::RaceRetry:
+      return "the race session was unsuccessful";
     case Message::StartFileNotFound:
       return v + ": the sim's start file was not found";
     case Message::StartFileTooLong:

@@ -174,10 +174,10 @@ TMainForm::TMainForm(const BuildConfig& config)
       config_(config),
       openDialog_(this),
       ui_(config, openDialog_),
-      engine_(config, ui_) {
+      engine_(config, ui_),
+      weekend_(engine_, WindowWeekendRules) {
   BuildLayout();
-  startedUp_ = ClaimWorkspace(engine_) == StartupOk && OpenWorkspace(engine_) == StartupOk &&
-               LoadCurrentRace(engine_) == StartupOk;
+  startedUp_ = weekend_.Start() == StartOutcome::Ready;
   if (!startedUp_) return;
   title1_->setText(title1_->text() + Latin1(engine_.race.raceNumberText));
   title2_->setText(title2_->text() + Latin1(engine_.race.eventName));
@@ -287,7 +287,7 @@ void TMainForm::BuildLayout() {
 
 void TMainForm::FormCreate() {
   SetHintHandler([this] { ShowHint(); });
-  if (InstallRaceFolder(engine_) == 1) {
+  if (!weekend_.InstallRace()) {
     startedUp_ = false;
     close();
   }
@@ -319,64 +319,60 @@ BoxAnswer TMainForm::Box(WindowMessage id, const std::string& value) {
 }
 
 void TMainForm::ButtonOption1Click() {
-  if (qualifyingDone_) {
-    Box(WindowMessage::QualifyingAlreadyRan);
-    return;
-  }
-  if (!SessionSucceeded(RunQualifyingSession, WindowMessage::QualifyingFailed,
-                        WindowMessage::QualifyingCarsMissing) ||
+  if (Refused(WeekendSession::Qualifying) ||
+      !SessionSucceeded(WeekendSession::Qualifying, WindowMessage::QualifyingCarsMissing) ||
       !ShowQualifyingResults()) {
     return;
   }
   Box(WindowMessage::QualifyingSucceeded);
-  qualifyingDone_ = true;
+  weekend_.Ran(WeekendSession::Qualifying);
 }
 
 void TMainForm::ButtonOption2Click() {
-  if (raceDone_) {
-    Box(WindowMessage::RaceAlreadyRan);
-    return;
-  }
-  // A qualifying of an earlier run counts: the test is on its report.
-  if (!QualifyingReportExists(engine_)) {
-    Box(WindowMessage::QualifyingNotCompleted);
-    return;
-  }
-  if (!SessionSucceeded(RunRaceSession, WindowMessage::RaceFailed,
-                        WindowMessage::RaceCarsMissing) ||
+  if (Refused(WeekendSession::Race) ||
+      !SessionSucceeded(WeekendSession::Race, WindowMessage::RaceCarsMissing) ||
       !ShowRaceResults()) {
     return;
   }
   Box(WindowMessage::RaceSucceeded);
-  raceDone_ = true;
+  weekend_.Ran(WeekendSession::Race);
 }
 
 void TMainForm::ButtonOption3Click() {
-  if (standingsDone_) {
-    Box(WindowMessage::StandingsAlreadyMade);
-    return;
-  }
-  const SessionOutcome made = MakeStandings(engine_);
+  if (Refused(WeekendSession::Standings)) return;
+  const SessionOutcome made = weekend_.Run(WeekendSession::Standings);
   // After a table that could not be replaced the engine's message says it
   // all; the race did run, and the standings can be made again.
   if (made == SessionOutcome::NoRaceResult) Box(WindowMessage::StandingsNeedRace);
   if (made != SessionOutcome::Done) return;
   // The season has moved on even when the report cannot be shown.
-  standingsDone_ = true;
+  weekend_.Ran(WeekendSession::Standings);
   if (ShowStandings()) {
     Box(WindowMessage::StandingsMade, SeasonFileName(engine_, SeasonFile::StandingsReport));
   }
 }
 
-bool TMainForm::SessionSucceeded(SessionOutcome (*session)(Engine&), WindowMessage failed,
-                                 WindowMessage carsMissing) {
-  for (;;) {
-    const SessionOutcome outcome = session(engine_);
-    if (outcome == SessionOutcome::Done) return true;
-    if (outcome == SessionOutcome::RetryWanted && Box(failed) == BoxAnswer::Retry) continue;
-    if (outcome == SessionOutcome::CarsMissing) Box(carsMissing, engine_.entries.missingCars);
-    return false;
+bool TMainForm::Refused(WeekendSession session) {
+  static constexpr WindowMessage AlreadyRan[] = {WindowMessage::QualifyingAlreadyRan,
+                                                 WindowMessage::RaceAlreadyRan,
+                                                 WindowMessage::StandingsAlreadyMade};
+  switch (weekend_.CanRun(session)) {
+    case Refusal::None:
+      return false;
+    case Refusal::AlreadyRan:
+      Box(AlreadyRan[static_cast<std::size_t>(session)]);
+      return true;
+    case Refusal::QualifyingFirst:
+      Box(WindowMessage::QualifyingNotCompleted);
+      return true;
   }
+  return true;
+}
+
+bool TMainForm::SessionSucceeded(WeekendSession session, WindowMessage carsMissing) {
+  const SessionOutcome outcome = weekend_.Run(session);
+  if (outcome == SessionOutcome::CarsMissing) Box(carsMissing, engine_.entries.missingCars);
+  return outcome == SessionOutcome::Done;
 }
 
 bool TMainForm::ShowQualifyingResults() {

@@ -1,7 +1,7 @@
-// The main window: the current race, the three sessions of a race weekend
-// with their guards, the results view and the way to the about box. The
-// sessions' steps are the engine's (engine/session.h); here are the guards,
-// the flags, the boxes and the view.
+// The main window: the current race, the three sessions of a race weekend,
+// the results view and the way to the about box. The weekend's order, its
+// guards and retries are the engine's (engine/weekend.h); here are the
+// boxes that word them and the view.
 #pragma once
 
 #include <QMainWindow>
@@ -11,6 +11,7 @@
 #include "records.h"
 #include "season_files.h"
 #include "session.h"
+#include "weekend.h"
 #include "win/message_box.h"
 #include "win/open_dialog.h"
 #include "win_messages.h"
@@ -23,6 +24,11 @@ class QLabel;
 class QStatusBar;
 
 namespace stintor::win {
+
+// The window keeps a flag for each session button: a session that ran in
+// this start is refused; missing race files make a failed start.
+inline constexpr WeekendRules WindowWeekendRules{.sessionsRunOnce = true,
+                                                 .missingRaceFilesEndQuietly = false};
 
 class TAboutBox;
 
@@ -55,9 +61,9 @@ class TMainForm : public QMainWindow {
   bool ShowRaceResults();
   bool ShowStandings();
 
-  bool qualifyingDone() const { return qualifyingDone_; }
-  bool raceDone() const { return raceDone_; }
-  bool standingsDone() const { return standingsDone_; }
+  bool qualifyingDone() const { return weekend_.HasRun(WeekendSession::Qualifying); }
+  bool raceDone() const { return weekend_.HasRun(WeekendSession::Race); }
+  bool standingsDone() const { return weekend_.HasRun(WeekendSession::Standings); }
   int sessionResult() const { return engine_.sessionResult; }
 
  private:
@@ -65,21 +71,20 @@ class TMainForm : public QMainWindow {
   void BuildLayout();
   bool ShowReport(const ReportView& view);
   BoxAnswer Box(WindowMessage id, const std::string& value = {});
+  // True (after its box) when the weekend refuses the session now.
+  bool Refused(WeekendSession session);
   // Runs a session until it succeeds or the user stops retrying its launch;
   // true on success. Failures and missing cars have had their boxes.
-  bool SessionSucceeded(SessionOutcome (*session)(Engine&), WindowMessage failed,
-                        WindowMessage carsMissing);
+  bool SessionSucceeded(WeekendSession session, WindowMessage carsMissing);
 
   const BuildConfig& config_;
   OpenFileDialog openDialog_;
   WindowUi ui_;
   Engine engine_;
+  Weekend weekend_;
   TAboutBox* aboutBox_ = nullptr;
 
   bool startedUp_ = true;
-  bool qualifyingDone_ = false;
-  bool raceDone_ = false;
-  bool standingsDone_ = false;
 
   QLabel* title1_ = nullptr;
   QLabel* title2_ = nullptr;

@@ -66,6 +66,11 @@ BoxText EngineMessageBox(const BuildConfig& config, const Notice& n) {
       return Info("Information !",
                   "The util did not end properly last time.\n"
                   "Its next start puts the sim's files back.\n");
+    // The sessions' retry questions are the window's own boxes.
+    case Message::QualifyingRetry:
+      return WindowMessageBox(WindowMessage::QualifyingFailed, {});
+    case Message::RaceRetry:
+      return WindowMessageBox(WindowMessage::RaceFailed, {});
     case Message::StartFileNotFound:
       return Error("' " + v + "' file \nwas not found in your system !", BoxButtons::RetryCancel);
     case Message::StartFileTooLong:

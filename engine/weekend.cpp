@@ -1,0 +1,60 @@
+#include "weekend.h"
+
+#include "calendar.h"
+#include "journal.h"
+#include "race_folder.h"
+#include "settings.h"
+
+namespace stintor {
+
+StartOutcome StartOutcomeOf(const WeekendRules& rules, int startupStatus) {
+  if (startupStatus == StartupOk) return StartOutcome::Ready;
+  if (startupStatus == StartupRaceFilesMissing && rules.missingRaceFilesEndQuietly) {
+    return StartOutcome::EndedQuietly;
+  }
+  return StartOutcome::Failed;
+}
+
+Refusal RefusalOf(const WeekendRules& rules, const SessionsRan& ran, bool qualifyingReportExists,
+                  WeekendSession session) {
+  if (rules.sessionsRunOnce && ran[static_cast<std::size_t>(session)]) return Refusal::AlreadyRan;
+  // A qualifying of an earlier run counts: the test is on its report.
+  if (session == WeekendSession::Race && !qualifyingReportExists) return Refusal::QualifyingFirst;
+  return Refusal::None;
+}
+
+bool AsksRetry(SessionOutcome outcome) { return outcome == SessionOutcome::RetryWanted; }
+
+StartOutcome Weekend::Start() {
+  int status = ClaimWorkspace(engine_);
+  if (status == StartupOk) status = OpenWorkspace(engine_);
+  if (status == StartupOk) status = LoadCurrentRace(engine_);
+  return StartOutcomeOf(rules_, status);
+}
+
+bool Weekend::InstallRace() { return InstallRaceFolder(engine_) == 0; }
+
+Refusal Weekend::CanRun(WeekendSession session) const {
+  return RefusalOf(rules_, ran_, QualifyingReportExists(engine_), session);
+}
+
+SessionOutcome Weekend::Run(WeekendSession session) {
+  if (session == WeekendSession::Standings) return MakeStandings(engine_);
+  const bool qualifying = session == WeekendSession::Qualifying;
+  for (;;) {
+    const SessionOutcome outcome =
+        qualifying ? RunQualifyingSession(engine_) : RunRaceSession(engine_);
+    // Nothing more can be shown once the screen is lost.
+    if (engine_.ui.ScreenLost()) return outcome;
+    engine_.ui.AfterSimSession();
+    if (!AsksRetry(outcome)) return outcome;
+    if (!engine_.ui.AskRetry(
+            {qualifying ? Message::QualifyingRetry : Message::RaceRetry, {}, {}})) {
+      return outcome;
+    }
+  }
+}
+
+void Weekend::Ran(WeekendSession session) { ran_[Index(session)] = true; }
+
+}  // namespace stintor
