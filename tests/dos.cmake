@@ -18,8 +18,8 @@ target_compile_definitions(dos_menu_tests PRIVATE
 
 stintor_add_test(dos_messages_tests dos_messages_tests.cpp LIBS stintor_dos_text)
 
-# The kill loop: stinta_b killed at random moments of a weekend, then run
-# again (scripts/kill-loop for a longer run).
+# The kill loop: each program killed at random moments of a weekend, then
+# run again (scripts/kill-loop for a longer run).
 stintor_add_test(kill_loop_tests kill_loop_tests.cpp LIBS stintor_dos_test_support)
 add_dependencies(kill_loop_tests stinta_b)
 # The sanitizer build runs each program several times slower: fewer kills
@@ -33,3 +33,9 @@ target_compile_definitions(kill_loop_tests PRIVATE
   STINTA_B_PROGRAM="$<TARGET_FILE:stinta_b>"
   STINTOR_SIM_PROGRAM="$<TARGET_FILE:stintor_sim>"
   STINTOR_KILLS_PER_SHARD=${kills_per_shard})
+if(STINTOR_BUILD_WIN)
+  add_dependencies(kill_loop_tests stintorw stintorb)
+  target_compile_definitions(kill_loop_tests PRIVATE
+    STINTORW_PROGRAM="$<TARGET_FILE:stintorw>"
+    STINTORB_PROGRAM="$<TARGET_FILE:stintorb>")
+endif()

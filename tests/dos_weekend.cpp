@@ -64,10 +64,10 @@ void DosWeekend::RaceScript(const std::string& commands) {
   WriteText(dir.path() / "race.txt", commands);
 }
 
-void DosWeekend::SimQualifies() {
-  QualifyingScript(
-      "record args.txt\nsave-game daytona racesave.bin 50000\n"
-      "write-qual-result 01 speed 180.750\n");
+void DosWeekend::SimQualifies(const std::string& saveFile) {
+  QualifyingScript("record args.txt\nsave-game daytona " + saveFile +
+                   " 50000\n"
+                   "write-qual-result 01 speed 180.750\n");
 }
 
 void DosWeekend::SimRaces() {

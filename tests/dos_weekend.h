@@ -26,8 +26,9 @@ class DosWeekend {
   // What the stand-in does before and after a qualifying result is saved.
   void QualifyingScript(const std::string& commands);
   void RaceScript(const std::string& commands);
-  // The usual sessions: a saved qualifying, a saved race.
-  void SimQualifies();
+  // The usual sessions: a saved qualifying (its saved game under the name
+  // the program reads), a saved race.
+  void SimQualifies(const std::string& saveFile = "racesave.bin");
   void SimRaces();
   // What the stand-in's `record` command wrote, run after run.
   std::string Recorded() const;

@@ -1,9 +1,11 @@
-// The kill loop: the real stinta_b plays a race weekend headless with the
-// stand-in sim and is killed, with its sim, at a random moment; then it is
-// started again and plays the weekend to its end. After every kill the
-// season table must equal the one of an uninterrupted weekend, the race
-// number must have moved on once, and race.cfg and every car file must hold
-// their bytes from before the season.
+// The kill loop: a real program plays a race weekend with the stand-in sim
+// and is killed, with its sim, at a random moment; then it is started again
+// and plays the weekend to its end. stinta_b plays headless from its key
+// script, the window programs offscreen with their buttons pressed
+// unattended (STINTOR_BUTTONS) and their boxes answered (STINTOR_BOXES).
+// After every kill the season table must equal the one of an uninterrupted
+// weekend, the race number must have moved on once, and race.cfg and every
+// car file must hold their bytes from before the season.
 //
 // STINTOR_KILLS sets the kills per shard (default 60, 15 in the sanitizer
 // build), STINTOR_KILL_SEED the first seed; scripts/kill-loop runs many more.
@@ -17,7 +19,9 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "build_config.h"
 #include "dos_weekend.h"
 
 namespace stintor::dos::test {
@@ -28,28 +32,69 @@ using stintor::test::ReadText;
 using stintor::test::WriteText;
 using Clock = std::chrono::steady_clock;
 
-constexpr int Shards = 4;
 constexpr std::uint8_t RaceNumberOffset = 0x5A;
-// The sim plays qualifying or race by the parameter typed for it: a run that
-// starts again after a kill finds the other session's files in the sim
-// directory.
-const std::string Weekend = " 1 q\r  y r\r  Y  ";
+
+// A program of the loop and what plays its weekend.
+struct LoopedProgram {
+  const char* name;
+  const char* program;
+  const BuildConfig* config;
+  bool menuScreen;  // keys for stinta_b, buttons for a window program
+  int shards;
+  int killsPerShard;
+  // The whole weekend. stinta_b types a parameter for the sim, which plays
+  // qualifying or race by it: a run that starts again after a kill finds the
+  // other session's files in the sim directory.
+  const char* weekend;
+};
+
+const LoopedProgram programs[] = {
+    {"stinta_b", STINTA_B_PROGRAM, &StintaBConfig, true, 4, STINTOR_KILLS_PER_SHARD,
+     " 1 q\r  y r\r  Y  "},
+#ifdef STINTORW_PROGRAM
+    {"stintorw", STINTORW_PROGRAM, &StintorwConfig, false, 2, STINTOR_KILLS_PER_SHARD,
+     "Qualification session,OK,Race session,OK,Standings,OK"},
+    {"stintorb", STINTORB_PROGRAM, &StintorbConfig, false, 1, STINTOR_KILLS_PER_SHARD,
+     "Qualification session,OK,Race session,OK,Standings,OK"},
+#endif
+};
+
+struct Shard {
+  const LoopedProgram* program;
+  int number;
+};
+// Names the shard in test listings.
+void PrintTo(const Shard& shard, std::ostream* out) {
+  *out << shard.program->name << " shard " << shard.number;
+}
+
+std::vector<Shard> Shards() {
+  std::vector<Shard> shards;
+  for (const LoopedProgram& program : programs) {
+    for (int i = 0; i < program.shards; ++i) shards.push_back({&program, i});
+  }
+  return shards;
+}
 
 int EnvNumber(const char* name, int fallback) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != '\0' ? std::atoi(value) : fallback;
 }
 
-class KillLoop : public ::testing::TestWithParam<int> {
+class KillLoop : public ::testing::TestWithParam<Shard> {
  protected:
-  KillLoop() {
+  KillLoop() : looped(*GetParam().program) {
+    // The window programs pass the sim nothing: their box log tells the
+    // session, as the start message just shown is its last line.
     WriteText(w.ws.sim / "nascar.exe",
-              "#!/bin/sh\nif [ \"$1\" = q ]; then s=qual; else s=race; fi\n"
+              "#!/bin/sh\n"
+              "if [ \"$1\" = q ] || tail -n 1 \"$STINTOR_BOXES\" 2>/dev/null | grep -q "
+              "'Please qualify'; then s=qual; else s=race; fi\n"
               "STINTOR_SIM_SCRIPT=\"" +
                   w.dir.path().string() + "/$s.txt\" exec \"" STINTOR_SIM_PROGRAM "\" \"$@\"\n");
     fs::permissions(w.ws.sim / "nascar.exe", fs::perms::owner_all);
-    w.WriteSettings();
-    w.SimQualifies();
+    w.ws.WriteSettings(std::string(looped.config->settingsFileName), 1, w.ws.StartFileDos());
+    w.SimQualifies(std::string(looped.config->qualSaveFileName));
     w.SimRaces();
     pristine = w.dir.path() / "pristine";
     for (const fs::path& part : {w.ws.util, w.ws.sim}) {
@@ -66,20 +111,30 @@ class KillLoop : public ::testing::TestWithParam<int> {
     }
   }
 
-  // Starts stinta_b in a process group of its own, so one kill takes its sim too.
-  pid_t Start(const std::string& keys) {
-    WriteText(w.dir.path() / "keys", keys);
-    const std::string screens = (w.dir.path() / "screens").string();
+  // Starts the program in a process group of its own, so one kill takes its
+  // sim too. Its standard error goes to a file, said when a kill fails.
+  pid_t Start(const std::string& input) {
     const std::string keyFile = (w.dir.path() / "keys").string();
+    WriteText(keyFile, input);
+    const std::string screens = (w.dir.path() / "screens").string();
+    const std::string boxes = (w.dir.path() / "boxes.log").string();
+    fs::remove(boxes);
     const pid_t pid = ::fork();
     if (pid == 0) {
       ::setpgid(0, 0);
       if (::chdir(w.ws.util.c_str()) != 0) ::_exit(120);
-      ::setenv("STINTA_SCREEN", screens.c_str(), 1);
-      ::setenv("STINTA_KEYS", keyFile.c_str(), 1);
-      ::setenv("STINTA_NO_PAUSE", "1", 1);
+      if (looped.menuScreen) {
+        ::setenv("STINTA_SCREEN", screens.c_str(), 1);
+        ::setenv("STINTA_KEYS", keyFile.c_str(), 1);
+        ::setenv("STINTA_NO_PAUSE", "1", 1);
+      } else {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::setenv("STINTOR_BOXES", boxes.c_str(), 1);
+        ::setenv("STINTOR_BUTTONS", input.c_str(), 1);
+      }
       ::freopen("/dev/null", "w", stdout);
-      ::execl(STINTA_B_PROGRAM, STINTA_B_PROGRAM, static_cast<char*>(nullptr));
+      ::freopen(StandardError().c_str(), "w", stderr);
+      ::execl(looped.program, looped.program, static_cast<char*>(nullptr));
       ::_exit(121);
     }
     ::setpgid(pid, pid);
@@ -94,8 +149,8 @@ class KillLoop : public ::testing::TestWithParam<int> {
   }
 
   // Runs until the program ends or the delay is up; true when it was killed.
-  bool RunAndKillAfter(const std::string& keys, std::chrono::microseconds delay) {
-    const pid_t pid = Start(keys);
+  bool RunAndKillAfter(const std::string& input, std::chrono::microseconds delay) {
+    const pid_t pid = Start(input);
     const auto end = Clock::now() + delay;
     int status = 0;
     while (Clock::now() < end) {
@@ -107,8 +162,12 @@ class KillLoop : public ::testing::TestWithParam<int> {
     return true;
   }
 
-  std::uint8_t SettingsByte() const { return ReadBytes(w.ws.util / "stinta.ini").at(0); }
+  std::uint8_t SettingsByte() const {
+    return ReadBytes(w.ws.util / looped.config->settingsFileName).at(0);
+  }
+  std::string StandardError() const { return (w.dir.path() / "stderr.txt").string(); }
 
+  const LoopedProgram& looped;
   DosWeekend w;
   fs::path pristine;
   std::string simFilesBefore;
@@ -117,40 +176,49 @@ class KillLoop : public ::testing::TestWithParam<int> {
 TEST_P(KillLoop, EveryKillLeavesTheRaceCountedOnceAndTheSimFilesWhole) {
   // The uninterrupted weekend: its table, and how long it takes.
   const auto started = Clock::now();
-  ASSERT_EQ(Wait(Start(Weekend)), 0);
+  ASSERT_EQ(Wait(Start(looped.weekend)), 0) << ReadText(StandardError());
   const auto weekend =
       std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started);
-  const std::string table = ReadText(w.ws.util / "stintor.pts");
+  const std::string table = ReadText(w.ws.util / looped.config->pointsTableName);
   ASSERT_EQ(SettingsByte(), 2 + RaceNumberOffset);
+  ASSERT_EQ(SimFilesSnapshot(w.ws), simFilesBefore);
 
-  const int kills = EnvNumber("STINTOR_KILLS", STINTOR_KILLS_PER_SHARD);
+  const int kills = EnvNumber("STINTOR_KILLS", looped.killsPerShard);
   const auto seed =
-      static_cast<std::uint32_t>(EnvNumber("STINTOR_KILL_SEED", 20261230) + GetParam());
+      static_cast<std::uint32_t>(EnvNumber("STINTOR_KILL_SEED", 20261230) + GetParam().number);
   std::mt19937 random(seed);
   std::uniform_int_distribution<std::int64_t> moment(0, weekend.count());
   int interrupted = 0;
   for (int k = 0; k < kills; ++k) {
     Restore();
     const std::chrono::microseconds delay(moment(random));
-    if (RunAndKillAfter(Weekend, delay)) ++interrupted;
-    // A normal start: one more key for a box about what was put back (the
-    // menu ignores it otherwise), then the whole weekend. A start after the
-    // race was counted opens race 2, whose track is not there, and ends.
-    const int status = Wait(Start(" " + Weekend));
-    const std::string where = "seed " + std::to_string(seed) + ", kill " + std::to_string(k) +
-                              " after " + std::to_string(delay.count()) + " us, restart status " +
-                              std::to_string(status);
+    if (RunAndKillAfter(looped.weekend, delay)) ++interrupted;
+    // A normal start, then the whole weekend; stinta_b takes one more key
+    // for a box about what was put back (the menu ignores it otherwise). A
+    // start after the race was counted opens race 2, whose track is not
+    // there, and ends.
+    const std::string restart =
+        looped.menuScreen ? " " + std::string(looped.weekend) : std::string(looped.weekend);
+    const int status = Wait(Start(restart));
+    const std::string where =
+        std::string(looped.name) + ", seed " + std::to_string(seed) + ", kill " +
+        std::to_string(k) + " after " + std::to_string(delay.count()) + " us, restart status " +
+        std::to_string(status) + ", its standard error:\n" + ReadText(StandardError());
     ASSERT_EQ(SettingsByte(), 2 + RaceNumberOffset) << where;
-    ASSERT_EQ(ReadText(w.ws.util / "stintor.pts"), table) << where;
+    ASSERT_EQ(ReadText(w.ws.util / looped.config->pointsTableName), table) << where;
     ASSERT_EQ(SimFilesSnapshot(w.ws), simFilesBefore) << where;
     ASSERT_FALSE(fs::exists(w.ws.util / "stintor.jnl")) << where;
-    ASSERT_FALSE(fs::exists(w.ws.util / "stintor.tmp")) << where;
+    ASSERT_FALSE(fs::exists(w.ws.util / looped.config->tempTableName)) << where;
   }
-  std::printf("kill loop shard %d: %d of %d runs killed, weekend %lld us\n", GetParam(),
-              interrupted, kills, static_cast<long long>(weekend.count()));
+  std::printf("kill loop %s shard %d: %d of %d runs killed, weekend %lld us\n", looped.name,
+              GetParam().number, interrupted, kills, static_cast<long long>(weekend.count()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Shards, KillLoop, ::testing::Range(0, Shards));
+INSTANTIATE_TEST_SUITE_P(Shards, KillLoop, ::testing::ValuesIn(Shards()),
+                         [](const ::testing::TestParamInfo<Shard>& shard) {
+                           return std::string(shard.param.program->name) + "_" +
+                                  std::to_string(shard.param.number);
+                         });
 
 }  // namespace
 }  // namespace stintor::dos::test

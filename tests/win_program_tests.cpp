@@ -7,7 +7,9 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstring>
+#include <sstream>
 
+#include "win/unattended_buttons.h"
 #include "win_messages.h"
 #include "win_weekend.h"
 
@@ -236,6 +238,72 @@ TEST(ProgramStart, ClosingTheMainWindowEndsWithExitCodeZero) {
   });
   EXPECT_EQ(RunMessageLoop(StintorwConfig), 0);
   EXPECT_FALSE(AnyWindowShown());
+}
+
+// The real stintorw with its buttons pressed unattended: each named button
+// in turn, each after the one before has done all it does, then the window
+// closes. A name that is no button shown and enabled ends the presses there.
+TEST(UnattendedButtons, TheNamedButtonsArePressedInTurnThenTheWindowCloses) {
+  const struct {
+    const char* what;
+    const char* buttons;
+    std::vector<std::string> pressed;  // the log's press entries
+    bool qualified;                    // the qualifying report is made
+    const char* said;                  // on standard error, empty: nothing
+  } cases[] = {
+      {"a qualifying and its report closed",
+       "Qualification session,OK",
+       {"press|Qualification session", "press|OK"},
+       true,
+       ""},
+      {"the window's exit first",
+       "Exit Stintor,Qualification session",
+       {"press|Exit Stintor"},
+       false,
+       ""},
+      {"no report to close",
+       "OK,Qualification session",
+       {},
+       false,
+       "STINTOR_BUTTONS: no button 'OK' to press; the window is closed\n"},
+      {"the underlined letter's marker is no part of the name",
+       "&Qualification session",
+       {},
+       false,
+       "STINTOR_BUTTONS: no button '&Qualification session' to press; the window is "
+       "closed\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Weekend w;
+    w.WriteSettings();
+    w.SimQualifies();
+    const fs::path log = w.dir.path() / "boxes.log";
+    QProcess program;
+    program.setWorkingDirectory(QString::fromStdString(w.ws.util.string()));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert(UnattendedLogVariable, QString::fromStdString(log.string()));
+    environment.insert(UnattendedButtonsVariable, c.buttons);
+    program.setProcessEnvironment(environment);
+    program.start(STINTORW_PROGRAM, {});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    std::vector<std::string> pressed;
+    std::istringstream lines(ReadText(log));
+    for (std::string line; std::getline(lines, line);) {
+      if (line.starts_with("press|")) pressed.push_back(line);
+    }
+    EXPECT_EQ(pressed, c.pressed);
+    EXPECT_EQ(fs::exists(w.ws.util / "01qual_r.stn"), c.qualified);
+    const std::string said = program.readAllStandardError().toStdString();
+    if (*c.said == '\0') {
+      EXPECT_EQ(said.find("STINTOR_BUTTONS"), std::string::npos) << said;
+    } else {
+      EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    }
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "host/files.h"
 #include "pictures.h"
 #include "win/application.h"
+#include "win/unattended_buttons.h"
 #include "win_messages.h"
 
 namespace stintor::win {
@@ -22,6 +23,7 @@ bool StartProgram(const BuildConfig& config, Program& program) {
   program.aboutBox = std::make_unique<TAboutBox>(config);
   program.mainForm->UseAboutBox(*program.aboutBox);
   program.mainForm->show();
+  PressUnattendedButtons(*program.mainForm);
   return true;
 }
 
