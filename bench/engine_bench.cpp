@@ -319,7 +319,8 @@ class BenchSeason {
 
   Files Snapshot() {
     Files files;
-    for (const char* name : {"stinta.ini", "Stintor.pts", "stintor.jnl", "season.html"}) {
+    for (const char* name :
+         {"stinta.ini", "Stintor.pts", "stintor.jnl", "season.html", "season.rpl"}) {
       const fs::path path = ws_.util / name;
       files.emplace_back(name,
                          fs::exists(path) ? std::optional(test::ReadBytes(path)) : std::nullopt);

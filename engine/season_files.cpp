@@ -33,6 +33,8 @@ std::string NameIn(const Engine& engine, const BuildConfig& config, SeasonFile f
       return std::string(config.pointsTableName) + ".bak";
     case SeasonFile::StandingsBackup:
       return nn + "stand.stn.bak";
+    case SeasonFile::KeptReplay:
+      return "season.rpl";
   }
   return {};
 }

@@ -24,6 +24,7 @@ enum class SeasonFile {
   SeasonPage,        // "season.html", the season at a glance (season_page.h)
   TableBackup,       // the season table kept by stintor_report --rebuild
   StandingsBackup,   // NN + "stand.stn.bak", the standings report kept by it
+  KeptReplay,        // "season.rpl", the replayed season (kept_replay.h)
 };
 
 // The bare name: "05stand.stn", "Stintor.pts".

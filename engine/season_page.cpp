@@ -8,9 +8,12 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "host/dos_path.h"
 #include "host/files.h"
+#include "kept_replay.h"
 #include "qualifying.h"
 #include "season_files.h"
 #include "season_replay.h"
@@ -95,6 +98,48 @@ footer { color: var(--muted); font-size: .85em; text-align: center; padding: 12p
 }
 )";
 
+void AppendUtf8(std::string& out, unsigned code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+void AppendHtmlText(std::string& out, std::string_view text) {
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        if ((byte < 0x20 && byte != '\t') || (byte >= 0x7F && byte < 0xA0)) {
+          AppendUtf8(out, 0xFFFD);
+        } else {
+          AppendUtf8(out, byte);
+        }
+    }
+  }
+}
+
 std::string Fixed(double value, int decimals) {
   std::array<char, 64> text{};
   const auto result = std::to_chars(text.data(), text.data() + text.size(), value,
@@ -109,9 +154,32 @@ void Put(std::string& out, std::initializer_list<std::string_view> pieces) {
   for (const std::string_view piece : pieces) out += piece;
 }
 
-std::string Cell(const std::string& html, const char* cls = nullptr) {
-  return cls == nullptr ? "<td>" + html + "</td>"
-                        : std::string("<td class=\"") + cls + "\">" + html + "</td>";
+void PutCell(std::string& out, std::string_view html, const char* cls = nullptr) {
+  if (cls == nullptr) {
+    Put(out, {"<td>", html, "</td>"});
+  } else {
+    Put(out, {"<td class=\"", cls, "\">", html, "</td>"});
+  }
+}
+
+std::string Cell(std::string_view html, const char* cls = nullptr) {
+  std::string cell;
+  PutCell(cell, html, cls);
+  return cell;
+}
+
+// A whole number's cell.
+void PutNumCell(std::string& out, std::int64_t value, const char* cls = nullptr) {
+  std::array<char, 24> text{};
+  const auto end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
+  PutCell(out, std::string_view(text.data(), static_cast<std::size_t>(end - text.data())), cls);
+}
+
+void PutTextCell(std::string& out, std::string_view text, const char* cls = nullptr) {
+  out += cls == nullptr ? "<td>" : "<td class=\"";
+  if (cls != nullptr) Put(out, {cls, "\">"});
+  AppendHtmlText(out, text);
+  out += "</td>";
 }
 
 std::string Head(std::initializer_list<const char*> names, std::size_t textColumn = 2) {
@@ -130,16 +198,39 @@ std::string RowStart(bool player, const char* cls = nullptr) {
   return cls == nullptr ? "<tr>" : std::string("<tr class=\"") + cls + "\">";
 }
 
+void PutRowStart(std::string& out, bool player) {
+  out += player ? "<tr class=\"player\">" : "<tr>";
+}
+
 bool IsPlayer(const std::string& name, const std::string& player) {
   return !player.empty() && name == player;
 }
+
+// Rows by driver name: the first row of each name, as a search from the
+// top finds it.
+class RowIndex {
+ public:
+  explicit RowIndex(std::span<const ResultRow> rows) {
+    rows_.reserve(rows.size());
+    for (const ResultRow& row : rows) rows_.emplace(row.driverName, &row);
+  }
+  const ResultRow* Find(const std::string& name) const {
+    const auto at = rows_.find(name);
+    return at == rows_.end() ? nullptr : at->second;
+  }
+
+ private:
+  std::unordered_map<std::string_view, const ResultRow*> rows_;
+};
 
 // What the page knows of one race of the season.
 struct PageRace {
   const ReplayedRace* replayed;
   std::optional<QualifyingReport> qualifying;
   // The scored rows in finishing order.
-  std::vector<ResultRow> finishOrder;
+  std::vector<const ResultRow*> finishOrder;
+  RowIndex raceRows;
+  RowIndex standings;
 };
 
 struct Season {
@@ -156,14 +247,17 @@ const ResultRow* RowOf(std::span<const ResultRow> rows, const std::string& name)
   return at == rows.end() ? nullptr : &*at;
 }
 
-std::vector<ResultRow> InFinishingOrder(std::vector<ResultRow> rows) {
+std::vector<const ResultRow*> InFinishingOrder(const std::vector<ResultRow>& rows) {
+  std::vector<const ResultRow*> order;
+  order.reserve(rows.size());
+  for (const ResultRow& row : rows) order.push_back(&row);
   // A line without a finishing position goes last.
-  auto key = [](const ResultRow& row) {
-    return row.finishPos > 0 ? row.finishPos : std::numeric_limits<std::int32_t>::max();
+  auto key = [](const ResultRow* row) {
+    return row->finishPos > 0 ? row->finishPos : std::numeric_limits<std::int32_t>::max();
   };
-  std::stable_sort(rows.begin(), rows.end(),
-                   [&](const ResultRow& a, const ResultRow& b) { return key(a) < key(b); });
-  return rows;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](const ResultRow* a, const ResultRow* b) { return key(a) < key(b); });
+  return order;
 }
 
 std::string BonusText(const ResultRow& row) {
@@ -323,8 +417,7 @@ std::vector<Series> ChartSeries(const Season& season, bool positions) {
     s.player = IsPlayer(name, season.player);
     s.color = s.player ? PlayerColor : SeriesColors[colour++ % SeriesColors.size()];
     for (const PageRace& race : season.races) {
-      const ResultRow* row =
-          positions ? RowOf(race.replayed->raceRows, name) : RowOf(race.replayed->standings, name);
+      const ResultRow* row = positions ? race.raceRows.Find(name) : race.standings.Find(name);
       std::optional<double> value;
       if (row != nullptr && (!positions || row->finishPos > 0)) {
         value = positions ? row->finishPos : row->points;
@@ -420,29 +513,31 @@ std::string OverviewSection(const Season& season) {
       "<div class=\"scroll\"><table class=\"overview\"><thead><tr><th>Pos.</th>"
       "<th class=\"driver\">Driver</th>";
   for (const PageRace& race : season.races) {
-    html += "<th><a href=\"#race-" + race.replayed->raceNumberText + "\">" +
-            race.replayed->raceNumberText + "</a></th>";
+    const std::string& nn = race.replayed->raceNumberText;
+    Put(html, {"<th><a href=\"#race-", nn, "\">", nn, "</a></th>"});
   }
   html += "<th>Total</th></tr></thead><tbody>";
   int position = 0;
   for (const ResultRow& driver : season.standings.rows) {
-    html += RowStart(IsPlayer(driver.driverName, season.player));
-    html += Cell(Num(++position)) + Cell(HtmlText(driver.driverName), "driver");
+    PutRowStart(html, IsPlayer(driver.driverName, season.player));
+    PutNumCell(html, ++position);
+    PutTextCell(html, driver.driverName, "driver");
     for (const PageRace& race : season.races) {
-      const ResultRow* row = RowOf(race.replayed->raceRows, driver.driverName);
+      const ResultRow* row = race.raceRows.Find(driver.driverName);
       if (row == nullptr) {
-        html += Cell("&#8211;");
+        html += "<td>&#8211;</td>";
         continue;
       }
-      std::string cell =
-          "<b>" + Num(row->finishPos) + "</b> <small>" + Num(row->points) + "</small>";
+      Put(html, {"<td><b>", Num(row->finishPos), "</b> <small>", Num(row->points), "</small>"});
       const std::string bonus = BonusText(*row);
-      if (!bonus.empty()) cell += "<sup title=\"" + BonusTitle(*row) + "\">" + bonus + "</sup>";
-      html += Cell(cell);
+      if (!bonus.empty()) Put(html, {"<sup title=\"", BonusTitle(*row), "\">", bonus, "</sup>"});
+      html += "</td>";
     }
-    html += Cell(Num(driver.points), "total") + "</tr>";
+    PutNumCell(html, driver.points, "total");
+    html += "</tr>";
   }
-  return html + "</tbody></table></div></section>";
+  html += "</tbody></table></div></section>";
+  return html;
 }
 
 using Count = std::int32_t ResultRow::*;
@@ -483,7 +578,7 @@ std::string LeadersSection(const Season& season) {
     Average a{&driver};
     long sum = 0;
     for (const PageRace& race : season.races) {
-      const ResultRow* row = RowOf(race.replayed->raceRows, driver.driverName);
+      const ResultRow* row = race.raceRows.Find(driver.driverName);
       if (row == nullptr || row->finishPos <= 0) continue;
       ++a.races;
       sum += row->finishPos;
@@ -507,47 +602,59 @@ std::string LeadersSection(const Season& season) {
   return html + "</tbody></table></div></section>";
 }
 
-std::string QualifyingTable(const PageRace& race, const std::string& player) {
+void PutQualifyingTable(std::string& html, const PageRace& race, const std::string& player) {
   const std::string name = race.replayed->raceNumberText + "qual_r.stn";
   if (!race.qualifying) {
-    return "<p class=\"note\">No qualifying report (" + HtmlText(name) + ").</p>";
+    Put(html, {"<p class=\"note\">No qualifying report (", HtmlText(name), ").</p>"});
+    return;
   }
   const QualifyingReport& q = *race.qualifying;
-  std::string html = "<div class=\"scroll\"><table class=\"qualifying\"><thead>";
+  html += "<div class=\"scroll\"><table class=\"qualifying\"><thead>";
   html += q.bySpeed ? Head({"Pos.", "Driver", "qual_speed", "qual_time"}, 1)
                     : Head({"Pos.", "Driver", "qual_time"}, 1);
   html += "</thead><tbody>";
   int position = 0;
   for (const QualifyingReportRow& row : q.rows) {
-    html += RowStart(IsPlayer(row.driverName, player)) + Cell(Num(++position)) +
-            Cell(HtmlText(row.driverName), "driver");
-    if (q.bySpeed) html += Cell(Fixed3(row.qualSpeed));
-    html += Cell(Fixed3(row.gridSeconds)) + "</tr>";
-  }
-  return html + "</tbody></table></div>";
-}
-
-std::string ResultTable(const PageRace& race, const std::string& player) {
-  if (!race.replayed->resultFound) {
-    return "<p class=\"note\">No stored race result (" + HtmlText(race.replayed->raceNumberText) +
-           "race.stn).</p>";
-  }
-  std::string html = "<div class=\"scroll\"><table class=\"result\"><thead>" +
-                     Head({"Fin.", "#num", "Driver", "laps", "led", "points", "bonus"}) +
-                     "</thead><tbody>";
-  for (const ResultRow& row : race.finishOrder) {
-    std::string driver = HtmlText(row.driverName);
-    if (row.poles > 0) driver += "<span class=\"pole\" title=\"started first\">pole</span>";
-    html += RowStart(IsPlayer(row.driverName, player)) + Cell(Num(row.finishPos)) +
-            Cell(HtmlText(CarNumberField(row.carNumber, "%d"))) + Cell(driver, "driver") +
-            Cell(Num(row.lapsCompleted)) + Cell(Num(row.lapsLed)) + Cell(Num(row.points));
-    const std::string bonus = BonusText(row);
-    html += bonus.empty()
-                ? Cell("", "bonus")
-                : "<td class=\"bonus\" title=\"" + BonusTitle(row) + "\">" + bonus + "</td>";
+    PutRowStart(html, IsPlayer(row.driverName, player));
+    PutNumCell(html, ++position);
+    PutTextCell(html, row.driverName, "driver");
+    if (q.bySpeed) PutCell(html, Fixed3(row.qualSpeed));
+    PutCell(html, Fixed3(row.gridSeconds));
     html += "</tr>";
   }
-  return html + "</tbody></table></div>";
+  html += "</tbody></table></div>";
+}
+
+void PutResultTable(std::string& html, const PageRace& race, const std::string& player) {
+  if (!race.replayed->resultFound) {
+    Put(html, {"<p class=\"note\">No stored race result (", HtmlText(race.replayed->raceNumberText),
+               "race.stn).</p>"});
+    return;
+  }
+  Put(html,
+      {"<div class=\"scroll\"><table class=\"result\"><thead>",
+       Head({"Fin.", "#num", "Driver", "laps", "led", "points", "bonus"}), "</thead><tbody>"});
+  for (const ResultRow* in : race.finishOrder) {
+    const ResultRow& row = *in;
+    PutRowStart(html, IsPlayer(row.driverName, player));
+    PutNumCell(html, row.finishPos);
+    PutTextCell(html, CarNumberField(row.carNumber, "%d"));
+    html += "<td class=\"driver\">";
+    AppendHtmlText(html, row.driverName);
+    if (row.poles > 0) html += "<span class=\"pole\" title=\"started first\">pole</span>";
+    html += "</td>";
+    PutNumCell(html, row.lapsCompleted);
+    PutNumCell(html, row.lapsLed);
+    PutNumCell(html, row.points);
+    const std::string bonus = BonusText(row);
+    if (bonus.empty()) {
+      html += "<td class=\"bonus\"></td>";
+    } else {
+      Put(html, {"<td class=\"bonus\" title=\"", BonusTitle(row), "\">", bonus, "</td>"});
+    }
+    html += "</tr>";
+  }
+  html += "</tbody></table></div>";
 }
 
 std::string RacesSection(const Season& season) {
@@ -555,14 +662,17 @@ std::string RacesSection(const Season& season) {
   for (auto it = season.races.rbegin(); it != season.races.rend(); ++it) {
     const PageRace& race = *it;
     const ReplayedRace& r = *race.replayed;
-    html += "<article class=\"race\" id=\"race-" + r.raceNumberText + "\"><h3>Race No " +
-            r.raceNumberText + ": " + HtmlText(r.calendar.eventName) + " at " +
-            HtmlText(r.calendar.trackName) + "</h3><p class=\"note\">" + Num(r.calendar.carCount) +
-            " cars</p><div class=\"races\"><div><h4>Qualifying</h4>" +
-            QualifyingTable(race, season.player) + "</div><div><h4>Race result</h4>" +
-            ResultTable(race, season.player) + "</div></div></article>";
+    Put(html, {"<article class=\"race\" id=\"race-", r.raceNumberText, "\"><h3>Race No ",
+               r.raceNumberText, ": ", HtmlText(r.calendar.eventName), " at ",
+               HtmlText(r.calendar.trackName), "</h3><p class=\"note\">", Num(r.calendar.carCount),
+               " cars</p><div class=\"races\"><div><h4>Qualifying</h4>"});
+    PutQualifyingTable(html, race, season.player);
+    html += "</div><div><h4>Race result</h4>";
+    PutResultTable(html, race, season.player);
+    html += "</div></div></article>";
   }
-  return html + "</section>";
+  html += "</section>";
+  return html;
 }
 
 std::string CalendarSection(const Season& season) {
@@ -589,15 +699,20 @@ std::string CalendarSection(const Season& season) {
   return html + "</section>";
 }
 
-Season GatherSeason(const Engine& engine) {
+// Reads every race's files of the utility folder, which is looked up once.
+Season GatherSeason(const Engine& engine, std::optional<KeptReplay>* keep) {
+  const host::FolderScope step;
   Season season;
   season.standings = StandingsReportRows(engine);
   season.player = engine.entries.playerName;
   season.lastRace = engine.race.raceNumber;
-  season.replay = ReplaySeason(engine, season.lastRace).value_or(SeasonReplay{});
+  const std::optional<KeptReplay> kept = ReadKeptReplay(engine);
+  season.replay =
+      ResumeSeason(engine, season.lastRace, kept ? &*kept : nullptr, keep).value_or(SeasonReplay{});
   ScratchEngine scratch(engine);
   for (const ReplayedRace& r : season.replay.races) {
-    PageRace race{&r, std::nullopt, InFinishingOrder(r.raceRows)};
+    PageRace race{&r, std::nullopt, InFinishingOrder(r.raceRows), RowIndex(r.raceRows),
+                  RowIndex(r.standings)};
     if (r.raceNumber == engine.race.raceNumber && engine.gridBuilt) {
       race.qualifying = QualifyingReportRows(engine);
     } else {
@@ -609,55 +724,19 @@ Season GatherSeason(const Engine& engine) {
   return season;
 }
 
-void AppendUtf8(std::string& out, unsigned code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
 }  // namespace
 
 std::string HtmlText(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        if ((byte < 0x20 && byte != '\t') || (byte >= 0x7F && byte < 0xA0)) {
-          AppendUtf8(out, 0xFFFD);
-        } else {
-          AppendUtf8(out, byte);
-        }
-    }
-  }
+  AppendHtmlText(out, text);
   return out;
 }
 
-std::string SeasonPageHtml(const Engine& engine) {
-  const Season season = GatherSeason(engine);
+namespace {
+
+std::string PageHtml(const Engine& engine, std::optional<KeptReplay>* keep) {
+  const Season season = GatherSeason(engine, keep);
   const std::string& nn = season.standings.raceNumberText;
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"/><meta "
@@ -677,15 +756,27 @@ std::string SeasonPageHtml(const Engine& engine) {
       "href=\"#positions\">Positions</a><a href=\"#overview\">Overview</a><a "
       "href=\"#leaders\">Leaders</a><a href=\"#races\">Races</a><a "
       "href=\"#calendar\">Calendar</a></nav><main>";
-  html += StandingsSection(season) + ChartsSection(season) + OverviewSection(season) +
-          LeadersSection(season) + RacesSection(season) + CalendarSection(season);
+  for (const std::string& section :
+       {StandingsSection(season), ChartsSection(season), OverviewSection(season),
+        LeadersSection(season), RacesSection(season), CalendarSection(season)}) {
+    html += section;
+  }
   html += "</main><footer>Written by Stintor after the standings of Race No " + HtmlText(nn) +
           ".</footer></body></html>\n";
   return html;
 }
 
+}  // namespace
+
+std::string SeasonPageHtml(const Engine& engine) { return PageHtml(engine, nullptr); }
+
 bool WriteSeasonPage(const Engine& engine) {
-  const std::string html = SeasonPageHtml(engine);
+  std::optional<KeptReplay> keep;
+  const std::string html = PageHtml(engine, &keep);
+  // Before the page, so that a page on disk always has its replay kept.
+  // Only the next step's speed depends on it: a replay that could not be
+  // kept is made again then.
+  if (keep) WriteKeptReplay(engine, *keep);
   return host::WriteWholeFile(SeasonFilePath(engine, SeasonFile::SeasonPage), host::Bytes(html)) ==
          host::WriteOutcome::Written;
 }

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "host/text_file.h"
+#include "kept_replay.h"
 #include "scoring.h"
 #include "season_table.h"
 #include "settings.h"
@@ -26,17 +27,41 @@ void ScratchEngine::UseRace(int raceNumber, const CalendarEntry& entry) {
   engine_.race = CalendarRace(raceNumber, entry);
 }
 
-std::optional<SeasonReplay> ReplaySeason(const Engine& engine, int lastRace) {
-  const std::optional<CalendarLines> lines = ReadCalendarLines(engine);
+namespace {
+
+// Where a replay stands between races: the table the next race merges into.
+struct TableState {
+  std::optional<std::vector<std::string>> lines;  // no table before race 1
+  std::string text;
+};
+
+// The next race merges into the table as a file would hand it over.
+std::vector<std::string> TableLines(const std::string& text) {
+  host::TextReader merged = host::TextReader::FromBytes(host::ToDosText(text));
+  return SeasonTableLines(merged);
+}
+
+void MergeRace(ReplayedRace& race, TableState& table, SeasonRows& season) {
+  if (race.resultFound) {
+    table.text = SeasonTableText(race.raceRows, table.lines);
+    table.lines = TableLines(table.text);
+  }
+  race.tableText = table.text;
+  if (table.lines) {
+    host::TextReader rows = host::TextReader::FromBytes(host::ToDosText(table.text));
+    ReadSeasonRows(rows, season);
+    race.standings.assign(season.rows.begin(), season.rows.begin() + season.count);
+  }
+}
+
+// The calendar and races 1 to lastRace scored, nothing merged yet.
+std::optional<SeasonReplay> ScoredSeason(ScratchEngine& scratch, int lastRace) {
+  const std::optional<CalendarLines> lines = ReadCalendarLines(*scratch);
   if (!lines || !lines->complete) return std::nullopt;
   SeasonReplay replay;
   for (std::size_t i = 2; i < lines->lines.size(); ++i) {
     replay.calendar.push_back(ParseRaceLine(lines->lines[i]));
   }
-
-  ScratchEngine scratch(engine);
-  std::optional<std::vector<std::string>> table;  // no table before race 1
-  std::string tableText;
   const int races = std::min<int>(lastRace, static_cast<int>(replay.calendar.size()));
   for (int r = 1; r <= races; ++r) {
     const CalendarEntry& entry = replay.calendar[static_cast<std::size_t>(r - 1)];
@@ -47,20 +72,81 @@ std::optional<SeasonReplay> ReplaySeason(const Engine& engine, int lastRace) {
       const RaceRows& rows = (*scratch).raceRows;
       const auto n = static_cast<std::size_t>(std::clamp(rows.count, 0, MaxEntries));
       race.raceRows.assign(rows.rows.begin(), rows.rows.begin() + static_cast<std::ptrdiff_t>(n));
-      tableText = SeasonTableText(race.raceRows, table);
-      // The next race merges into the table as a file would hand it over.
-      host::TextReader merged = host::TextReader::FromBytes(host::ToDosText(tableText));
-      table = SeasonTableLines(merged);
-    }
-    race.tableText = tableText;
-    if (table) {
-      host::TextReader rows = host::TextReader::FromBytes(host::ToDosText(tableText));
-      SeasonRows& season = (*scratch).seasonTable;
-      ReadSeasonRows(rows, season);
-      race.standings.assign(season.rows.begin(), season.rows.begin() + season.count);
     }
     replay.races.push_back(std::move(race));
   }
+  return replay;
+}
+
+// How many of the first races the kept replay holds as they are now.
+std::size_t RacesThatFit(const KeptReplay& kept, const std::vector<std::uint64_t>& digests) {
+  std::size_t fit = 0;
+  while (fit < digests.size() && fit < kept.races.size() &&
+         kept.races[fit].digest == digests[fit]) {
+    ++fit;
+  }
+  return fit;
+}
+
+KeptReplay ReplayToKeep(const SeasonReplay& replay, const std::vector<std::uint64_t>& digests,
+                        const TableState& table) {
+  KeptReplay kept;
+  for (std::size_t i = 0; i < replay.races.size(); ++i) {
+    KeptRace race{digests[i], {}};
+    for (const ResultRow& row : replay.races[i].standings) {
+      race.standings.push_back({row.points, row.driverName});
+    }
+    kept.races.push_back(std::move(race));
+  }
+  kept.hasTable = table.lines.has_value();
+  kept.tableText = table.text;
+  return kept;
+}
+
+}  // namespace
+
+std::optional<SeasonReplay> ReplaySeason(const Engine& engine, int lastRace) {
+  return ResumeSeason(engine, lastRace, nullptr, nullptr);
+}
+
+std::optional<SeasonReplay> ResumeSeason(const Engine& engine, int lastRace, const KeptReplay* kept,
+                                         std::optional<KeptReplay>* keep) {
+  ScratchEngine scratch(engine);
+  std::optional<SeasonReplay> replay = ScoredSeason(scratch, lastRace);
+  if (!replay) return replay;
+  std::vector<ReplayedRace>& races = replay->races;
+  std::vector<std::uint64_t> digests;
+  std::uint64_t digest = SeasonStartDigest;
+  for (const ReplayedRace& race : races) {
+    digest = RaceDigest(digest, race.raceNumber, race.resultFound, race.raceRows);
+    digests.push_back(digest);
+  }
+
+  // Kept races are taken when they are all the races asked for, or all
+  // those kept (the table after the last of them is kept with them).
+  std::size_t taken = 0;
+  TableState table;
+  if (kept != nullptr) {
+    const std::size_t fit = RacesThatFit(*kept, digests);
+    if (fit == races.size() || fit == kept->races.size()) taken = fit;
+    for (std::size_t i = 0; i < taken; ++i) {
+      for (const KeptStanding& s : kept->races[i].standings) {
+        ResultRow row;
+        row.points = s.points;
+        row.driverName = s.driverName;
+        races[i].standings.push_back(std::move(row));
+      }
+    }
+    if (taken > 0 && taken < races.size()) {
+      table.text = kept->tableText;
+      if (kept->hasTable) table.lines = TableLines(table.text);
+      races[taken - 1].tableText = table.text;
+    }
+  }
+  for (std::size_t i = taken; i < races.size(); ++i) {
+    MergeRace(races[i], table, (*scratch).seasonTable);
+  }
+  if (keep != nullptr && taken < races.size()) *keep = ReplayToKeep(*replay, digests, table);
   return replay;
 }
 

@@ -35,6 +35,16 @@ struct SeasonReplay {
 // Reads only; engine is not changed.
 std::optional<SeasonReplay> ReplaySeason(const Engine& engine, int lastRace);
 
+struct KeptReplay;
+// ReplaySeason for the season page, from a kept replay (kept_replay.h) as
+// far as it fits the season: the races it holds as they are now are taken
+// from it and only the races after them are merged, with the same
+// standings. A race taken holds its standings' names and points only, and
+// no table text but the last one's. When keep is given and a race was
+// merged, it receives the replay to keep.
+std::optional<SeasonReplay> ResumeSeason(const Engine& engine, int lastRace, const KeptReplay* kept,
+                                         std::optional<KeptReplay>* keep);
+
 // The current race as the calendar line of race raceNumber gives it.
 CurrentRace CalendarRace(int raceNumber, const CalendarEntry& entry);
 

@@ -3,13 +3,17 @@
 // checker itself is shown to catch what it must.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "build_config.h"
 #include "calendar.h"
+#include "host/text_file.h"
 #include "html_check.h"
+#include "kept_replay.h"
 #include "qualifying.h"
 #include "scoring.h"
 #include "season_page.h"
@@ -232,6 +236,171 @@ TEST_F(SeasonPage, FarOffFiguresKeepThePageWhole) {
       ++lines;
     }
     EXPECT_LE(lines, 12u) << chart;
+  }
+}
+
+// A season of five races played step by step, each step's page written
+// with its replay kept; race 3 has no stored result, and two drivers'
+// names contain one another.
+class KeptSeason {
+ public:
+  KeptSeason() {
+    test::WriteText(dir.path() / "stintor.cal", test::CalendarText({{"Ashford 250", "ashford"},
+                                                                    {"Pine Crest", "pinecrst"},
+                                                                    {"Red Mesa", "redmesa"},
+                                                                    {"Lake View", "lakeview"},
+                                                                    {"Old Mill", "oldmill"}}));
+    const std::vector<Line> races[] = {
+        {{1, 2, 11, "Ray Hale", 200, 150},
+         {2, 1, 7, Player, 200, 50},
+         {3, 3, 22, "Bo Two", 198, 0}},
+        {{1, 1, 7, Player, 120, 120},
+         {2, 3, 31, "Ray Halewood", 120, 0},
+         {3, 2, 11, "Ray Hale", 90, 0}},
+        {},
+        {{1, 3, 31, "Ray Halewood", 150, 90},
+         {2, 1, 22, "Bo Two", 150, 60},
+         {3, 2, 7, Player, 149, 0}},
+        {{1, 1, 11, "Ray Hale", 180, 180}, {2, 2, 7, Player, 180, 0}, {3, 4, 40, "Cy New", 170, 0}},
+    };
+    for (int race = 1; race <= 5; ++race) {
+      if (race != 3) WriteResult(race, races[race - 1]);
+    }
+    engine.paths.utilityDir = test::Dos(dir.path());
+    engine.entries.playerName = Player;
+  }
+
+  void WriteResult(int race, const std::vector<Line>& lines) {
+    test::WriteText(dir.path() / (RaceNumberText(race) + "race.stn"), StoredRace(lines));
+  }
+
+  void UseRace(int race) {
+    const auto calendar = ReadCalendarLines(engine);
+    engine.race = CalendarRace(race, ParseRaceLine(calendar->lines[race + 1]));
+  }
+
+  // The standings step: the race merged into the table and the page written.
+  void Step(int race) {
+    UseRace(race);
+    if (ScoreRace(engine) == ScoreDone) {
+      EXPECT_TRUE(WriteSeasonPage(engine)) << race;
+    }
+  }
+
+  // The page with the whole season replayed, no kept replay at hand.
+  std::string FullReplayPage() {
+    const fs::path aside = dir.path() / "aside";
+    std::error_code ec;
+    fs::rename(Kept(), aside, ec);
+    const std::string full = SeasonPageHtml(engine);
+    fs::rename(aside, Kept(), ec);
+    return full;
+  }
+
+  fs::path Kept() const { return dir.path() / "season.rpl"; }
+
+  test::TempDir dir;
+  test::RecordingUi ui;
+  Engine engine{StintorwConfig, ui};
+};
+
+// FNV-1a as the kept replay's check line gives it, for a file changed on
+// purpose that is whole again.
+std::string WithCheckLine(const std::string& text) {
+  std::uint64_t sum = 0xcbf29ce484222325ULL;
+  for (const char c : text) {
+    sum ^= static_cast<std::uint8_t>(c);
+    sum *= 0x100000001b3ULL;
+  }
+  char line[32];
+  std::snprintf(line, sizeof line, "check %016llx\n", static_cast<unsigned long long>(sum));
+  return text + line;
+}
+
+std::string WithoutCheckLine(const std::string& text) {
+  return text.substr(0, text.rfind("check "));
+}
+
+TEST(KeptReplay, EachStepKeepsItsRaceAndWritesThePageOfTheWholeSeason) {
+  KeptSeason season;
+  for (int race = 1; race <= 5; ++race) {
+    SCOPED_TRACE("race " + std::to_string(race));
+    season.Step(race);
+    if (race == 3) continue;  // no stored result, no page
+    EXPECT_EQ(test::ReadText(season.dir.path() / "season.html"), season.FullReplayPage());
+    const std::optional<KeptReplay> kept = ReadKeptReplay(season.engine);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->races.size(), static_cast<std::size_t>(race));
+    // This season's table was made by the same merges as the replay's.
+    EXPECT_EQ(host::ToDosText(kept->tableText), test::ReadText(season.dir.path() / "Stintor.pts"));
+  }
+  // A page for an earlier race takes the kept races it needs as they are.
+  season.UseRace(4);
+  EXPECT_EQ(SeasonPageHtml(season.engine), season.FullReplayPage());
+}
+
+// Whatever befell the kept replay between two steps, the next page is the
+// page of the season replayed from race 1.
+TEST(KeptReplay, NoKeptReplayChangesAByteOfThePage) {
+  using Change = std::function<void(KeptSeason&)>;
+  const auto rewrite = [](KeptSeason& s, const std::function<std::string(std::string)>& edit) {
+    test::WriteText(s.Kept(), edit(test::ReadText(s.Kept())));
+  };
+  const std::pair<const char*, Change> cases[] = {
+      {"as the last step left it", [](KeptSeason&) {}},
+      {"removed", [](KeptSeason& s) { fs::remove(s.Kept()); }},
+      {"a byte changed",
+       [&](KeptSeason& s) {
+         rewrite(s, [](std::string text) {
+           text[text.size() / 2] ^= 1;
+           return text;
+         });
+       }},
+      {"cut short",
+       [&](KeptSeason& s) {
+         rewrite(s, [](std::string text) { return text.substr(0, text.size() / 2); });
+       }},
+      {"empty",
+       [&](KeptSeason& s) { rewrite(s, [](const std::string&) { return std::string(); }); }},
+      {"made by other code",
+       [&](KeptSeason& s) {
+         rewrite(s, [](const std::string& text) {
+           std::string body = WithoutCheckLine(text);
+           body.replace(body.find(' ', 15) + 1, 8, "00000000");
+           return WithCheckLine(body);
+         });
+       }},
+      {"a race's digest changed, whole again",
+       [&](KeptSeason& s) {
+         rewrite(s, [](const std::string& text) {
+           std::string body = WithoutCheckLine(text);
+           const std::size_t digest = body.find("race ") + 5;
+           body[digest] = body[digest] == '0' ? '1' : '0';
+           return WithCheckLine(body);
+         });
+       }},
+      {"race 1's result changed after it was kept",
+       [](KeptSeason& s) {
+         s.WriteResult(1, {{1, 1, 7, Player, 200, 200}, {2, 2, 11, "Ray Hale", 200, 0}});
+       }},
+      {"race 2's result gone after it was kept",
+       [](KeptSeason& s) { fs::remove(s.dir.path() / "02race.stn"); }},
+      {"a folder in its place",
+       [](KeptSeason& s) {
+         fs::remove(s.Kept());
+         fs::create_directory(s.Kept());
+       }},
+  };
+  for (const auto& [what, change] : cases) {
+    SCOPED_TRACE(what);
+    KeptSeason season;
+    for (int race = 1; race <= 3; ++race) season.Step(race);
+    change(season);
+    for (int race = 4; race <= 5; ++race) {
+      season.Step(race);
+      EXPECT_EQ(test::ReadText(season.dir.path() / "season.html"), season.FullReplayPage())
+          << "race " << race;
+    }
   }
 }
 

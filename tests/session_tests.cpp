@@ -211,6 +211,7 @@ TEST(SeasonFiles, BareNamesAndTheirPlaceInTheUtilityFolder) {
       {SeasonFile::SeasonPage, "season.html"},
       {SeasonFile::TableBackup, "Stintor.pts.bak"},
       {SeasonFile::StandingsBackup, "07stand.stn.bak"},
+      {SeasonFile::KeptReplay, "season.rpl"},
   };
   for (const auto& [file, name] : cases) {
     EXPECT_EQ(SeasonFileName(engine, file), name);
