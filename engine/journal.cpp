@@ -426,15 +426,15 @@ Finished FinishMergedRace(Engine& engine) {
 
 // A temporary file of one of the programs' own whole writes in the utility
 // folder: a report, the stored race result, missing.txt, the page, the
-// journal or the table's backup with ".tmp" after its name, and the
-// temporary table.
+// journal, the table's backup or the kept replay with ".tmp" after its
+// name, and the temporary table.
 bool IsOwnTemporary(const Engine& engine, std::string_view name) {
   const std::string lower = host::ToLower(name);
   if (lower == host::ToLower(SeasonFileName(engine, SeasonFile::TempTable))) return true;
   if (!lower.ends_with(".tmp")) return false;
   const std::string_view target = std::string_view(lower).substr(0, lower.size() - 4);
   for (SeasonFile file : {SeasonFile::MissingCars, SeasonFile::Journal, SeasonFile::SeasonPage,
-                          SeasonFile::TableBackup}) {
+                          SeasonFile::TableBackup, SeasonFile::KeptReplay}) {
     if (target == host::ToLower(SeasonFileName(engine, file))) return true;
   }
   // NN as the race files spell it: at least two digits, a race number.

@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::string_view Heading = "stintor replay 1 " STINTOR_REPLAY_KEY "\n";
 // Far above a season's: 255 races of 100 standings and their table.
-constexpr std::int64_t MaxFileSize = 16 << 20;
+constexpr std::size_t MaxFileSize = 16 << 20;
 constexpr std::size_t MaxRaces = 255;
 constexpr std::size_t MaxNameLength = 255;
 
@@ -158,16 +158,11 @@ std::uint64_t RaceDigest(std::uint64_t before, int raceNumber, bool resultFound,
 }
 
 std::optional<KeptReplay> ReadKeptReplay(const Engine& engine) {
-  host::File file = host::File::OpenRead(SeasonFilePath(engine, SeasonFile::KeptReplay));
-  const std::int64_t length = file.Length();
-  if (!file.IsOpen() || length < 0 || length > MaxFileSize) return std::nullopt;
-  // One byte more than the length shows a file that grew meanwhile.
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  const std::size_t read =
-      file.Read(std::span(reinterpret_cast<std::uint8_t*>(text.data()), text.size()));
-  if (read != static_cast<std::size_t>(length)) return std::nullopt;
-  text.resize(read);
-  return ParseKeptReplay(text);
+  const host::BoundedRead read =
+      host::ReadBoundedFile(SeasonFilePath(engine, SeasonFile::KeptReplay), MaxFileSize);
+  if (read.problem != host::ReadProblem::None) return std::nullopt;
+  return ParseKeptReplay(
+      std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()));
 }
 
 std::string KeptReplayText(const KeptReplay& kept) {

@@ -274,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(JournalTest, TheProgramsOwnTemporaryFilesGoAtTheStart) {
   const std::vector<std::string> own{"01stand.stn.tmp",     "03race.stn.tmp",  "12qual_r.stn.tmp",
                                      "season.html.tmp",     "stintor.jnl.tmp", "missing.txt.tmp",
-                                     "Stintor.pts.bak.tmp", "Stintor.tmp"};
+                                     "Stintor.pts.bak.tmp", "Stintor.tmp",     "season.rpl.tmp"};
   const std::vector<std::string> others{"notes.tmp", "1stand.stn.tmp", "01stand.stn",
                                         "season.html.tmp.old", "256race.stn.tmp"};
   for (const std::string& name : own) test::WriteText(ws.util / name, "left");
