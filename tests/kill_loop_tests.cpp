@@ -3,9 +3,11 @@
 // and plays the weekend to its end. stinta_b plays headless from its key
 // script, the window programs offscreen with their buttons pressed
 // unattended (STINTOR_BUTTONS) and their boxes answered (STINTOR_BOXES).
-// After every kill the season table must equal the one of an uninterrupted
-// weekend, the race number must have moved on once, and race.cfg and every
-// car file must hold their bytes from before the season.
+// After every kill the race number must have moved on once, race.cfg and
+// every car file must hold their bytes from before the season, and every
+// file of the utility and the sim directory (the season table, the reports,
+// the page, the settings, the sim's files) must be as an uninterrupted
+// weekend left it, with no other file beside them.
 //
 // STINTOR_KILLS sets the kills per shard (default 60, 15 in the sanitizer
 // build), STINTOR_KILL_SEED the first seed; scripts/kill-loop runs many more.
@@ -16,6 +18,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <map>
 #include <random>
 #include <string>
 #include <thread>
@@ -81,6 +84,36 @@ int EnvNumber(const char* name, int fallback) {
   return value != nullptr && *value != '\0' ? std::atoi(value) : fallback;
 }
 
+// Every file under the folders, by its path, with its bytes.
+using Tree = std::map<std::string, std::string>;
+
+Tree FilesUnder(const std::vector<fs::path>& folders) {
+  Tree tree;
+  for (const fs::path& folder : folders) {
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+      if (!entry.is_directory()) tree[entry.path().string()] = ReadText(entry.path());
+    }
+  }
+  return tree;
+}
+
+// The files that are not as expected, one a line; empty when all are.
+std::string Differences(const Tree& expected, const Tree& found) {
+  std::string said;
+  for (const auto& [name, bytes] : expected) {
+    const auto it = found.find(name);
+    if (it == found.end()) {
+      said += "missing " + name + "\n";
+    } else if (it->second != bytes) {
+      said += "changed " + name + "\n";
+    }
+  }
+  for (const auto& [name, bytes] : found) {
+    if (!expected.contains(name)) said += "left behind " + name + "\n";
+  }
+  return said;
+}
+
 class KillLoop : public ::testing::TestWithParam<Shard> {
  protected:
   KillLoop() : looped(*GetParam().program) {
@@ -88,7 +121,8 @@ class KillLoop : public ::testing::TestWithParam<Shard> {
     // session, as the start message just shown is its last line.
     WriteText(w.ws.sim / "nascar.exe",
               "#!/bin/sh\n"
-              "if [ \"$1\" = q ] || tail -n 1 \"$STINTOR_BOXES\" 2>/dev/null | grep -q "
+              "if [ \"$1\" = q ] || tail -n 1 \"$STINTOR_BOXES\" 2>/dev/null | "
+              "grep -q "
               "'Please qualify'; then s=qual; else s=race; fi\n"
               "STINTOR_SIM_SCRIPT=\"" +
                   w.dir.path().string() + "/$s.txt\" exec \"" STINTOR_SIM_PROGRAM "\" \"$@\"\n");
@@ -165,6 +199,7 @@ class KillLoop : public ::testing::TestWithParam<Shard> {
   std::uint8_t SettingsByte() const {
     return ReadBytes(w.ws.util / looped.config->settingsFileName).at(0);
   }
+  Tree Files() const { return FilesUnder({w.ws.util, w.ws.sim}); }
   std::string StandardError() const { return (w.dir.path() / "stderr.txt").string(); }
 
   const LoopedProgram& looped;
@@ -173,8 +208,8 @@ class KillLoop : public ::testing::TestWithParam<Shard> {
   std::string simFilesBefore;
 };
 
-TEST_P(KillLoop, EveryKillLeavesTheRaceCountedOnceAndTheSimFilesWhole) {
-  // The uninterrupted weekend: its table, and how long it takes.
+TEST_P(KillLoop, EveryKillLeavesTheWeekendAsAnUninterruptedOneLeftIt) {
+  // The uninterrupted weekend: its files, and how long it takes.
   const auto started = Clock::now();
   ASSERT_EQ(Wait(Start(looped.weekend)), 0) << ReadText(StandardError());
   const auto weekend =
@@ -182,6 +217,9 @@ TEST_P(KillLoop, EveryKillLeavesTheRaceCountedOnceAndTheSimFilesWhole) {
   const std::string table = ReadText(w.ws.util / looped.config->pointsTableName);
   ASSERT_EQ(SettingsByte(), 2 + RaceNumberOffset);
   ASSERT_EQ(SimFilesSnapshot(w.ws), simFilesBefore);
+  const Tree files = Files();
+  ASSERT_TRUE(files.contains((w.ws.util / "01stand.stn").string()));
+  ASSERT_TRUE(files.contains((w.ws.util / "season.html").string()));
 
   const int kills = EnvNumber("STINTOR_KILLS", looped.killsPerShard);
   const auto seed =
@@ -209,6 +247,7 @@ TEST_P(KillLoop, EveryKillLeavesTheRaceCountedOnceAndTheSimFilesWhole) {
     ASSERT_EQ(SimFilesSnapshot(w.ws), simFilesBefore) << where;
     ASSERT_FALSE(fs::exists(w.ws.util / "stintor.jnl")) << where;
     ASSERT_FALSE(fs::exists(w.ws.util / looped.config->tempTableName)) << where;
+    ASSERT_EQ(Differences(files, Files()), "") << where;
   }
   std::printf("kill loop %s shard %d: %d of %d runs killed, weekend %lld us\n", looped.name,
               GetParam().number, interrupted, kills, static_cast<long long>(weekend.count()));
