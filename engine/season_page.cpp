@@ -657,8 +657,9 @@ void PutResultTable(std::string& html, const PageRace& race, const std::string& 
   html += "</tbody></table></div>";
 }
 
-std::string RacesSection(const Season& season) {
-  std::string html = "<section id=\"races\"><h2>Races</h2>";
+// The largest part of a long season's page, written in place.
+void PutRacesSection(std::string& html, const Season& season) {
+  html += "<section id=\"races\"><h2>Races</h2>";
   for (auto it = season.races.rbegin(); it != season.races.rend(); ++it) {
     const PageRace& race = *it;
     const ReplayedRace& r = *race.replayed;
@@ -672,7 +673,6 @@ std::string RacesSection(const Season& season) {
     html += "</div></div></article>";
   }
   html += "</section>";
-  return html;
 }
 
 std::string CalendarSection(const Season& season) {
@@ -756,11 +756,14 @@ std::string PageHtml(const Engine& engine, std::optional<KeptReplay>* keep) {
       "href=\"#positions\">Positions</a><a href=\"#overview\">Overview</a><a "
       "href=\"#leaders\">Leaders</a><a href=\"#races\">Races</a><a "
       "href=\"#calendar\">Calendar</a></nav><main>";
-  for (const std::string& section :
-       {StandingsSection(season), ChartsSection(season), OverviewSection(season),
-        LeadersSection(season), RacesSection(season), CalendarSection(season)}) {
-    html += section;
-  }
+  // Room for the races' tables at once, rather than copy after copy.
+  html.reserve(html.size() + 64 * 1024 + 16 * 1024 * season.races.size());
+  html += StandingsSection(season);
+  html += ChartsSection(season);
+  html += OverviewSection(season);
+  html += LeadersSection(season);
+  PutRacesSection(html, season);
+  html += CalendarSection(season);
   html += "</main><footer>Written by Stintor after the standings of Race No " + HtmlText(nn) +
           ".</footer></body></html>\n";
   return html;
