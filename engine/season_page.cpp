@@ -757,7 +757,9 @@ std::string PageHtml(const Engine& engine, std::optional<KeptReplay>* keep) {
       "href=\"#leaders\">Leaders</a><a href=\"#races\">Races</a><a "
       "href=\"#calendar\">Calendar</a></nav><main>";
   // Room for the races' tables at once, rather than copy after copy.
-  html.reserve(html.size() + 64 * 1024 + 16 * 1024 * season.races.size());
+  constexpr std::size_t PageRoom = std::size_t{64} << 10;
+  constexpr std::size_t RaceRoom = std::size_t{16} << 10;
+  html.reserve(html.size() + PageRoom + RaceRoom * season.races.size());
   html += StandingsSection(season);
   html += ChartsSection(season);
   html += OverviewSection(season);
