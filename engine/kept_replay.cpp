@@ -165,20 +165,26 @@ std::optional<KeptReplay> ReadKeptReplay(const Engine& engine) {
       std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()));
 }
 
-std::string KeptReplayText(const KeptReplay& kept) {
+std::string SealedKeptReplay(std::string_view body) {
   std::string text(Heading);
-  for (const KeptRace& race : kept.races) {
-    text += "race " + Hex(race.digest) + " " + std::to_string(race.standings.size()) + "\n";
-    for (const KeptStanding& s : race.standings) {
-      text += std::to_string(s.points) + " " + std::to_string(s.driverName.size()) + " " +
-              s.driverName + "\n";
-    }
-  }
-  text += std::string("table ") + (kept.hasTable ? "1 " : "0 ") +
-          std::to_string(kept.tableText.size()) + "\n" + kept.tableText + "\n";
+  text += body;
   Digest sum;
   sum.Add(text);
   return text + "check " + Hex(sum.value()) + "\n";
+}
+
+std::string KeptReplayText(const KeptReplay& kept) {
+  std::string body;
+  for (const KeptRace& race : kept.races) {
+    body += "race " + Hex(race.digest) + " " + std::to_string(race.standings.size()) + "\n";
+    for (const KeptStanding& s : race.standings) {
+      body += std::to_string(s.points) + " " + std::to_string(s.driverName.size()) + " " +
+              s.driverName + "\n";
+    }
+  }
+  body += std::string("table ") + (kept.hasTable ? "1 " : "0 ") +
+          std::to_string(kept.tableText.size()) + "\n" + kept.tableText + "\n";
+  return SealedKeptReplay(body);
 }
 
 bool WriteKeptReplay(const Engine& engine, const KeptReplay& kept) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "records.h"
@@ -49,6 +50,10 @@ std::uint64_t RaceDigest(std::uint64_t before, int raceNumber, bool resultFound,
 std::optional<KeptReplay> ReadKeptReplay(const Engine& engine);
 // The file's bytes for a kept replay.
 std::string KeptReplayText(const KeptReplay& kept);
+// The races and the table of a kept replay's text made whole: this build's
+// heading before them and the check line after them, as KeptReplayText
+// writes them.
+std::string SealedKeptReplay(std::string_view body);
 // Written whole or not at all; false when it could not be.
 bool WriteKeptReplay(const Engine& engine, const KeptReplay& kept);
 

@@ -56,6 +56,8 @@ const Harness harnesses[] = {
        fw.Write(fw.workspace().util / "01qual_r.stn", ValidQualifyingReport());
        RunSeasonPage(fw);
      }},
+    {"kept_replay", [](const test::Workspace& ws) { return ws.util / "season.rpl"; },
+     RunKeptReplay},
 };
 
 const Harness& ThisHarness() {

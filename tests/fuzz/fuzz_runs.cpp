@@ -7,6 +7,7 @@
 #include "host/dos_path.h"
 #include "host/files.h"
 #include "journal.h"
+#include "kept_replay.h"
 #include "qualifying.h"
 #include "scoring.h"
 #include "season_page.h"
@@ -82,6 +83,19 @@ void RunSeasonPage(FuzzWorkspace& fw) {
   if (!engine) return;
   ScoreRace(*engine);
   (void)WriteSeasonPage(*engine);
+}
+
+void RunKeptReplay(FuzzWorkspace& fw) {
+  const std::filesystem::path kept = fw.workspace().util / "season.rpl";
+  const auto bytes = host::ReadWholeFile(test::Dos(kept));
+  const std::string input = bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+  if (!input.empty() && input.front() == '+') {
+    const std::string sealed = SealedKeptReplay(std::string_view(input).substr(1));
+    fw.Write(kept, {reinterpret_cast<const std::uint8_t*>(sealed.data()), sealed.size()});
+  }
+  fw.Write(fw.workspace().util / "01race.stn", ValidRaceResult());
+  fw.Write(fw.workspace().util / "01qual_r.stn", ValidQualifyingReport());
+  RunSeasonPage(fw);
 }
 
 void RunClaim(FuzzWorkspace& fw) {

@@ -36,5 +36,9 @@ void RunScoring(FuzzWorkspace& fw);
 // The standings step's scoring, then the season page from the season's
 // stored race results and qualifying reports.
 void RunSeasonPage(FuzzWorkspace& fw);
+// The season page with the input as the replay kept by the step before. An
+// input that begins with '+' is the rest sealed with this build's heading
+// and check line, so the fuzzer gets past them to the races and the table.
+void RunKeptReplay(FuzzWorkspace& fw);
 
 }  // namespace stintor::fuzz
