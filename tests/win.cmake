@@ -1,6 +1,8 @@
-# Suites of the main-window program: its message table, and the real window
-# driven offscreen through race weekends with the stand-in sim.
+# Suites of the main-window program: its message table, its window model, and
+# the real window driven offscreen through race weekends with the stand-in sim.
 stintor_add_test(win_messages_tests win_messages_tests.cpp LIBS stintor_win_text)
+# The window's behaviour and form data, with no toolkit linked.
+stintor_add_test(win_model_tests win_model_tests.cpp LIBS stintor_win_model)
 
 add_library(stintor_win_test_support STATIC win_weekend.cpp)
 target_link_libraries(stintor_win_test_support PUBLIC stintor_win_ui stintor_test_support)

@@ -34,7 +34,7 @@ void BevelPanel::paintEvent(QPaintEvent* /*event*/) {
 PanelStatusBar::PanelStatusBar(QWidget* parent) : QStatusBar(parent) {
   setSizeGripEnabled(false);  // the window has a fixed size
   setAutoFillBackground(true);
-  SetColor(this, QPalette::Window, ButtonFace);
+  SetColor(this, QPalette::Window, LayoutColor(ButtonFace));
   SetColor(this, QPalette::WindowText, Qt::black);
 }
 

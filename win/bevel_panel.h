@@ -6,13 +6,13 @@
 #include <QStatusBar>
 #include <QWidget>
 
+#include "form_data.h"
+
 class QPainter;
 
 namespace stintor::win {
 
-enum class Bevel { None, Raised, Lowered };
-
-// A raised bevel is light at the top and left, a lowered one dark.
+// Draws one bevel along the rectangle's edges.
 void DrawBevel(QPainter& painter, const QRect& rect, Bevel bevel);
 
 class BevelPanel : public QWidget {

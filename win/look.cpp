@@ -5,12 +5,10 @@
 
 namespace stintor::win {
 
-QColor LayoutColor(std::uint32_t bgr) {
-  return QColor(static_cast<int>(bgr & 0xFFU), static_cast<int>((bgr >> 8) & 0xFFU),
-                static_cast<int>((bgr >> 16) & 0xFFU));
+QColor LayoutColor(Bgr color) {
+  return QColor(static_cast<int>(color & 0xFFU), static_cast<int>((color >> 8) & 0xFFU),
+                static_cast<int>((color >> 16) & 0xFFU));
 }
-
-int PixelsForPoints(int points) { return (points * 120 + 36) / 72; }
 
 QFont SansFont(int pixels, bool bold) {
   QFont font;
@@ -23,14 +21,15 @@ QFont SansFont(int pixels, bool bold) {
   return font;
 }
 
-QFont CourierFont(int pixels) {
-  QFont font;
-  font.setFamilies({"Courier", "Courier New", "DejaVu Sans Mono", "Monospace"});
-  font.setStyleHint(QFont::TypeWriter);
-  font.setFixedPitch(true);
-  font.setBold(true);
-  font.setPixelSize(pixels);
-  return font;
+QFont LayoutFont(const FormFont& font) {
+  if (font.face == FontFace::Sans) return SansFont(font.pixels, font.bold);
+  QFont courier;
+  courier.setFamilies({"Courier", "Courier New", "DejaVu Sans Mono", "Monospace"});
+  courier.setStyleHint(QFont::TypeWriter);
+  courier.setFixedPitch(true);
+  courier.setBold(font.bold);
+  courier.setPixelSize(font.pixels);
+  return courier;
 }
 
 void SetColor(QWidget* control, QPalette::ColorRole role, const QColor& color) {

@@ -1,33 +1,23 @@
-// Colours and fonts of the main-window program's layout.
+// Colours and fonts of the main-window program's layout, as Qt draws them.
 #pragma once
 
 #include <QColor>
 #include <QFont>
 #include <QPalette>
-#include <cstdint>
+
+#include "form_data.h"
 
 class QWidget;
 
 namespace stintor::win {
 
-// A colour as the layout stores it: 0x00BBGGRR.
-QColor LayoutColor(std::uint32_t bgr);
-
-inline const QColor Navy(0, 0, 128);
-inline const QColor Red(255, 0, 0);
-inline const QColor Green(0, 128, 0);
-inline const QColor Blue(0, 0, 255);
-// Bars and buttons.
-inline const QColor ButtonFace(192, 192, 192);
-
-// The layout is drawn at 120 pixels per inch; a font size in points becomes
-// this many pixels (rounded as the layout rounds them).
-int PixelsForPoints(int points);
+QColor LayoutColor(Bgr color);
 
 // "MS Sans Serif", or the nearest sans font where it is missing.
 QFont SansFont(int pixels, bool bold = false);
-// Fixed-pitch bold "Courier", or the nearest fixed-pitch font.
-QFont CourierFont(int pixels);
+// The layout's font: the sans font above, or "Courier", or the nearest
+// fixed-pitch font where it is missing.
+QFont LayoutFont(const FormFont& font);
 
 // Sets one colour role of a control's palette.
 void SetColor(QWidget* control, QPalette::ColorRole role, const QColor& color);

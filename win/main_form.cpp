@@ -18,409 +18,268 @@
 
 #include "about_box.h"
 #include "bevel_panel.h"
-#include "calendar.h"
-#include "host/dos_path.h"
-#include "host/files.h"
-#include "host/text_file.h"
-#include "journal.h"
 #include "look.h"
 #include "pictures.h"
-#include "race_folder.h"
-#include "season_files.h"
-#include "session.h"
-#include "settings.h"
 #include "win/application.h"
 #include "win/browser.h"
+#include "win/message_box.h"
 #include "win/modal.h"
 
 namespace stintor::win {
-
-struct TMainForm::ReportView {
-  SeasonFile report;
-  const char* caption;
-  int fontPoints;
-  bool stopsAtEmptyLine;
-  WindowMessage stored;
-};
-
 namespace {
 
-constexpr int ClientWidth = 656;
-constexpr int ClientHeight = 480;
-// The report reader keeps this many characters of a line.
-constexpr std::size_t ReportLineLimit = 249;
-
-// The layout's memo font is 13 pixels high, and that is the height of one of
-// its text lines. The stand-in font's own line spacing is taller: set at its
-// own spacing, the memos' last lines would not fit their heights.
-constexpr qreal MemoLineHeight = 13;
 constexpr qreal MemoMargin = 3;  // between the memo's edges and its text
-
-constexpr std::uint32_t FormColor = 15400957;
-constexpr std::uint32_t MemoColor = 16777173;
-constexpr std::uint32_t ListColor = 16777194;
-
-const char* const Option1Lines[] = {
-    "The util will run Nascar 2 and you will qualify at the selected track.",
-    "Remember: ",
-    "         a) use the track as mentioned above,",
-    "         b) save the qualify results to the NNqual file (NN-race number),",
-    "         c) exit the track and save your game\".",
-    "Util will then compare your qualify results to the 'real' drivers times and new ",
-    "starting grid will be generated.",
-};
-const char* const Option2Lines[] = {
-    "The util run the sim and you must restore your game (after qual/during race).",
-    "After end of race: ",
-    "   a) save your results to the NNrace file (NN-race number).",
-    "   b) if wrecked use 'Accelerate' feature and the save game.",
-    "   c) exit the sim.",
-};
-const char* const Option3Lines[] = {
-    "After each race standings will be generated, basing on the race results.",
-    "Remember: do not use this option if your race is not over !",
-};
 
 // Every item of the list is the layout's item height, whatever the font.
 class FixedHeightItems : public QStyledItemDelegate {
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  FixedHeightItems(QObject* parent, int height) : QStyledItemDelegate(parent), height_(height) {}
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    return {QStyledItemDelegate::sizeHint(option, index).width(), 17};
+    return {QStyledItemDelegate::sizeHint(option, index).width(), height_};
   }
-};
 
-template <typename Control>
-Control* Place(Control* control, const char* name, int left, int top, int width, int height) {
-  control->setObjectName(name);
-  control->setGeometry(left, top, width, height);
-  return control;
-}
+ private:
+  int height_;
+};
 
 QString Latin1(std::string_view text) {
   return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QLabel* TitleLabel(QWidget* panel, const char* name, const QRect& geometry, const char* text,
-                   const QColor& color) {
-  auto* label = Place(new QLabel(text, panel), name, geometry.x(), geometry.y(), geometry.width(),
-                      geometry.height());
-  label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  label->setFont(SansFont(17, true));
-  SetColor(label, QPalette::WindowText, color);
-  return label;
+QPixmap PictureOf(Picture picture) {
+  switch (picture) {
+    case Picture::None:
+      break;
+    case Picture::Exit:
+      return ExitPicture();
+    case Picture::Info:
+      return InfoPicture();
+    case Picture::Tick:
+      return TickPicture();
+  }
+  return {};
 }
 
-template <std::size_t N>
-void Memo(QWidget* client, const char* name, const QRect& geometry, const char* const (&lines)[N],
-          bool readOnly) {
-  auto* memo = Place(new QTextEdit(client), name, geometry.x(), geometry.y(), geometry.width(),
-                     geometry.height());
+Qt::WindowFlags WindowFlagsOf(const FormData& form) {
+  Qt::WindowFlags flags =
+      Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (form.minimizeBox) flags |= Qt::WindowMinimizeButtonHint;
+  return flags;
+}
+
+void Memo(QTextEdit* memo, const FormControl& control) {
   memo->setAcceptRichText(false);
-  memo->setFont(SansFont(13));
   memo->document()->setDocumentMargin(MemoMargin);
   QStringList text;
-  for (const char* line : lines) text << line;
+  for (const char* line : control.lines) text << line;
   memo->setPlainText(text.join('\n'));
+  // The layout's memo font is as high as one of its text lines. The
+  // stand-in font's own line spacing is taller: set at its own spacing, the
+  // memos' last lines would not fit their heights.
   QTextBlockFormat lineHeight;
-  lineHeight.setLineHeight(MemoLineHeight, QTextBlockFormat::FixedHeight);
+  lineHeight.setLineHeight(memo->font().pixelSize(), QTextBlockFormat::FixedHeight);
   QTextCursor all(memo->document());
   all.select(QTextCursor::Document);
   all.mergeBlockFormat(lineHeight);  // lines the user adds take it over
-  memo->setReadOnly(readOnly);
+  memo->setReadOnly(control.readOnly);
   memo->setFrameStyle(QFrame::NoFrame);
   // One text line per layout line; a wider stand-in font clips, never wraps.
   memo->setLineWrapMode(QTextEdit::NoWrap);
   memo->setFocusPolicy(Qt::ClickFocus);  // no tab stop
   memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  SetColor(memo, QPalette::Base, LayoutColor(MemoColor));
-  SetColor(memo, QPalette::Text, Qt::black);
 }
 
-QPushButton* SessionButton(QWidget* client, const char* name, int top, const char* text,
-                           const char* hint) {
-  auto* button = Place(new QPushButton(text, client), name, 504, top, 137, 33);
-  button->setFont(SansFont(13));
-  SetColor(button, QPalette::ButtonText, Navy);
-  SetHint(button, hint);
-  return button;
+// The widget of one control, with what only its kind has; the colour role
+// its text colour and its ground colour take.
+struct Made {
+  QWidget* widget;
+  QPalette::ColorRole textRole = QPalette::WindowText;
+  QPalette::ColorRole groundRole = QPalette::Window;
+};
+
+Made MakeWidget(const FormControl& control, QWidget* parent) {
+  const QPixmap picture = PictureOf(control.picture);
+  switch (control.kind) {
+    case ControlKind::Panel:
+      return {
+          new BevelPanel(parent, LayoutColor(control.color.value_or(ButtonFace)), control.bevel)};
+    case ControlKind::Label: {
+      auto* label = new QLabel(control.text, parent);
+      if (control.align == TextAlign::Center) label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+      return {label};
+    }
+    case ControlKind::Memo:
+      return {new QTextEdit(parent), QPalette::Text, QPalette::Base};
+    case ControlKind::Button: {
+      auto* button = picture.isNull() ? new QPushButton(control.text, parent)
+                                      : new QPushButton(picture, control.text, parent);
+      if (!picture.isNull()) button->setIconSize(picture.size());
+      return {button, QPalette::ButtonText, QPalette::Button};
+    }
+    case ControlKind::SpeedButton: {
+      auto* button = new QToolButton(parent);
+      button->setIcon(picture);
+      button->setIconSize(picture.size());
+      return {button, QPalette::ButtonText, QPalette::Button};
+    }
+    case ControlKind::GroupBox: {
+      auto* box = new QGroupBox(control.text, parent);
+      box->setAutoFillBackground(true);  // hides what it covers
+      return {box};
+    }
+    case ControlKind::ListBox:
+      return {new QListWidget(parent), QPalette::Text, QPalette::Base};
+    case ControlKind::StatusBar:
+      return {new PanelStatusBar(parent)};
+  }
+  return {new QWidget(parent)};
 }
 
-QToolButton* SpeedButton(QWidget* bar, const char* name, int left, const QPixmap& picture,
-                         const char* hint) {
-  auto* button = Place(new QToolButton(bar), name, left, 8, 31, 31);
-  button->setIcon(picture);
-  button->setIconSize(picture.size());
-  SetHint(button, hint);
-  return button;
-}
-
-void HideAndDisable(QWidget* control) {
-  control->hide();
-  control->setEnabled(false);
-}
-
-void ShowAndEnable(QWidget* control) {
-  control->setEnabled(true);
-  control->show();
+QWidget* MakeControl(const FormControl& control, QWidget* parent) {
+  const Made made = MakeWidget(control, parent);
+  QWidget* widget = made.widget;
+  widget->setObjectName(control.name);
+  widget->setGeometry(control.rect.left, control.rect.top, control.rect.width, control.rect.height);
+  if (control.font) widget->setFont(LayoutFont(*control.font));
+  if (auto* memo = qobject_cast<QTextEdit*>(widget)) Memo(memo, control);
+  if (auto* list = qobject_cast<QListWidget*>(widget)) {
+    list->setItemDelegate(new FixedHeightItems(list, control.itemHeight));
+  }
+  if (control.textColor) SetColor(widget, made.textRole, LayoutColor(*control.textColor));
+  // A panel paints its own face.
+  if (control.color && control.kind != ControlKind::Panel) {
+    SetColor(widget, made.groundRole, LayoutColor(*control.color));
+  }
+  if (control.hint != nullptr) SetHint(widget, control.hint);
+  if (!control.shown) widget->hide();
+  if (!control.enabled) widget->setEnabled(false);
+  return widget;
 }
 
 }  // namespace
 
 TMainForm::TMainForm(const BuildConfig& config)
-    : QMainWindow(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+    : QMainWindow(nullptr, WindowFlagsOf(MainFormData())),
       config_(config),
       openDialog_(this),
       ui_(config, openDialog_),
-      engine_(config, ui_),
-      weekend_(engine_, WindowWeekendRules) {
+      model_(config, ui_, *this) {
   BuildLayout();
-  startedUp_ = weekend_.Start() == StartOutcome::Ready;
-  if (!startedUp_) return;
-  title1_->setText(title1_->text() + Latin1(engine_.race.raceNumberText));
-  title2_->setText(title2_->text() + Latin1(engine_.race.eventName));
-  title3_->setText(title3_->text() + Latin1(engine_.race.trackName));
+  model_.Start();
 }
 
 TMainForm::~TMainForm() { SetHintHandler({}); }
 
 void TMainForm::BuildLayout() {
-  setObjectName("MainForm");
+  const FormData& form = MainFormData();
+  setObjectName(form.name);
   setWindowTitle(Latin1(config_.windowCaption));
-  move(72, 42);
+  move(form.left, form.top);
 
-  openDialog_.setObjectName("OpenDialog1");
-  openDialog_.title = "Please select your nascar99 starting file (exe) ";
-  openDialog_.filter = "Executables (EXE)|*.exe|Batch files (BAT)|*.bat";
+  openDialog_.setObjectName(form.openDialog.name);
+  openDialog_.title = form.openDialog.title;
+  openDialog_.filter = form.openDialog.filter;
 
   auto* client = new QWidget(this);
-  client->setObjectName("Client");
-  client->setFixedSize(ClientWidth, ClientHeight);
+  client->setObjectName(form.clientName);
+  client->setFixedSize(form.clientWidth, form.clientHeight);
   client->setAutoFillBackground(true);
-  SetColor(client, QPalette::Window, LayoutColor(FormColor));
-  client->setFont(SansFont(14));
+  SetColor(client, QPalette::Window, LayoutColor(form.color));
+  client->setFont(LayoutFont(form.font));
   setCentralWidget(client);
 
-  auto* menu = new QMenuBar(this);
-  menu->setObjectName("MainMenu");
-  QMenu* file = menu->addMenu("File");
-  file->setObjectName("FileMenu");
-  QAction* seasonReport = file->addAction("Season report");
-  seasonReport->setObjectName("FileSeasonReportItem");
-  SetHint(seasonReport, "Open the season's page in your web browser");
-  QAction* exit = file->addAction("E&xit");
-  exit->setObjectName("FileExitItem");
-  SetHint(exit, "Application exit");
-  QMenu* help = menu->addMenu("&Help");
-  help->setObjectName("HelpMenu");
-  SetHint(help->menuAction(), "Help");
-  QAction* about = help->addAction("&About...");
-  about->setObjectName("HelpAboutItem");
-  SetHint(about, "Show program information");
-  setMenuBar(menu);
+  BuildMenu();
   // A fixed form: the window is its menu and client area, and a window
   // manager can neither resize nor maximise it.
-  layout()->setSizeConstraint(QLayout::SetFixedSize);
-  connect(seasonReport, &QAction::triggered, this, &TMainForm::FileSeasonReportClick);
-  connect(exit, &QAction::triggered, this, &TMainForm::FileExitItemClick);
-  connect(about, &QAction::triggered, this, &TMainForm::HelpAbout);
+  if (!form.sizeable) layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-  auto* speedBar =
-      Place(new BevelPanel(client, ButtonFace, Bevel::Raised), "SpeedBar", 0, 0, 656, 41);
-  auto* bye = SpeedButton(speedBar, "SpeedButton2", 8, ExitPicture(), "Bye, bye");
-  auto* info = SpeedButton(speedBar, "SpeedButton1", 624, InfoPicture(), "Info about the proggy");
-  connect(bye, &QToolButton::clicked, this, &TMainForm::FileExitItemClick);
-  connect(info, &QToolButton::clicked, this, &TMainForm::HelpAbout);
-
-  Place(new QLabel("Stintor - your Nascar 2/99 season, one race weekend at a time", client),
-        "Label1", 111, 48, 425, 16)
-      ->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-
-  auto* panel = Place(new BevelPanel(client, Qt::white, Bevel::None), "Panel1", 24, 72, 617, 81);
-  title1_ = TitleLabel(panel, "Title1", {0, 5, 617, 20}, "Welcome to Race no ", Red);
-  title2_ = TitleLabel(panel, "Title2", {2, 34, 615, 23}, "Event name: ", Blue);
-  title3_ = TitleLabel(panel, "Title3", {0, 61, 617, 20}, "Track name: ", Green);
-
-  Memo(client, "Option1", {24, 160, 473, 97}, Option1Lines, false);
-  auto* qualifying = SessionButton(client, "ButtonOption1", 192, "&Qualification session",
-                                   "Run qualification session");
-  Memo(client, "Option2", {24, 264, 473, 81}, Option2Lines, true);
-  auto* race = SessionButton(client, "ButtonOption2", 288, "&Race session", "Run race session");
-  Memo(client, "Option3", {24, 352, 473, 33}, Option3Lines, true);
-  auto* standings = SessionButton(client, "ButtonOption3", 352, "&Standings",
-                                  "Generate statistics and standings");
-  connect(qualifying, &QPushButton::clicked, this, &TMainForm::ButtonOption1Click);
-  connect(race, &QPushButton::clicked, this, &TMainForm::ButtonOption2Click);
-  connect(standings, &QPushButton::clicked, this, &TMainForm::ButtonOption3Click);
-
-  buttonOption4_ =
-      Place(new QPushButton("Exit Stintor", client), "ButtonOption4", 251, 408, 153, 41);
-  buttonOption4_->setFont(SansFont(14, true));
-  SetColor(buttonOption4_, QPalette::ButtonText, Red);
-  SetHint(buttonOption4_, "Bye, bye !");
-  connect(buttonOption4_, &QPushButton::clicked, this, &TMainForm::FileExitItemClick);
-
-  button2_ = Place(new QPushButton(TickPicture(), "OK", client), "Button2", 248, 400, 161, 49);
-  button2_->setIconSize(TickPicture().size());
-  SetHint(button2_, "Close the results view");
-  HideAndDisable(button2_);
-  connect(button2_, &QPushButton::clicked, this, &TMainForm::Button2Click);
-
-  // Made after the memos and session buttons, so it lies above them.
-  groupBox1_ = Place(new QGroupBox(client), "GroupBox1", 8, 160, 641, 233);
-  groupBox1_->setAutoFillBackground(true);  // hides what it covers
-  HideAndDisable(groupBox1_);
-  listBox2_ = Place(new QListWidget(groupBox1_), "ListBox2", 8, 16, 625, 208);
-  listBox2_->setFont(CourierFont(15));
-  listBox2_->setItemDelegate(new FixedHeightItems(listBox2_));
-  SetColor(listBox2_, QPalette::Text, Navy);
-  SetColor(listBox2_, QPalette::Base, LayoutColor(ListColor));
-  HideAndDisable(listBox2_);
-
-  Place(new QLabel(client), "Label2", 88, 416, 3, 16);
-
-  statusLine_ = Place(new PanelStatusBar(client), "StatusLine", 0, 454, 656, 26);
+  for (const FormControl& control : form.controls) {
+    auto* parent = control.parent == std::string_view(form.clientName)
+                       ? client
+                       : client->findChild<QWidget*>(control.parent);
+    QWidget* widget = MakeControl(control, parent);
+    if (auto* button = qobject_cast<QAbstractButton*>(widget);
+        button != nullptr && control.command != Command::None) {
+      connect(button, &QAbstractButton::clicked, this,
+              [this, command = control.command] { model_.Do(command); });
+    }
+  }
+  resultsBox_ = static_cast<QGroupBox*>(ControlOf(Role::ResultsBox));
+  resultsList_ = static_cast<QListWidget*>(ControlOf(Role::ResultsList));
+  statusLine_ = static_cast<QStatusBar*>(ControlOf(Role::StatusLine));
   ui_.UseStatusBar(statusLine_);
 }
 
+void TMainForm::BuildMenu() {
+  const FormData& form = MainFormData();
+  auto* bar = new QMenuBar(this);
+  bar->setObjectName(form.menuName);
+  for (const FormMenu& menu : form.menus) {
+    QMenu* shown = bar->addMenu(menu.text);
+    shown->setObjectName(menu.name);
+    if (menu.hint != nullptr) SetHint(shown->menuAction(), menu.hint);
+    for (const FormMenuItem& item : menu.items) {
+      QAction* action = shown->addAction(item.text);
+      action->setObjectName(item.name);
+      SetHint(action, item.hint);
+      connect(action, &QAction::triggered, this,
+              [this, command = item.command] { model_.Do(command); });
+    }
+  }
+  setMenuBar(bar);
+}
+
+QWidget* TMainForm::ControlOf(Role role) const {
+  return findChild<QWidget*>(ControlWith(role).name);
+}
+
 void TMainForm::FormCreate() {
-  SetHintHandler([this] { ShowHint(); });
-  if (!weekend_.InstallRace()) {
-    startedUp_ = false;
-    close();
+  SetHintHandler([this] { statusLine_->showMessage(CurrentHint()); });
+  model_.InstallRace();
+}
+
+void TMainForm::ShowBox(const BoxText& box) { ShowMessageBox(box); }
+
+void TMainForm::SetText(Role control, const std::string& latin1Text) {
+  static_cast<QLabel*>(ControlOf(control))->setText(Latin1(latin1Text));
+}
+
+void TMainForm::SetState(const ControlState& state) {
+  QWidget* control = ControlOf(state.control);
+  // Enabled before it shows, hidden before it is disabled.
+  if (state.shown) {
+    control->setEnabled(state.enabled);
+    control->show();
+  } else {
+    control->hide();
+    control->setEnabled(state.enabled);
   }
 }
 
-void TMainForm::ShowHint() { statusLine_->showMessage(CurrentHint()); }
-
-void TMainForm::HelpAbout() {
-  if (aboutBox_ != nullptr) ShowModal(*aboutBox_);
+void TMainForm::ShowResults(const ResultsText& results) {
+  resultsBox_->setTitle(Latin1(results.caption));
+  resultsBox_->raise();
+  QFont font = resultsList_->font();
+  font.setPixelSize(results.fontPixels);
+  resultsList_->setFont(font);
+  resultsList_->clear();
+  for (const std::string& line : results.lines) resultsList_->addItem(Latin1(line));
 }
 
-void TMainForm::FileExitItemClick() { close(); }
+void TMainForm::Focus(Role control) { ControlOf(control)->setFocus(); }
 
-void TMainForm::FileSeasonReportClick() {
-  const std::string page = SeasonFilePath(engine_, SeasonFile::SeasonPage);
-  if (!host::Exists(page)) {
-    Box(WindowMessage::SeasonPageMissing, SeasonFileName(engine_, SeasonFile::SeasonPage));
-    return;
-  }
-  const std::string hostPath = host::ToHostPath(page);
+void TMainForm::OpenPage(const std::string& hostPath) {
   // The answer may come from the message loop, when the window has gone.
   OpenInBrowser(hostPath, [window = QPointer<TMainForm>(this), hostPath] {
-    if (window) window->Box(WindowMessage::SeasonPageNotOpened, hostPath);
+    if (window) window->model_.PageNotOpened(hostPath);
   });
 }
 
-BoxAnswer TMainForm::Box(WindowMessage id, const std::string& value) {
-  return ShowMessageBox(WindowMessageBox(id, value));
+void TMainForm::ShowAbout() {
+  if (aboutBox_ != nullptr) ShowModal(*aboutBox_);
 }
 
-void TMainForm::ButtonOption1Click() {
-  if (Refused(WeekendSession::Qualifying) ||
-      !SessionSucceeded(WeekendSession::Qualifying, WindowMessage::QualifyingCarsMissing) ||
-      !ShowQualifyingResults()) {
-    return;
-  }
-  Box(WindowMessage::QualifyingSucceeded);
-  weekend_.Ran(WeekendSession::Qualifying);
-}
-
-void TMainForm::ButtonOption2Click() {
-  if (Refused(WeekendSession::Race) ||
-      !SessionSucceeded(WeekendSession::Race, WindowMessage::RaceCarsMissing) ||
-      !ShowRaceResults()) {
-    return;
-  }
-  Box(WindowMessage::RaceSucceeded);
-  weekend_.Ran(WeekendSession::Race);
-}
-
-void TMainForm::ButtonOption3Click() {
-  if (Refused(WeekendSession::Standings)) return;
-  const SessionOutcome made = weekend_.Run(WeekendSession::Standings);
-  // After a table that could not be replaced the engine's message says it
-  // all; the race did run, and the standings can be made again.
-  if (made == SessionOutcome::NoRaceResult) Box(WindowMessage::StandingsNeedRace);
-  if (made != SessionOutcome::Done) return;
-  // The season has moved on even when the report cannot be shown.
-  weekend_.Ran(WeekendSession::Standings);
-  if (ShowStandings()) {
-    Box(WindowMessage::StandingsMade, SeasonFileName(engine_, SeasonFile::StandingsReport));
-  }
-}
-
-bool TMainForm::Refused(WeekendSession session) {
-  static constexpr WindowMessage AlreadyRan[] = {WindowMessage::QualifyingAlreadyRan,
-                                                 WindowMessage::RaceAlreadyRan,
-                                                 WindowMessage::StandingsAlreadyMade};
-  switch (weekend_.CanRun(session)) {
-    case Refusal::None:
-      return false;
-    case Refusal::AlreadyRan:
-      Box(AlreadyRan[static_cast<std::size_t>(session)]);
-      return true;
-    case Refusal::QualifyingFirst:
-      Box(WindowMessage::QualifyingNotCompleted);
-      return true;
-  }
-  return true;
-}
-
-bool TMainForm::SessionSucceeded(WeekendSession session, WindowMessage carsMissing) {
-  const SessionOutcome outcome = weekend_.Run(session);
-  if (outcome == SessionOutcome::CarsMissing) Box(carsMissing, engine_.entries.missingCars);
-  return outcome == SessionOutcome::Done;
-}
-
-bool TMainForm::ShowQualifyingResults() {
-  return ShowReport({SeasonFile::QualifyingReport, "Qualifying results", 9, false,
-                     WindowMessage::QualifyingStored});
-}
-
-bool TMainForm::ShowRaceResults() {
-  return ShowReport(
-      {SeasonFile::StoredRaceResult, "Race results", 7, true, WindowMessage::RaceStored});
-}
-
-bool TMainForm::ShowStandings() {
-  return ShowReport(
-      {SeasonFile::StandingsReport, "Race results", 6, false, WindowMessage::StandingsStored});
-}
-
-bool TMainForm::ShowReport(const ReportView& view) {
-  const std::string name = SeasonFileName(engine_, view.report);
-  host::TextReader report(SeasonFilePath(engine_, view.report));
-  if (!report.IsOpen()) {
-    Box(WindowMessage::ReportUnreadable, name);
-    return false;
-  }
-  HideAndDisable(buttonOption4_);
-  button2_->hide();
-  ShowAndEnable(button2_);
-  listBox2_->clear();
-  groupBox1_->setTitle(view.caption);
-  ShowAndEnable(groupBox1_);
-  groupBox1_->raise();
-  QFont font = listBox2_->font();
-  font.setPixelSize(PixelsForPoints(view.fontPoints));
-  listBox2_->setFont(font);
-  ShowAndEnable(listBox2_);
-  while (const std::optional<std::string> line = report.ReadLine(ReportLineLimit)) {
-    if (view.stopsAtEmptyLine && host::IsEmptyLine(*line)) break;
-    listBox2_->addItem(Latin1(host::WithoutLineFeed(*line)));
-  }
-  button2_->setFocus();
-  Box(view.stored, name);
-  return true;
-}
-
-void TMainForm::Button2Click() {
-  HideAndDisable(button2_);
-  HideAndDisable(groupBox1_);
-  ShowAndEnable(buttonOption4_);
-}
+void TMainForm::CloseWindow() { close(); }
 
 }  // namespace stintor::win

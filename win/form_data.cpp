@@ -1,0 +1,232 @@
+#include "form_data.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace stintor::win {
+namespace {
+
+constexpr Bgr FormColor = 15400957;
+constexpr Bgr MemoColor = 16777173;
+constexpr Bgr ListColor = 16777194;
+
+constexpr FormFont TitleFont{FontFace::Sans, 17, true};
+constexpr FormFont SmallFont{FontFace::Sans, 13};
+
+constexpr const char* Option1Lines[] = {
+    "The util will run Nascar 2 and you will qualify at the selected track.",
+    "Remember: ",
+    "         a) use the track as mentioned above,",
+    "         b) save the qualify results to the NNqual file (NN-race number),",
+    "         c) exit the track and save your game\".",
+    "Util will then compare your qualify results to the 'real' drivers times and new ",
+    "starting grid will be generated.",
+};
+constexpr const char* Option2Lines[] = {
+    "The util run the sim and you must restore your game (after qual/during race).",
+    "After end of race: ",
+    "   a) save your results to the NNrace file (NN-race number).",
+    "   b) if wrecked use 'Accelerate' feature and the save game.",
+    "   c) exit the sim.",
+};
+constexpr const char* Option3Lines[] = {
+    "After each race standings will be generated, basing on the race results.",
+    "Remember: do not use this option if your race is not over !",
+};
+
+constexpr FormMenuItem FileItems[] = {
+    {"FileSeasonReportItem", "Season report", "Open the season's page in your web browser",
+     Command::SeasonReport},
+    {"FileExitItem", "E&xit", "Application exit", Command::Exit},
+};
+constexpr FormMenuItem HelpItems[] = {
+    {"HelpAboutItem", "&About...", "Show program information", Command::About},
+};
+constexpr FormMenu Menus[] = {
+    {"FileMenu", "File", nullptr, FileItems},
+    {"HelpMenu", "&Help", "Help", HelpItems},
+};
+
+constexpr FormControl SessionButton(const char* name, int top, const char* text, const char* hint,
+                                    Command command) {
+  return {.name = name,
+          .kind = ControlKind::Button,
+          .parent = "Client",
+          .rect = {504, top, 137, 33},
+          .text = text,
+          .font = SmallFont,
+          .textColor = Navy,
+          .hint = hint,
+          .command = command};
+}
+
+constexpr FormControl Controls[] = {
+    {.name = "SpeedBar",
+     .kind = ControlKind::Panel,
+     .parent = "Client",
+     .rect = {0, 0, 656, 41},
+     .color = ButtonFace,
+     .bevel = Bevel::Raised},
+    {.name = "SpeedButton2",
+     .kind = ControlKind::SpeedButton,
+     .parent = "SpeedBar",
+     .rect = {8, 8, 31, 31},
+     .picture = Picture::Exit,
+     .hint = "Bye, bye",
+     .command = Command::Exit},
+    {.name = "SpeedButton1",
+     .kind = ControlKind::SpeedButton,
+     .parent = "SpeedBar",
+     .rect = {624, 8, 31, 31},
+     .picture = Picture::Info,
+     .hint = "Info about the proggy",
+     .command = Command::About},
+    {.name = "Label1",
+     .kind = ControlKind::Label,
+     .parent = "Client",
+     .rect = {111, 48, 425, 16},
+     .text = "Stintor - your Nascar 2/99 season, one race weekend at a time",
+     .align = TextAlign::Center},
+    {.name = "Panel1",
+     .kind = ControlKind::Panel,
+     .parent = "Client",
+     .rect = {24, 72, 617, 81},
+     .color = White},
+    {.name = "Title1",
+     .kind = ControlKind::Label,
+     .parent = "Panel1",
+     .rect = {0, 5, 617, 20},
+     .text = "Welcome to Race no ",
+     .font = TitleFont,
+     .textColor = Red,
+     .align = TextAlign::Center,
+     .role = Role::RaceTitle},
+    {.name = "Title2",
+     .kind = ControlKind::Label,
+     .parent = "Panel1",
+     .rect = {2, 34, 615, 23},
+     .text = "Event name: ",
+     .font = TitleFont,
+     .textColor = Blue,
+     .align = TextAlign::Center,
+     .role = Role::EventTitle},
+    {.name = "Title3",
+     .kind = ControlKind::Label,
+     .parent = "Panel1",
+     .rect = {0, 61, 617, 20},
+     .text = "Track name: ",
+     .font = TitleFont,
+     .textColor = Green,
+     .align = TextAlign::Center,
+     .role = Role::TrackTitle},
+    // The first memo takes typing, the other two do not, as laid out.
+    {.name = "Option1",
+     .kind = ControlKind::Memo,
+     .parent = "Client",
+     .rect = {24, 160, 473, 97},
+     .lines = Option1Lines,
+     .font = SmallFont,
+     .color = MemoColor,
+     .textColor = Black},
+    SessionButton("ButtonOption1", 192, "&Qualification session", "Run qualification session",
+                  Command::Qualifying),
+    {.name = "Option2",
+     .kind = ControlKind::Memo,
+     .parent = "Client",
+     .rect = {24, 264, 473, 81},
+     .lines = Option2Lines,
+     .font = SmallFont,
+     .color = MemoColor,
+     .textColor = Black,
+     .readOnly = true},
+    SessionButton("ButtonOption2", 288, "&Race session", "Run race session", Command::Race),
+    {.name = "Option3",
+     .kind = ControlKind::Memo,
+     .parent = "Client",
+     .rect = {24, 352, 473, 33},
+     .lines = Option3Lines,
+     .font = SmallFont,
+     .color = MemoColor,
+     .textColor = Black,
+     .readOnly = true},
+    SessionButton("ButtonOption3", 352, "&Standings", "Generate statistics and standings",
+                  Command::Standings),
+    {.name = "ButtonOption4",
+     .kind = ControlKind::Button,
+     .parent = "Client",
+     .rect = {251, 408, 153, 41},
+     .text = "Exit Stintor",
+     .font = FormFont{FontFace::Sans, 14, true},
+     .textColor = Red,
+     .hint = "Bye, bye !",
+     .role = Role::ExitButton,
+     .command = Command::Exit},
+    {.name = "Button2",
+     .kind = ControlKind::Button,
+     .parent = "Client",
+     .rect = {248, 400, 161, 49},
+     .text = "OK",
+     .picture = Picture::Tick,
+     .hint = "Close the results view",
+     .shown = false,
+     .enabled = false,
+     .role = Role::ResultsOkButton,
+     .command = Command::CloseResults},
+    // Made after the memos and session buttons, so it lies above them.
+    {.name = "GroupBox1",
+     .kind = ControlKind::GroupBox,
+     .parent = "Client",
+     .rect = {8, 160, 641, 233},
+     .shown = false,
+     .enabled = false,
+     .role = Role::ResultsBox},
+    {.name = "ListBox2",
+     .kind = ControlKind::ListBox,
+     .parent = "GroupBox1",
+     .rect = {8, 16, 625, 208},
+     .font = FormFont{FontFace::Courier, 15, true},
+     .color = ListColor,
+     .textColor = Navy,
+     .itemHeight = 17,
+     .shown = false,
+     .enabled = false,
+     .role = Role::ResultsList},
+    {.name = "Label2", .kind = ControlKind::Label, .parent = "Client", .rect = {88, 416, 3, 16}},
+    {.name = "StatusLine",
+     .kind = ControlKind::StatusBar,
+     .parent = "Client",
+     .rect = {0, 454, 656, 26},
+     .role = Role::StatusLine},
+};
+
+constexpr FormData MainForm{
+    .name = "MainForm",
+    .left = 72,
+    .top = 42,
+    .minimizeBox = true,
+    .sizeable = false,
+    .clientName = "Client",
+    .clientWidth = 656,
+    .clientHeight = 480,
+    .color = FormColor,
+    .font = {FontFace::Sans, 14},
+    .menuName = "MainMenu",
+    .menus = Menus,
+    .openDialog = {"OpenDialog1", "Please select your nascar99 starting file (exe) ",
+                   "Executables (EXE)|*.exe|Batch files (BAT)|*.bat"},
+    .controls = Controls,
+};
+
+}  // namespace
+
+const FormData& MainFormData() { return MainForm; }
+
+const FormControl& ControlWith(Role role) {
+  const auto* control = std::find_if(std::begin(Controls), std::end(Controls),
+                                     [role](const FormControl& c) { return c.role == role; });
+  // Every role is in the table (the form data's tests hold it).
+  if (control == std::end(Controls)) std::abort();
+  return *control;
+}
+
+}  // namespace stintor::win
