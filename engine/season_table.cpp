@@ -281,13 +281,18 @@ int UpdateSeasonTable(Engine& engine) {
     return 0;
   }
 
-  host::TextReader old(tablePath);
-  if (!old.IsOpen()) {
-    engine.ui.Show(
-        {Message::PointsTableMissing, SeasonFileName(engine, SeasonFile::PointsTable), {}});
-    return 1;
+  std::string table;
+  {
+    // Closed before the new table replaces it: Windows replaces no open file.
+    host::TextReader old(tablePath);
+    if (!old.IsOpen()) {
+      engine.ui.Show(
+          {Message::PointsTableMissing, SeasonFileName(engine, SeasonFile::PointsTable), {}});
+      return 1;
+    }
+    table = SeasonTableText(race, SeasonTableLines(old));
   }
-  if (!ReplaceTable(engine, SeasonTableText(race, SeasonTableLines(old)))) return 1;
+  if (!ReplaceTable(engine, table)) return 1;
   host::TextReader merged(tablePath);
   ReadSeasonRows(merged, engine.seasonTable);
   return 0;

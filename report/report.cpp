@@ -1,6 +1,7 @@
 #include "report.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <span>
@@ -82,7 +83,7 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
 
 // The folder as a DOS path; a relative one from the working directory.
 std::string FolderDosPath(const std::string& folder) {
-  if (folder.starts_with('/')) return host::ToDosPath(folder);
+  if (std::filesystem::path(folder).is_absolute()) return host::ToDosPath(folder);
   std::string dos = host::CurrentDir();
   if (!dos.ends_with('\\')) dos += '\\';
   for (const char c : folder) dos += c == '/' ? '\\' : c;

@@ -2,7 +2,6 @@
 // restoring rectangles at the screen's edges, the key reader and presenters.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,10 +14,12 @@
 #include "platform/gfx/fonts.h"
 #include "platform/gfx/painter.h"
 #include "platform/gfx/sdl_presenter.h"
+#include "png_read.h"
 
 namespace stintor::gfx {
 namespace {
 
+using test::ReadRgb;
 using testing::Byte;
 using testing::Extended;
 using testing::ScriptedPresenter;
@@ -249,19 +250,6 @@ class ScratchFolder : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(folder_); }
   std::filesystem::path folder_;
 };
-
-// Reads a PNG back as RGB through libpng's own reader.
-std::vector<std::uint8_t> ReadRgb(const std::filesystem::path& file, int& width, int& height) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&image, file.c_str()) == 0) return {};
-  image.format = PNG_FORMAT_RGB;
-  std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) == 0) return {};
-  width = static_cast<int>(image.width);
-  height = static_cast<int>(image.height);
-  return rgb;
-}
 
 using HeadlessPresenterTest = ScratchFolder;
 

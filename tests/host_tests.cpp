@@ -19,6 +19,7 @@ namespace {
 
 using test::Dos;
 using test::TempDir;
+using test::Windows;
 
 TEST(Columns, NumberAt) {
   struct Case {
@@ -130,6 +131,16 @@ TEST_F(TextFiles, MissingFileDoesNotOpen) {
 }
 
 TEST(DosPath, Mapping) {
+#ifdef _WIN32
+  // DOS paths are the system's own.
+  EXPECT_EQ(host::ToDosPath("c:\\a\\b"), "c:\\a\\b");
+  EXPECT_EQ(host::ToHostPath("c:\\a\\b"), "c:\\a\\b");
+  EXPECT_EQ(host::ToHostPath("x.txt"), "x.txt");
+  EXPECT_EQ(host::HostFolderOf("c:\\a\\b.txt"), "c:\\a");
+  EXPECT_EQ(host::HostFolderOf("c:\\b.txt"), "c:\\");
+  EXPECT_EQ(host::HostFolderOf("b.txt"), ".");
+  GTEST_SKIP() << "the drive mapping of a POSIX host";
+#endif
   EXPECT_EQ(host::ToDosPath("/a/b"), "z:\\a\\b");
   EXPECT_EQ(host::ToDosPath("/"), "z:\\");
   EXPECT_EQ(host::ToHostPath("z:\\a\\b"), "/a/b");
@@ -138,14 +149,17 @@ TEST(DosPath, Mapping) {
 }
 
 TEST(DosPath, OtherDrivesGoThroughDosdevices) {
+#ifdef _WIN32
+  GTEST_SKIP() << "drive letters are the system's own on Windows";
+#endif
   TempDir dir;
   const auto prefix = dir.path() / "prefix";
   std::filesystem::create_directories(prefix / "dosdevices");
   std::filesystem::create_directories(dir.path() / "cdrive" / "Games");
   std::filesystem::create_directory_symlink(dir.path() / "cdrive", prefix / "dosdevices" / "c:");
-  ::setenv("WINEPREFIX", prefix.c_str(), 1);
+  test::SetEnv("WINEPREFIX", prefix.string().c_str());
   EXPECT_EQ(host::ToHostPath("c:\\games"), (prefix / "dosdevices" / "c:" / "Games").string());
-  ::unsetenv("WINEPREFIX");
+  test::SetEnv("WINEPREFIX", nullptr);
 }
 
 TEST(DosPath, MixedCaseFoundThroughLowerCasePath) {
@@ -155,6 +169,10 @@ TEST(DosPath, MixedCaseFoundThroughLowerCasePath) {
   test::WriteText(dir.path() / "Sim" / "other" / "exact.lst", "z");
   const std::string lower = host::ToLower(Dos(dir.path())) + "\\sim\\cars\\bgn1999.lst";
   EXPECT_TRUE(host::Exists(lower));
+#ifdef _WIN32
+  EXPECT_EQ(test::ReadText(host::ToHostPath(lower)), "x");
+  GTEST_SKIP() << "Windows finds names in any letter case itself";
+#endif
   EXPECT_EQ(host::ToHostPath(lower), (dir.path() / "Sim" / "CARS" / "BGN1999.LST").string());
   // An exact match wins over one in another case.
   EXPECT_EQ(host::ToHostPath(Dos(dir.path()) + "\\Sim\\other\\exact.lst"),
@@ -168,6 +186,7 @@ TEST(DosPath, MixedCaseFoundThroughLowerCasePath) {
 // without the step; the next step looks again, so a folder renamed between
 // steps is found under its new name.
 TEST(DosPath, AStepLooksUpEachFolderOnce) {
+  if (Windows) GTEST_SKIP() << "Windows looks names up itself: a step keeps no folder";
   TempDir dir;
   test::WriteText(dir.path() / "Sim" / "CARS" / "BGN1999.LST", "x");
   test::WriteText(dir.path() / "Sim" / "Other" / "exact.lst", "y");
@@ -276,13 +295,15 @@ TEST(Files, WholeFileWrites) {
     test::WriteText(outside, "outside");
     const std::string before = c.before;
     if (before == "link") {
-      std::filesystem::create_symlink(outside, target);
+      if (!test::MakeFileLink(outside, target)) continue;
     } else if (!before.empty()) {
       test::WriteText(target, before);
       std::filesystem::permissions(
           target, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     }
     if (c.readOnly) std::filesystem::permissions(target, std::filesystem::perms::owner_read);
+    std::error_code noTarget;
+    const auto permissions = std::filesystem::status(target, noTarget).permissions();
     const std::string bytes = "new";
     EXPECT_EQ(host::WriteWholeFile(Dos(target), host::Bytes(bytes), c.options), c.outcome)
         << c.name;
@@ -292,8 +313,7 @@ TEST(Files, WholeFileWrites) {
     EXPECT_FALSE(std::filesystem::is_symlink(target) && written) << c.name;
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "f.txt.tmp")) << c.name;
     if (written && !before.empty() && before != "link" && !c.readOnly) {
-      EXPECT_EQ(std::filesystem::status(target).permissions(),
-                std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+      EXPECT_EQ(std::filesystem::status(target).permissions(), permissions)
           << c.name << ": the old file's permissions";
     }
   }
@@ -304,8 +324,8 @@ TEST(Files, OnlyFilesThatStayInTheirFolderArePatched) {
   const auto folder = dir.path() / "cars";
   test::WriteText(folder / "own.car", "own");
   test::WriteText(dir.path() / "outside.car", "outside");
-  std::filesystem::create_symlink("own.car", folder / "beside.car");
-  std::filesystem::create_symlink(dir.path() / "outside.car", folder / "out.car");
+  const bool links = test::MakeFileLink("own.car", folder / "beside.car") &&
+                     test::MakeFileLink(dir.path() / "outside.car", folder / "out.car");
   std::filesystem::create_hard_link(dir.path() / "outside.car", folder / "hard.car");
   std::filesystem::create_directory(folder / "dir.car");
   using host::PatchRefusal;
@@ -313,13 +333,18 @@ TEST(Files, OnlyFilesThatStayInTheirFolderArePatched) {
     const char* name;
     bool patched;
     PatchRefusal why;
-  } cases[] = {{"own.car", true, PatchRefusal::None},
-               {"beside.car", true, PatchRefusal::None},
-               {"out.car", false, PatchRefusal::LinkOutOfFolder},
-               {"hard.car", false, PatchRefusal::HardLinked},
-               {"dir.car", false, PatchRefusal::NotThere},
-               {"none.car", false, PatchRefusal::NotThere}};
+  } cases[] = {
+      {"own.car", true, PatchRefusal::None},
+      // Windows opens no link for a patch.
+      {"beside.car", !Windows, Windows ? PatchRefusal::LinkOutOfFolder : PatchRefusal::None},
+      {"out.car", false, PatchRefusal::LinkOutOfFolder},
+      {"hard.car", false, PatchRefusal::HardLinked},
+      {"dir.car", false, PatchRefusal::NotThere},
+      {"none.car", false, PatchRefusal::NotThere}};
   for (const auto& c : cases) {
+    // wine makes no symbolic links: their cases are left to Windows itself.
+    const std::string_view name = c.name;
+    if (!links && (name == "beside.car" || name == "out.car")) continue;
     const std::string path = Dos(folder / c.name);
     EXPECT_EQ(host::StaysInFolder(path), c.patched) << c.name;
     EXPECT_EQ(host::File::OpenForPatch(path).IsOpen(), c.patched) << c.name;
@@ -328,7 +353,9 @@ TEST(Files, OnlyFilesThatStayInTheirFolderArePatched) {
   // Write-protected, for every user: one that stays in its folder is refused
   // for its mode, one out of it for where it lies.
   std::filesystem::permissions(folder / "own.car", std::filesystem::perms::owner_read);
-  EXPECT_EQ(host::WhyNotPatchable(Dos(folder / "beside.car")), PatchRefusal::ReadOnly);
+  if (!links) return;
+  EXPECT_EQ(host::WhyNotPatchable(Dos(folder / "beside.car")),
+            Windows ? PatchRefusal::LinkOutOfFolder : PatchRefusal::ReadOnly);
   std::filesystem::permissions(dir.path() / "outside.car", std::filesystem::perms::owner_read);
   EXPECT_EQ(host::WhyNotPatchable(Dos(folder / "out.car")), PatchRefusal::LinkOutOfFolder);
 }
@@ -400,6 +427,7 @@ std::string HostSteps(const std::filesystem::path& root) {
 // The fuzz harnesses run the engine on files in memory; what the host layer
 // does there must be what it does on the disk.
 TEST(Files, FilesInMemoryBehaveAsOnTheDisk) {
+  if (Windows) GTEST_SKIP() << "the files in memory have POSIX paths, as the fuzz harnesses do";
   TempDir dir;
   const auto build = [](const std::filesystem::path& root) {
     test::WriteText(root / "Sim" / "CARS" / "BGN1999.LST", "car01.car\r\nother.car\r\n");
@@ -434,6 +462,7 @@ TEST(Files, FilesInMemoryBehaveAsOnTheDisk) {
 // Between fuzz inputs the files in memory go back to what was kept, so an
 // input runs on the same files however many ran before it.
 TEST(Files, FilesInMemoryGoBackToWhatWasKept) {
+  if (Windows) GTEST_SKIP() << "the files in memory have POSIX paths, as the fuzz harnesses do";
   TempDir dir;
   test::WriteText(dir.path() / "a.txt", "a");
   test::WriteText(dir.path() / "sub" / "b.txt", "b");
@@ -483,12 +512,33 @@ TEST(WorkingDir, ChangeAndGet) {
   TempDir dir;
   std::filesystem::create_directories(dir.path() / "Util");
   ASSERT_TRUE(host::ChangeDir(host::ToLower(Dos(dir.path() / "Util"))));
-  EXPECT_EQ(host::CurrentDir(), Dos(std::filesystem::canonical(dir.path() / "Util")));
+  if (Windows) {
+    // Windows keeps the folder as it was named.
+    EXPECT_TRUE(std::filesystem::equivalent(host::CurrentDir(), dir.path() / "Util"));
+  } else {
+    EXPECT_EQ(host::CurrentDir(), Dos(std::filesystem::canonical(dir.path() / "Util")));
+  }
   EXPECT_FALSE(host::ChangeDir(Dos(dir.path() / "missing")));
 }
 
 TEST(Process, RunsAnExecutableWithItsArgumentsAndWaits) {
   TempDir dir;
+  if (Windows) {
+    // A batch file through the command interpreter: each argument arrives
+    // whole and in quotes, so nothing in it is a command.
+    test::WriteText(dir.path() / "sim.bat", "@>out.txt echo %1 %2\r\n@exit /b 4\r\n");
+    std::filesystem::current_path(dir.path());
+    const host::ChildOutcome outcome =
+        host::RunAndWait("SIM.BAT", {"a b", "x & echo no> pwned.txt"});
+    EXPECT_TRUE(outcome.started);
+    EXPECT_EQ(outcome.exitStatus, 4);
+    EXPECT_EQ(test::ReadText(dir.path() / "out.txt"), "\"a b\" \"x & echo no> pwned.txt\"\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "pwned.txt"));
+    // The interpreter would still read a quote or a %.
+    EXPECT_FALSE(host::RunAndWait("SIM.BAT", {"%PATH%"}).started);
+    EXPECT_FALSE(host::RunAndWait("SIM.BAT", {"a\" & echo no"}).started);
+    return;
+  }
   test::WriteText(dir.path() / "sim.exe",
                   "#!/bin/sh\nprintf '%s|%s' \"$1\" \"$2\" > out.txt\nexit 4\n");
   std::filesystem::permissions(dir.path() / "sim.exe", std::filesystem::perms::owner_all);
@@ -504,10 +554,14 @@ TEST(Process, RunsAnExecutableWithItsArgumentsAndWaits) {
 // machine has installed, the test decides what runs.
 class StartFiles : public ::testing::Test {
  protected:
+  void SetUp() override {
+    if (Windows) GTEST_SKIP() << "the fake launchers are POSIX shell scripts";
+  }
+
   StartFiles()
       : sim(dir.path() / "Sim Dir"),
         bin(dir.path() / "bin"),
-        path("PATH", bin.c_str()),
+        path("PATH", bin.string().c_str()),
         noLauncher("STINTOR_SIM_LAUNCHER", nullptr) {
     for (const char* fake : {"wine", "dosbox"}) {
       test::WriteText(bin / fake, std::string("#!/bin/sh\necho ") + fake + " \"$@\" >> \"" +
@@ -612,7 +666,7 @@ TEST_F(StartFiles, TheBuiltInLaunchers) {
   // A sim on another drive keeps its letter.
   std::filesystem::create_directories(dir.path() / "prefix" / "dosdevices");
   std::filesystem::create_directory_symlink(dir.path(), dir.path() / "prefix/dosdevices/d:");
-  const test::ScopedEnv prefix("WINEPREFIX", (dir.path() / "prefix").c_str());
+  const test::ScopedEnv prefix("WINEPREFIX", (dir.path() / "prefix").string().c_str());
   const Argv onD = host::SimStartCommand("d:\\sim dir\\dos.exe", {}, host::Launcher::Wine).argv;
   ASSERT_EQ(onD.size(), 9U);
   EXPECT_EQ(onD[2], "mount d \"" + folder + "\"");
@@ -686,6 +740,53 @@ TEST_F(StartFiles, TheWaitingHookRunsWhileTheChildRuns) {
       host::RunAndWait("nascar.exe", {}, host::Launcher::Wine, [&calls] { ++calls; });
   EXPECT_TRUE(outcome.started);
   EXPECT_GT(calls, 1);
+}
+
+// On Windows a Windows program starts as it is, a batch file through the
+// command interpreter, and a DOS program through DOSBox: the player's
+// template, else DOSBox on PATH or in a program folder.
+TEST(WindowsStart, EachKindOfProgramStartsItsOwnWay) {
+  if (!Windows) GTEST_SKIP() << "the launchers of a Windows host";
+  TempDir dir;
+  const std::filesystem::path sim = dir.path() / "Sim Dir";
+  const std::filesystem::path programs = dir.path() / "Programs";
+  test::WriteText(sim / "nascar.exe", test::WindowsProgramBytes());
+  test::WriteText(sim / "nascar.bat", "@exit /b 0\r\n");
+  test::WriteText(sim / "dos.exe", test::DosProgramBytes());
+  std::filesystem::create_directories(programs);
+  const test::ScopedEnv path("PATH", (dir.path() / "bin").string().c_str());
+  const test::ScopedEnv programFiles("ProgramFiles", programs.string().c_str());
+  const test::ScopedEnv programFiles86("ProgramFiles(x86)", nullptr);
+  const test::ScopedEnv noLauncher("STINTOR_SIM_LAUNCHER", nullptr);
+  const auto start = [&](const char* name, host::Launcher batch) {
+    return host::SimStartCommand(Dos(sim / name), {"-x"}, batch);
+  };
+  using Argv = std::vector<std::string>;
+
+  EXPECT_EQ(start("nascar.exe", host::Launcher::DosBox).argv,
+            (Argv{(sim / "nascar.exe").string(), "-x"}));
+  const host::StartCommand batch = start("nascar.bat", host::Launcher::Wine);
+  ASSERT_EQ(batch.argv.size(), 6U);
+  EXPECT_EQ(host::ToLower(std::filesystem::path(batch.argv[0]).filename().string()), "cmd.exe");
+  EXPECT_EQ(Argv(batch.argv.begin() + 1, batch.argv.end()),
+            (Argv{"/d", "/s", "/c", (sim / "nascar.bat").string(), "-x"}));
+
+  // No DOSBox anywhere: the player is told where it was looked for.
+  const host::StartCommand none = start("dos.exe", host::Launcher::Wine);
+  EXPECT_TRUE(none.argv.empty());
+  EXPECT_EQ(none.launcher, "DOSBox (STINTOR_SIM_LAUNCHER, PATH, the program folders)");
+  EXPECT_TRUE(start("nascar.bat", host::Launcher::DosBox).argv.empty());
+
+  const std::filesystem::path installed = programs / "DOSBox-0.74-3" / "dosbox.exe";
+  test::WriteText(installed, test::WindowsProgramBytes());
+  const host::StartCommand dosBox = start("dos.exe", host::Launcher::Wine);
+  EXPECT_EQ(dosBox.launcher, installed.string());
+  EXPECT_EQ(dosBox.argv, (Argv{installed.string(), "-c", "mount c \"" + sim.string() + "\"", "-c",
+                               "c:", "-c", "call dos.exe -x", "-c", "exit"}));
+
+  const test::ScopedEnv own("STINTOR_SIM_LAUNCHER", "d:\\dosbox\\dosbox.exe -noconsole {dospath}");
+  EXPECT_EQ(start("dos.exe", host::Launcher::Wine).argv,
+            (Argv{"d:\\dosbox\\dosbox.exe", "-noconsole", (sim / "dos.exe").string()}));
 }
 
 }  // namespace

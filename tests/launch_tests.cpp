@@ -119,6 +119,7 @@ TEST_F(LaunchTest, MissingCarsStopBothLaunchesBeforeAnythingIsTouched) {
 }
 
 TEST_F(LaunchTest, QualifyingPatchesRaceConfigOnlyWhileTheSimRuns) {
+  STINTOR_SKIP_SHELL_SIM_ON_WINDOWS();
   WriteSimScript(RecordAndScribble() + SaveGame() + SaveQualResult());
   ui.simArguments = {"-a b", "c"};
   ASSERT_EQ(LaunchQualifying(engine), LaunchDone);
@@ -158,6 +159,7 @@ TEST_F(LaunchTest, QualifyingPatchesRaceConfigOnlyWhileTheSimRuns) {
 }
 
 TEST_F(LaunchTest, QualifyingReportsTheFirstMissingFile) {
+  STINTOR_SKIP_SHELL_SIM_ON_WINDOWS();
   const auto trackDir = host::ToLower(test::Dos(ws.tracks() / "daytona")) + "\\";
   const auto simDir = host::ToLower(test::Dos(ws.sim)) + "\\";
   struct Case {
@@ -191,6 +193,7 @@ TEST_F(LaunchTest, QualifyingReportsTheFirstMissingFile) {
 }
 
 TEST_F(LaunchTest, RaceWithResultPutsTheCarsBack) {
+  STINTOR_SKIP_SHELL_SIM_ON_WINDOWS();
   const Bytes car2 = test::ReadBytes(ws.cars() / "car2.car");
   const Bytes car1 = test::ReadBytes(ws.cars() / "car1.car");
   WriteSimScript(RecordAndScribble() + SaveRaceResult());
@@ -217,6 +220,7 @@ TEST_F(LaunchTest, RaceWithResultPutsTheCarsBack) {
 }
 
 TEST_F(LaunchTest, RaceLeftWithoutResultKeepsTheSetUntilASecondRunSaves) {
+  STINTOR_SKIP_SHELL_SIM_ON_WINDOWS();
   const Bytes own = test::ReadBytes(ws.cars() / "car2.car");
   WriteSimScript(RecordAndScribble());
   ASSERT_EQ(LaunchRace(engine), LaunchFailed);
@@ -252,9 +256,10 @@ TEST_F(LaunchTest, RaceLeftWithoutResultKeepsTheSetUntilASecondRunSaves) {
 // the car files are put back. A launcher's "not started" status that comes
 // with saved results was the sim's own.
 TEST_F(LaunchTest, ASimThatCannotStartIsSaidSoAndLosesNothing) {
+  STINTOR_SKIP_SHELL_SIM_ON_WINDOWS();
   const fs::path bin = dir.path() / "bin";
   fs::create_directories(bin);
-  const test::ScopedEnv path("PATH", bin.c_str());
+  const test::ScopedEnv path("PATH", bin.string().c_str());
   const test::ScopedEnv noLauncher("STINTOR_SIM_LAUNCHER", nullptr);
   const std::string saveAll = SaveGame() + SaveQualResult() + SaveRaceResult();
   struct Case {
@@ -318,6 +323,7 @@ TEST_F(LaunchTest, ASimThatCannotStartIsSaidSoAndLosesNothing) {
 }
 
 TEST_F(LaunchTest, CarGoneAfterTheCheckStopsTheRaceAndRestoresEverything) {
+  STINTOR_SKIP_SHELL_SIM_ON_WINDOWS();
   WriteSimScript(RecordAndScribble());
   ui.removeAtArguments = ws.cars() / "car1.car";
   const Bytes car2 = test::ReadBytes(ws.cars() / "car2.car");
@@ -334,6 +340,7 @@ TEST_F(LaunchTest, CarGoneAfterTheCheckStopsTheRaceAndRestoresEverything) {
 // launches, found before the start message or while it is up: the sim does
 // not start, nothing is patched, and the message names the file and why.
 TEST_F(LaunchTest, ARaceConfigThatCannotBePatchedStopsTheLaunch) {
+  STINTOR_SKIP_SHELL_SIM_ON_WINDOWS();
   WriteSimScript(SaveGame() + SaveQualResult() + SaveRaceResult());
   const fs::path cfg = ws.sim / "race.cfg";
   const fs::path outside = dir.path() / "outside.cfg";
@@ -404,6 +411,7 @@ TEST_F(LaunchTest, ARaceConfigThatCannotBePatchedStopsTheLaunch) {
 }
 
 TEST_F(LaunchTest, RaceConfigWithoutAWholeRecordIsLeftAlone) {
+  STINTOR_SKIP_SHELL_SIM_ON_WINDOWS();
   WriteSimScript("[ -f race.cfg ] && cp race.cfg seen.cfg\n" + SaveGame() + SaveQualResult());
   for (const std::size_t size : {std::size_t{0}, std::size_t{1}, RaceConfigSize - 1}) {
     const Bytes shortConfig = test::PatternBytes(size, 9);

@@ -3,5 +3,5 @@
 stintor_add_test(season_page_tests season_page_tests.cpp)
 stintor_add_test(report_tests report_tests.cpp)
 target_compile_definitions(report_tests PRIVATE
-  STINTOR_REPORT_PROGRAM="$<TARGET_FILE:stintor_report>")
+  STINTOR_REPORT_PROGRAM="${test_drive}$<TARGET_FILE:stintor_report>")
 add_dependencies(report_tests stintor_report)

@@ -2,7 +2,9 @@
 // the files it names when the season's files are missing or damaged. The
 // demo season's page, check and rebuild are in season_tests.cpp.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <cstdio>
 #include <cstring>
@@ -20,18 +22,52 @@ struct Outcome {
   std::string err;
 };
 
-// Runs a shell command line, its output kept in files of the scratch folder.
+// A folder's files into a folder that is there (Windows' copy of a whole
+// folder wants none there).
+void CopyInto(const fs::path& from, const fs::path& to) {
+  for (const auto& entry : fs::directory_iterator(from)) {
+    fs::copy(entry, to / entry.path().filename(), fs::copy_options::recursive);
+  }
+}
+
+// A path as one word of the command interpreter's line.
+std::string Quoted(const fs::path& path) {
+#ifdef _WIN32
+  return "\"" + path.string() + "\"";
+#else
+  return "'" + path.string() + "'";
+#endif
+}
+
+// Runs a command line of the system's interpreter, its output kept in files
+// of the scratch folder.
 Outcome RunShell(const fs::path& scratch, const std::string& commandLine) {
   const fs::path out = scratch / "report.out";
   const fs::path err = scratch / "report.err";
+#ifdef _WIN32
+  // The interpreter takes away the outer pair of quotes; a console
+  // program's lines end in carriage return and line feed.
   const std::string command =
-      "(" + commandLine + ") > '" + out.string() + "' 2> '" + err.string() + "'";
+      "\"(" + commandLine + ") > " + Quoted(out) + " 2> " + Quoted(err) + "\"";
+  const int status = std::system(command.c_str());
+  const auto lines = [](const fs::path& file) {
+    std::string text = ReadText(file);
+    std::erase(text, '\r');
+    return text;
+  };
+  return {status, lines(out), lines(err)};
+#else
+  const std::string command = "(" + commandLine + ") > " + Quoted(out) + " 2> " + Quoted(err);
   const int raw = std::system(command.c_str());
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(out), ReadText(err)};
+#endif
 }
 
+// The interpreter's command that makes a folder current.
+const std::string ChangeFolder = Windows ? "cd /d " : "cd ";
+
 Outcome RunReport(const fs::path& scratch, const std::string& arguments) {
-  return RunShell(scratch, "'" STINTOR_REPORT_PROGRAM "' " + arguments);
+  return RunShell(scratch, Quoted(STINTOR_REPORT_PROGRAM) + " " + arguments);
 }
 
 std::string StoredRace(const std::string& name) {
@@ -51,7 +87,7 @@ class ReportProgram : public ::testing::Test {
               "370  7  Al One                    400   20    2  2  2  2  2  1  1 \r\n");
   }
   Outcome Run(const std::string& arguments) {
-    return RunReport(dir.path(), arguments + " '" + ws.util.string() + "'");
+    return RunReport(dir.path(), arguments + " " + Quoted(ws.util));
   }
 
   TempDir dir;
@@ -126,13 +162,13 @@ TEST_F(ReportProgram, MissingAndDamagedFilesAreNamed) {
     SCOPED_TRACE(c.what);
     TempDir scratch;
     Workspace season(scratch.path());
-    fs::copy(ws.util, season.util, fs::copy_options::recursive);
+    CopyInto(ws.util, season.util);
     c.arrange(season);
     const std::string table = fs::exists(season.util / "Stintor.pts")
                                   ? ReadText(season.util / "Stintor.pts")
                                   : std::string();
     const Outcome run =
-        RunReport(scratch.path(), std::string(c.arguments) + " '" + season.util.string() + "'");
+        RunReport(scratch.path(), std::string(c.arguments) + " " + Quoted(season.util));
     EXPECT_EQ(run.status, 3);
     EXPECT_EQ(run.err, c.said);
     EXPECT_EQ(fs::exists(season.util / "season.html"), c.pageWritten);
@@ -252,11 +288,11 @@ TEST_F(ReportProgram, RebuildRewritesTheLastStandingsReport) {
     SCOPED_TRACE(c.what);
     TempDir scratch;
     Workspace season(scratch.path());
-    fs::copy(ws.util, season.util, fs::copy_options::recursive);
+    CopyInto(ws.util, season.util);
     WriteText(season.util / "Stintor.pts", c.table);
     if (!c.report.empty()) WriteText(season.util / "02stand.stn", c.report);
     if (c.reportBackupThere) WriteText(season.util / "02stand.stn.bak", "kept\r\n");
-    const Outcome run = RunReport(scratch.path(), "--rebuild '" + season.util.string() + "'");
+    const Outcome run = RunReport(scratch.path(), "--rebuild " + Quoted(season.util));
     EXPECT_EQ(run.status, c.status) << run.err;
     EXPECT_EQ(ReadText(season.util / "02stand.stn"), c.reportAfter);
     EXPECT_EQ(ReadText(season.util / "Stintor.pts"), c.status == 0 ? table : c.table);
@@ -286,15 +322,15 @@ TEST_F(ReportProgram, RebuildRewritesTheLastStandingsReport) {
 // The folder above the utility folder (the demo's own) stands for its util
 // folder, named or current; the one the report takes is said first.
 TEST_F(ReportProgram, TheFolderAboveTheUtilityFolderTakesItsUtilFolder) {
-  const std::string program = "'" STINTOR_REPORT_PROGRAM "'";
-  const std::string above = "'" + dir.path().string() + "'";
+  const std::string program = Quoted(STINTOR_REPORT_PROGRAM);
+  const std::string above = Quoted(dir.path());
   const struct {
     const char* what;
     std::string commandLine;
     bool pageWritten;
   } cases[] = {
       {"named, a check", program + " --check " + above, false},
-      {"the current folder, the page", "cd " + above + " && " + program, true},
+      {"the current folder, the page", ChangeFolder + above + " && " + program, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

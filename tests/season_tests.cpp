@@ -4,8 +4,6 @@
 // race results written here, so after every race the season table and the
 // standings are compared with what the scoring rules give for them.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -257,9 +255,9 @@ struct Front {
 class DemoSeason {
  public:
   DemoSeason() : root(dir.path()), util(root / "demo" / "util"), sim(root / "demo" / "sim") {
-    const std::string command = "'" STINTOR_SEASON_DEMO "' --sim '" STINTOR_SEASON_SIM "' '" +
-                                (root / "demo").string() + "' > /dev/null";
-    generated = std::system(command.c_str()) == 0;
+    generated = RunProgram(STINTOR_SEASON_DEMO,
+                           {"--sim", STINTOR_SEASON_SIM, (root / "demo").string()}, root)
+                    .status == 0;
   }
 
   // The entry list of the race, read from the race folder and the car files.
@@ -307,10 +305,17 @@ class DemoSeason {
               "write-race-result " + Nn(race) + " result-" + Nn(race) + ".txt\n");
     const fs::path start = sim / "nascar.exe";
     fs::remove(start);
+#ifdef STINTOR_SEASON_START_FILE
+    SetEnv("STINTOR_SEASON_RACE", Nn(race).c_str());
+    SetEnv("STINTOR_SEASON_ROOT", root.string().c_str());
+    SetEnv("STINTOR_SEASON_STAND_IN", STINTOR_SEASON_SIM);
+    fs::copy_file(STINTOR_SEASON_START_FILE, start);
+#else
     WriteText(start, "#!/bin/sh\nif [ -f " + Nn(race) +
                          "qual.stn ]; then s=race; else s=qual; fi\n" + "STINTOR_SIM_SCRIPT=\"" +
                          root.string() + "/$s.txt\" exec '" + STINTOR_SEASON_SIM + "' \"$@\"\n");
     fs::permissions(start, fs::perms::owner_all);
+#endif
     return lines;
   }
 
@@ -459,12 +464,13 @@ StintaBRun RunStintaB(const fs::path& util, const std::string& keys) {
   const fs::path screens = scratch / "screens";
   fs::remove_all(screens);
   WriteText(scratch / "keys", keys);
-  const std::string command = "cd '" + util.string() + "' && STINTA_SCREEN='" + screens.string() +
-                              "' STINTA_KEYS='" + (scratch / "keys").string() +
-                              "' STINTA_NO_PAUSE=1 '" STINTOR_SEASON_STINTA_B "' > '" +
-                              (scratch / "out").string() + "' 2>&1";
-  const int raw = std::system(command.c_str());
-  StintaBRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(scratch / "out"), 0};
+  const ProgramRun ran = RunProgram(STINTOR_SEASON_STINTA_B, {}, scratch,
+                                    {util,
+                                     {{"STINTA_SCREEN", screens.string()},
+                                      {"STINTA_KEYS", (scratch / "keys").string()},
+                                      {"STINTA_NO_PAUSE", "1"}},
+                                     true});
+  StintaBRun run{ran.status, ran.out, 0};
   if (fs::exists(screens)) {
     run.screens = static_cast<int>(std::distance(fs::directory_iterator(screens), {}));
   }
@@ -529,7 +535,9 @@ Rendered RenderInChromium(const fs::path& page, const fs::path& screenshot) {
   return rendered;
 }
 
-bool ChromiumInstalled() { return std::system("command -v chromium > /dev/null 2>&1") == 0; }
+bool ChromiumInstalled() {
+  return !Windows && std::system("command -v chromium > /dev/null 2>&1") == 0;
+}
 
 TEST(SeasonReport, TheDemoPageRendersInHeadlessChromiumWithoutConsoleErrors) {
   if (!ChromiumInstalled()) {
@@ -563,12 +571,9 @@ struct ReportRun {
 };
 
 ReportRun RunReport(const fs::path& util, const std::string& option) {
-  const fs::path out = util.parent_path() / "report.out";
-  const fs::path err = util.parent_path() / "report.err";
-  const std::string command = "'" STINTOR_REPORT_PROGRAM "' " + option + " '" + util.string() +
-                              "' > '" + out.string() + "' 2> '" + err.string() + "'";
-  const int raw = std::system(command.c_str());
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(out), ReadText(err)};
+  const ProgramRun run =
+      RunProgram(STINTOR_REPORT_PROGRAM, {option, util.string()}, util.parent_path());
+  return {run.status, run.out, run.err};
 }
 
 // The table of the whole season in the folder, whichever program named it.

@@ -78,6 +78,7 @@ class SessionTest : public ::testing::Test {
 // What a launch leaves decides the outcome; a front end asks again only
 // after RetryWanted, and no later step runs after any launch but a done one.
 TEST_F(SessionTest, TheLaunchDecidesTheOutcome) {
+  STINTOR_SKIP_SHELL_SIM_ON_WINDOWS();
   struct Case {
     const char* name;
     SessionOutcome (*session)(Engine&);

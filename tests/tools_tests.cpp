@@ -52,15 +52,15 @@ std::uint32_t U32At(const std::vector<std::uint8_t>& bytes, std::size_t offset) 
 host::ChildOutcome RunIn(const fs::path& dir, const std::string& program,
                          const std::vector<std::string>& args, const fs::path& script = {}) {
   if (script.empty()) {
-    ::unsetenv("STINTOR_SIM_SCRIPT");
+    SetEnv("STINTOR_SIM_SCRIPT", nullptr);
   } else {
-    ::setenv("STINTOR_SIM_SCRIPT", script.c_str(), 1);
+    SetEnv("STINTOR_SIM_SCRIPT", script.string().c_str());
   }
   const fs::path before = fs::current_path();
   fs::current_path(dir);
   const host::ChildOutcome outcome = host::RunAndWait(host::ToDosPath(program), args);
   fs::current_path(before);
-  ::unsetenv("STINTOR_SIM_SCRIPT");
+  SetEnv("STINTOR_SIM_SCRIPT", nullptr);
   return outcome;
 }
 
@@ -176,7 +176,12 @@ TEST_F(ScriptedSim, PokeChangesRaceConfigAndExitGivesTheStatus) {
 }
 
 TEST_F(ScriptedSim, FaultsAndMistakes) {
+#ifdef _WIN32
+  // A program on Windows always ends with a status; abort's is 3.
+  EXPECT_EQ(Run("crash\n").exitStatus, 3);
+#else
   EXPECT_EQ(Run("crash\n").exitStatus, -1);  // no normal exit
+#endif
   EXPECT_EQ(Run("sleep 1\n# a comment\n\n").exitStatus, 0);
   EXPECT_EQ(Run("no-such-command\n").exitStatus, 3);
   EXPECT_EQ(Run("write-qual-result 5 lap 1\n").exitStatus, 3);
@@ -339,7 +344,7 @@ TEST_F(DemoWorkspace, DemoModeQualifiesUntilTheGridIsSet) {
 // The engine's own launches drive the demo through a race weekend.
 TEST_F(DemoWorkspace, EngineRunsQualifyingAndRaceWithTheStandInSim) {
   ASSERT_EQ(Generate(), 0);
-  ::unsetenv("STINTOR_SIM_SCRIPT");
+  SetEnv("STINTOR_SIM_SCRIPT", nullptr);
   fs::current_path(util);
   Engine engine(StintorwConfig, ui);
   ASSERT_EQ(OpenWorkspace(engine), StartupOk);
@@ -376,7 +381,8 @@ TEST_F(DemoWorkspace, EngineRunsQualifyingAndRaceWithTheStandInSim) {
   EXPECT_TRUE(drivers.contains("Robin Ashdale"));
   EXPECT_EQ(lapsLed, 167);
   EXPECT_EQ(poles, 1);
-  EXPECT_EQ(fs::current_path(), fs::canonical(util));
+  // The engine's paths are lower case; Windows keeps the folder as named.
+  EXPECT_TRUE(fs::equivalent(fs::current_path(), util));
 }
 
 }  // namespace

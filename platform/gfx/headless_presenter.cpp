@@ -1,5 +1,3 @@
-#include <png.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -11,35 +9,6 @@
 
 namespace stintor::gfx {
 
-bool WritePng(const Framebuffer& frame, const std::filesystem::path& file) {
-  std::FILE* out = std::fopen(file.c_str(), "wb");
-  if (out == nullptr) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-  if (info == nullptr || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(out);
-    return false;
-  }
-  png_init_io(png, out);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(frame.width()),
-               static_cast<png_uint_32>(frame.height()), 8, PNG_COLOR_TYPE_PALETTE,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  std::array<png_color, 16> palette{};
-  for (std::size_t i = 0; i < palette.size(); ++i) {
-    palette[i] = png_color{kPalette[i].r, kPalette[i].g, kPalette[i].b};
-  }
-  png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-  png_write_info(png, info);
-  const std::uint8_t* row = frame.pixels().data();
-  for (int y = 0; y < frame.height(); ++y, row += frame.width()) {
-    png_write_row(png, row);
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(out) == 0;
-}
-
 HeadlessPresenter::HeadlessPresenter(std::string keys, std::filesystem::path screenFolder)
     : keys_(std::move(keys)), screenFolder_(std::move(screenFolder)) {}
 
@@ -48,7 +17,7 @@ std::optional<KeyPress> HeadlessPresenter::WaitKey(const Framebuffer& frame) {
     char name[32];
     std::snprintf(name, sizeof name, "screen-%04d.png", ++screensWritten_);
     if (!WritePng(frame, screenFolder_ / name)) {
-      std::fprintf(stderr, "stinta_b: cannot write %s\n", (screenFolder_ / name).c_str());
+      std::fprintf(stderr, "stinta_b: cannot write %s\n", (screenFolder_ / name).string().c_str());
     }
   }
   if (next_ >= keys_.size()) {
@@ -77,7 +46,7 @@ std::string ReadKeyScript(const char* path) {
 
 std::unique_ptr<Presenter> MakePresenterFromEnvironment() {
   const char* screen = std::getenv("STINTA_SCREEN");
-  if (screen == nullptr || *screen == '\0') return MakeSdlPresenter();
+  if (screen == nullptr || *screen == '\0') return MakeWindowPresenter();
   std::error_code ignored;
   std::filesystem::create_directories(screen, ignored);
   return std::make_unique<HeadlessPresenter>(ReadKeyScript(std::getenv("STINTA_KEYS")), screen);

@@ -1,5 +1,5 @@
 // How the framebuffer reaches the user and how keys come back: one small
-// interface with a headless and an SDL2 implementation.
+// interface with a headless implementation and a window of each system.
 #pragma once
 
 #include <array>
@@ -64,13 +64,14 @@ class HeadlessPresenter : public Presenter {
 // ran out) before it ended by itself.
 inline constexpr int kWindowClosedStatus = 3;
 
-// SDL2 window, VGA palette, keys turned into the bytes of a DOS keyboard
-// read. The window opens at the largest whole scale of the screen that fits
-// the display and can be resized; the picture keeps its shape.
-std::unique_ptr<Presenter> MakeSdlPresenter();
+// The system's window (SDL2 on Linux, the Windows API on Windows), VGA
+// palette, keys turned into the bytes of a DOS keyboard read. The window
+// opens at the largest whole scale of the screen that fits the display and
+// can be resized; the picture keeps its shape.
+std::unique_ptr<Presenter> MakeWindowPresenter();
 
 // STINTA_SCREEN (a folder) chooses the headless presenter with keys from the
-// file named by STINTA_KEYS; otherwise the SDL2 window.
+// file named by STINTA_KEYS; otherwise the system's window.
 std::unique_ptr<Presenter> MakePresenterFromEnvironment();
 
 // Writes the frame as an 8-bit palette PNG; false if the file cannot be made.

@@ -10,16 +10,6 @@
 
 namespace stintor::gfx {
 
-int LargestWholeScale(int width, int height) {
-  return std::max(1, std::min(width / kScreenWidth, height / kScreenHeight));
-}
-
-PictureFit FitPicture(int windowWidth, int windowHeight) {
-  const int scale = LargestWholeScale(windowWidth, windowHeight);
-  return {(windowWidth - kScreenWidth * scale) / 2, (windowHeight - kScreenHeight * scale) / 2,
-          scale};
-}
-
 namespace {
 
 // Without a display SDL falls back to drivers that draw into memory, and the
@@ -246,6 +236,6 @@ std::optional<KeyPress> SdlPresenter::WaitKey(const Framebuffer& frame) {
   }
 }
 
-std::unique_ptr<Presenter> MakeSdlPresenter() { return std::make_unique<SdlPresenter>(); }
+std::unique_ptr<Presenter> MakeWindowPresenter() { return std::make_unique<SdlPresenter>(); }
 
 }  // namespace stintor::gfx

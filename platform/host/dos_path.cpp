@@ -224,34 +224,10 @@ std::string ToDosPath(std::string_view hostPath) {
   return dos;
 }
 
-std::string CurrentDir() {
-  const std::string host = System().CurrentDir();
-  return host.empty() ? std::string() : ToDosPath(host);
-}
-
-bool ChangeDir(std::string_view dosPath) {
-  const std::string host = ToHostPath(dosPath);
-  return !host.empty() && System().ChangeDir(host);
-}
-
-bool IsPlainFileName(std::string_view name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  for (char c : name) {
-    if (IsSeparator(c) || c == ':' || c == '\0') return false;
-  }
-  return true;
-}
-
-std::string ToLower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-std::string ToUpper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
+std::string HostFolderOf(const std::string& hostPath) {
+  const std::size_t slash = hostPath.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : hostPath.substr(0, slash);
 }
 
 }  // namespace stintor::host

@@ -34,6 +34,9 @@ class FolderScope {
 // The DOS form of an absolute host path ("/a/b" gives "z:\a\b").
 std::string ToDosPath(std::string_view hostPath);
 
+// The folder that holds a host path: "." for a bare name.
+std::string HostFolderOf(const std::string& hostPath);
+
 // The current working directory in DOS form, as the system reports it.
 std::string CurrentDir();
 // Changes the working directory; false when that is not possible.

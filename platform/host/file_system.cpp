@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+#include "host/files.h"
 
 namespace stintor::host {
 namespace {
@@ -140,15 +143,21 @@ class OperatingSystem final : public FileSystem {
   bool ChangeDir(const std::string& path) override { return ::chdir(path.c_str()) == 0; }
 };
 
-OperatingSystem operatingSystem;
-FileSystem* inUse = &operatingSystem;
+extern "C" void IgnoreSignal(int /*signal*/) {}
 
 }  // namespace
 
-FileSystem& System() { return *inUse; }
+FileSystem& OperatingSystemFiles() {
+  static OperatingSystem operatingSystem;
+  return operatingSystem;
+}
 
-void UseFileSystem(FileSystem* fileSystem) {
-  inUse = fileSystem != nullptr ? fileSystem : &operatingSystem;
+void CatchFileSizeSignal() {
+  // A handler rather than SIG_IGN: a started sim gets the default back.
+  struct sigaction action {};
+  action.sa_handler = IgnoreSignal;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGXFSZ, &action, nullptr);
 }
 
 }  // namespace stintor::host

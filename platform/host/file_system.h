@@ -46,6 +46,9 @@ class FileSystem {
   virtual std::optional<FileStatus> Status(const std::string& path, bool followLink) = 0;
   // The absolute path with every link resolved; nothing when it does not exist.
   virtual std::optional<std::string> RealPath(const std::string& path) = 0;
+  // False where a file patched in place is never reached through a link
+  // (Windows: no reparse point is opened for writing).
+  virtual bool PatchesFollowLinks() const { return true; }
   // One transfer each, as the system's calls make it: the count moved, which
   // may be short; 0 at the end of the file; -1 on failure.
   virtual std::int64_t ReadAt(int fd, std::span<std::uint8_t> buffer, std::int64_t offset) = 0;
@@ -69,6 +72,9 @@ class FileSystem {
   virtual bool ChangeDir(const std::string& path) = 0;
 };
 
+// The operating system's file system: the POSIX one, or on Windows the
+// system's own, chosen when the program is built.
+FileSystem& OperatingSystemFiles();
 // The file system in use.
 FileSystem& System();
 // Puts a file system in place of the operating system's; nullptr gives the

@@ -1,10 +1,7 @@
 #include "host/files.h"
 
-#include <signal.h>
-
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <utility>
 
@@ -37,12 +34,6 @@ int OpenHost(std::string_view dosPath, OpenFor how) {
   return fd;
 }
 
-std::string ParentOf(const std::string& host) {
-  const std::size_t slash = host.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : host.substr(0, slash);
-}
-
 // Where the file lies and how many names it has; its mode is not looked at.
 PatchRefusal HostPlacement(const std::string& host) {
   FileSystem& fs = System();
@@ -50,11 +41,15 @@ PatchRefusal HostPlacement(const std::string& host) {
   auto status = fs.Status(host, false);
   if (!status) return PatchRefusal::NotThere;
   if (status->kind == FileKind::Link) {
+    // A system that opens no link for a patch refuses it like one out of
+    // the folder.
+    if (!fs.PatchesFollowLinks()) return PatchRefusal::LinkOutOfFolder;
     status = fs.Status(host, true);
     if (!status) return PatchRefusal::NotThere;
     const auto target = fs.RealPath(host);
-    const auto folder = fs.RealPath(ParentOf(host));
-    if (!target || !folder || ParentOf(*target) != *folder) return PatchRefusal::LinkOutOfFolder;
+    const auto folder = fs.RealPath(HostFolderOf(host));
+    if (!target || !folder || HostFolderOf(*target) != *folder)
+      return PatchRefusal::LinkOutOfFolder;
   }
   if (status->kind != FileKind::Regular) return PatchRefusal::NotThere;
   return status->links == 1 ? PatchRefusal::None : PatchRefusal::HardLinked;
@@ -98,8 +93,6 @@ void SyncFolder(const std::string& folder) {
 bool IsWriteProtected(const std::string& host, const FileStatus& status) {
   return (status.mode & 0222) == 0 || !System().Writable(host);
 }
-
-extern "C" void IgnoreSignal(int /*signal*/) {}
 
 }  // namespace
 
@@ -248,16 +241,8 @@ WriteOutcome WriteWholeFile(std::string_view dosPath, std::span<const std::uint8
     fs.Remove(temp);
     return WriteOutcome::Failed;
   }
-  SyncFolder(ParentOf(target));
+  SyncFolder(HostFolderOf(target));
   return WriteOutcome::Written;
-}
-
-void CatchFileSizeSignal() {
-  // A handler rather than SIG_IGN: a started sim gets the default back.
-  struct sigaction action {};
-  action.sa_handler = IgnoreSignal;
-  sigemptyset(&action.sa_mask);
-  ::sigaction(SIGXFSZ, &action, nullptr);
 }
 
 FolderLock::FolderLock(FolderLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}

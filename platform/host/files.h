@@ -67,7 +67,8 @@ std::string ReadWriteProblem(std::string_view dosPath);
 bool Rename(std::string_view fromDosPath, std::string_view toDosPath);
 // True when the path names a regular file of one link that lies in the
 // folder the path names: a symbolic link may point to a file beside it, but
-// not out of the folder, and a hard link may stand for a file anywhere.
+// not out of the folder (on Windows no link passes), and a hard link may
+// stand for a file anywhere.
 bool StaysInFolder(std::string_view dosPath);
 // Why a file may not be patched in place, the first of these that holds.
 enum class PatchRefusal {

@@ -1,10 +1,17 @@
 #include "test_support.h"
 
+#ifdef _WIN32
+#include <process.h>
+#include <windows.h>
+#else
+#include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <system_error>
@@ -20,6 +27,14 @@ void AppendInt32(std::vector<std::uint8_t>& bytes, std::int32_t value) {
   bytes.insert(bytes.end(), le, le + 4);
 }
 
+int ProcessId() {
+#ifdef _WIN32
+  return _getpid();
+#else
+  return ::getpid();
+#endif
+}
+
 std::string MessageName(Message id) { return std::to_string(static_cast<int>(id)); }
 
 }  // namespace
@@ -28,7 +43,7 @@ TempDir::TempDir(const fs::path& base) : previousCwd_(fs::current_path()) {
   std::random_device rd;
   const fs::path root = base.empty() ? fs::temp_directory_path() : base;
   for (;;) {
-    fs::path candidate = root / ("stintor-test-" + std::to_string(::getpid()) + "-" +
+    fs::path candidate = root / ("stintor-test-" + std::to_string(ProcessId()) + "-" +
                                  std::to_string(rd() % 1000000));
     std::error_code ec;
     if (fs::create_directory(candidate, ec)) {
@@ -50,21 +65,85 @@ TempDir::~TempDir() {
   fs::remove_all(path_, ec);
 }
 
-ScopedEnv::ScopedEnv(const char* name, const char* value) : name_(name) {
-  if (const char* old = std::getenv(name); old != nullptr) previous_ = old;
+void SetEnv(const char* name, const char* value) {
+#ifdef _WIN32
+  // An empty value takes the variable away.
+  _putenv_s(name, value != nullptr ? value : "");
+#else
   if (value != nullptr) {
     ::setenv(name, value, 1);
   } else {
     ::unsetenv(name);
   }
+#endif
 }
 
-ScopedEnv::~ScopedEnv() {
-  if (previous_) {
-    ::setenv(name_.c_str(), previous_->c_str(), 1);
-  } else {
-    ::unsetenv(name_.c_str());
+ScopedEnv::ScopedEnv(const char* name, const char* value) : name_(name) {
+  if (const char* old = std::getenv(name); old != nullptr) previous_ = old;
+  SetEnv(name, value);
+}
+
+ScopedEnv::~ScopedEnv() { SetEnv(name_.c_str(), previous_ ? previous_->c_str() : nullptr); }
+
+bool MakeFileLink(const fs::path& target, const fs::path& link) {
+#ifdef _WIN32
+  // The C++ library of mingw-w64 makes no symbolic links.
+  CreateSymbolicLinkA(link.string().c_str(), target.string().c_str(), 0);
+  return fs::is_symlink(link);
+#else
+  fs::create_symlink(target, link);
+  return true;
+#endif
+}
+
+namespace {
+
+std::string InterpreterQuoted(const std::string& word) {
+#ifdef _WIN32
+  return "\"" + word + "\"";
+#else
+  std::string quoted = "'";
+  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+#endif
+}
+
+// A console program's lines end in carriage return and line feed on Windows.
+std::string OutputText(const fs::path& file) {
+  std::string text = ReadText(file);
+  if (Windows) std::erase(text, '\r');
+  return text;
+}
+
+}  // namespace
+
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                      const fs::path& scratch, const ProgramOptions& options) {
+  std::vector<std::unique_ptr<ScopedEnv>> environment;
+  for (const auto& [name, value] : options.environment) {
+    environment.push_back(std::make_unique<ScopedEnv>(name.c_str(), value.c_str()));
   }
+  const fs::path out = scratch / "program.out";
+  const fs::path err = scratch / "program.err";
+  std::string command = InterpreterQuoted(program);
+  for (const std::string& arg : args) command += " " + InterpreterQuoted(arg);
+  command += " > " + InterpreterQuoted(out.string()) + " " +
+             (options.errorToOut ? std::string("2>&1") : "2> " + InterpreterQuoted(err.string()));
+  if (!options.folder.empty()) {
+    command = (Windows ? "cd /d " : "cd ") + InterpreterQuoted(options.folder.string()) + " && " +
+              command;
+  }
+  ProgramRun run;
+#ifdef _WIN32
+  // The interpreter takes away the outer pair of quotes.
+  run.status = std::system(("\"" + command + "\"").c_str());
+#else
+  const int raw = std::system(command.c_str());
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+#endif
+  run.out = OutputText(out);
+  if (!options.errorToOut) run.err = OutputText(err);
+  return run;
 }
 
 std::string WindowsProgramBytes() { return DosProgramBytes(std::string_view("PE\0\0", 4)); }
@@ -76,9 +155,13 @@ std::string DosProgramBytes(std::string_view newHeader) {
 }
 
 std::string Dos(const fs::path& hostPath) {
+#ifdef _WIN32
+  return hostPath.string();
+#else
   std::string dos = "z:";
   for (char c : hostPath.string()) dos += c == '/' ? '\\' : c;
   return dos;
+#endif
 }
 
 void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {

@@ -18,6 +18,17 @@ namespace stintor::test {
 
 namespace fs = std::filesystem;
 
+// True in the Windows build, where a few rules of the system differ.
+#ifdef _WIN32
+constexpr bool Windows = true;
+#else
+constexpr bool Windows = false;
+#endif
+
+// For a test whose sim is a POSIX shell script: Windows runs none.
+#define STINTOR_SKIP_SHELL_SIM_ON_WINDOWS() \
+  if (::stintor::test::Windows) GTEST_SKIP() << "the sim here is a POSIX shell script"
+
 // A fresh directory under the system's temporary folder, removed (with
 // write permission given back) at the end of the test. The working
 // directory is restored too.
@@ -35,6 +46,9 @@ class TempDir {
   fs::path previousCwd_;
 };
 
+// Sets an environment variable, or with nullptr takes it away.
+void SetEnv(const char* name, const char* value);
+
 // Sets (or, with nullptr, unsets) an environment variable for the life of
 // the object, then gives back what was there: a test chooses the launcher
 // and PATH itself, whatever the machine has installed.
@@ -49,6 +63,26 @@ class ScopedEnv {
   std::string name_;
   std::optional<std::string> previous_;
 };
+
+// A symbolic link to a file, made through the system's own call on Windows;
+// false when none was made (wine makes none).
+bool MakeFileLink(const fs::path& target, const fs::path& link);
+
+// A program run to its end by the system's command interpreter.
+struct ProgramRun {
+  int status = -1;  // its exit status; -1 when it did not exit normally
+  std::string out;  // standard output, lines ending in a line feed
+  std::string err;  // standard error, the same; empty when it went to out
+};
+struct ProgramOptions {
+  fs::path folder;                                               // empty: the current one
+  std::vector<std::pair<std::string, std::string>> environment;  // set for the run
+  bool errorToOut = false;
+};
+// Runs the program with its arguments, each quoted for the interpreter;
+// the output goes through files in scratch.
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                      const fs::path& scratch, const ProgramOptions& options = {});
 
 // The first bytes of a Windows program (MZ with a PE header) and of a DOS
 // program (MZ, with the given newer header or none), as launchers see them.

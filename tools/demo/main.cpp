@@ -17,9 +17,10 @@ fs::path FindStandInSim(const char* argv0) {
   std::error_code ec;
   fs::path self = fs::read_symlink("/proc/self/exe", ec);
   if (ec) self = fs::absolute(argv0);
+  // Its name ends as this program's does (".exe" on Windows).
+  const fs::path name = fs::path("stintor_sim").replace_extension(self.extension());
   for (const fs::path& candidate :
-       {self.parent_path() / "stintor_sim",
-        self.parent_path().parent_path() / "stand_in_sim" / "stintor_sim"}) {
+       {self.parent_path() / name, self.parent_path().parent_path() / "stand_in_sim" / name}) {
     if (fs::is_regular_file(candidate, ec)) return candidate;
   }
   return {};

@@ -1,0 +1,307 @@
+// The Windows file system behind file_system.h. Paths are the system's own
+// (drive letters, backslashes, names without regard to case) as bytes in the
+// ANSI code page. A descriptor is the C runtime's number for a handle.
+#include <io.h>
+#include <windows.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "host/file_system.h"
+#include "host/files.h"
+
+namespace stintor::host {
+namespace {
+
+constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// A larger transfer is made in pieces; one call moves a DWORD at the most.
+constexpr std::size_t MaxTransfer = std::numeric_limits<DWORD>::max() / 2;
+
+int ErrnoFrom(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_NETPATH:
+    case ERROR_INVALID_DRIVE:
+      return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+      return EACCES;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return EEXIST;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    default:
+      return EIO;
+  }
+}
+
+void SetErrnoFromSystem() { errno = ErrnoFrom(GetLastError()); }
+
+HANDLE HandleOf(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
+
+struct Opening {
+  DWORD access = GENERIC_READ;
+  DWORD share = ShareAll;
+  DWORD disposition = OPEN_EXISTING;
+  DWORD flags = FILE_ATTRIBUTE_NORMAL;
+};
+
+// Writes never go through a reparse point (a symbolic link or a junction):
+// the name itself is opened and refused below when it is one. A folder is
+// opened as its lock: with the right to add files, which no second such
+// handle can share, while anyone may still read it (a current folder there
+// is such a reader).
+Opening OpeningFor(OpenFor how) {
+  switch (how) {
+    case OpenFor::Read:
+      return {};
+    case OpenFor::ReadWrite:
+      return {GENERIC_READ | GENERIC_WRITE, ShareAll, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT};
+    case OpenFor::CreateOrTruncate:
+      return {GENERIC_READ | GENERIC_WRITE, ShareAll, OPEN_ALWAYS, FILE_FLAG_OPEN_REPARSE_POINT};
+    case OpenFor::CreateNew:
+      return {GENERIC_WRITE, ShareAll, CREATE_NEW, FILE_FLAG_OPEN_REPARSE_POINT};
+    case OpenFor::Folder:
+      return {GENERIC_READ | FILE_ADD_FILE, FILE_SHARE_READ, OPEN_EXISTING,
+              FILE_FLAG_BACKUP_SEMANTICS};
+  }
+  return {};
+}
+
+std::optional<FileStatus> StatusOf(HANDLE handle) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(handle, &info)) return std::nullopt;
+  FileStatus status;
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    status.kind = FileKind::Link;
+  } else if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    status.kind = FileKind::Folder;
+  } else if (GetFileType(handle) == FILE_TYPE_DISK) {
+    status.kind = FileKind::Regular;
+  }
+  status.size = static_cast<std::int64_t>(static_cast<std::uint64_t>(info.nFileSizeHigh) << 32 |
+                                          info.nFileSizeLow);
+  status.links = info.nNumberOfLinks;
+  status.mode = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444 : 0666;
+  return status;
+}
+
+// A handle only to look at the name: devices and folders open too.
+HANDLE OpenToLook(const std::string& path, bool followLink) {
+  const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (followLink ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
+  return CreateFileA(path.c_str(), 0, ShareAll, nullptr, OPEN_EXISTING, flags, nullptr);
+}
+
+bool IsFolder(HANDLE handle) {
+  const auto status = StatusOf(handle);
+  return status && status->kind == FileKind::Folder;
+}
+
+// What a transfer at an offset leaves of the file position: nothing, as
+// with the POSIX calls.
+template <typename Transfer>
+std::int64_t AtOffset(int fd, std::int64_t offset, Transfer transfer) {
+  const HANDLE handle = HandleOf(fd);
+  LARGE_INTEGER position{};
+  if (!SetFilePointerEx(handle, {}, &position, FILE_CURRENT)) return -1;
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(offset));
+  at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
+  DWORD moved = 0;
+  const bool ok = transfer(handle, &at, moved);
+  const DWORD error = GetLastError();
+  SetFilePointerEx(handle, position, nullptr, FILE_BEGIN);
+  if (ok) return moved;
+  if (error == ERROR_HANDLE_EOF) return 0;
+  errno = ErrnoFrom(error);
+  return -1;
+}
+
+DWORD TransferSize(std::size_t size) { return static_cast<DWORD>(std::min(size, MaxTransfer)); }
+
+bool SetReadOnly(HANDLE handle, bool readOnly) {
+  FILE_BASIC_INFO info{};
+  if (!GetFileInformationByHandleEx(handle, FileBasicInfo, &info, sizeof info)) return false;
+  DWORD attributes = info.FileAttributes & ~DWORD{FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_NORMAL};
+  if (readOnly) attributes |= FILE_ATTRIBUTE_READONLY;
+  info.FileAttributes = attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL;
+  return SetFileInformationByHandle(handle, FileBasicInfo, &info, sizeof info);
+}
+
+bool SetReadOnly(const std::string& path, DWORD attributes, bool readOnly) {
+  attributes &= ~DWORD{FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_NORMAL};
+  if (readOnly) attributes |= FILE_ATTRIBUTE_READONLY;
+  return SetFileAttributesA(path.c_str(), attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL);
+}
+
+class OperatingSystem final : public FileSystem {
+ public:
+  int Open(const std::string& path, OpenFor how) override {
+    const Opening opening = OpeningFor(how);
+    const HANDLE handle = CreateFileA(path.c_str(), opening.access, opening.share, nullptr,
+                                      opening.disposition, opening.flags, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      SetErrnoFromSystem();
+      return -1;
+    }
+    // Only a regular file is opened as a file, only a folder as a folder.
+    const auto status = StatusOf(handle);
+    const FileKind wanted = how == OpenFor::Folder ? FileKind::Folder : FileKind::Regular;
+    if (!status || status->kind != wanted) {
+      CloseHandle(handle);
+      errno = status && status->kind == FileKind::Link ? ELOOP : EACCES;
+      return -1;
+    }
+    if (how == OpenFor::CreateOrTruncate && !SetEndOfFile(handle)) {
+      SetErrnoFromSystem();
+      CloseHandle(handle);
+      return -1;
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), 0);
+    if (fd < 0) CloseHandle(handle);
+    return fd;
+  }
+
+  bool Close(int fd) override { return _close(fd) == 0; }
+
+  std::optional<FileStatus> Status(int fd) override { return StatusOf(HandleOf(fd)); }
+
+  std::optional<FileStatus> Status(const std::string& path, bool followLink) override {
+    const HANDLE handle = OpenToLook(path, followLink);
+    if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+    auto status = StatusOf(handle);
+    CloseHandle(handle);
+    return status;
+  }
+
+  std::optional<std::string> RealPath(const std::string& path) override {
+    const HANDLE handle = OpenToLook(path, true);
+    if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+    std::vector<char> buffer(MAX_PATH);
+    DWORD length = 0;
+    for (;;) {
+      length = GetFinalPathNameByHandleA(handle, buffer.data(), static_cast<DWORD>(buffer.size()),
+                                         FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+      if (length < buffer.size()) break;
+      buffer.resize(length + 1);
+    }
+    CloseHandle(handle);
+    if (length == 0) return std::nullopt;
+    std::string real(buffer.data(), length);
+    // The system gives the long form: \\?\C:\... or \\?\UNC\server\...
+    if (real.starts_with("\\\\?\\UNC\\")) return "\\\\" + real.substr(8);
+    if (real.starts_with("\\\\?\\")) return real.substr(4);
+    return real;
+  }
+
+  bool PatchesFollowLinks() const override { return false; }
+
+  std::int64_t ReadAt(int fd, std::span<std::uint8_t> buffer, std::int64_t offset) override {
+    return AtOffset(fd, offset, [&](HANDLE handle, OVERLAPPED* at, DWORD& moved) {
+      return ReadFile(handle, buffer.data(), TransferSize(buffer.size()), &moved, at) != 0;
+    });
+  }
+
+  std::int64_t WriteAt(int fd, std::span<const std::uint8_t> bytes, std::int64_t offset) override {
+    return AtOffset(fd, offset, [&](HANDLE handle, OVERLAPPED* at, DWORD& moved) {
+      return WriteFile(handle, bytes.data(), TransferSize(bytes.size()), &moved, at) != 0;
+    });
+  }
+
+  std::int64_t Read(int fd, std::span<std::uint8_t> buffer) override {
+    DWORD moved = 0;
+    if (!ReadFile(HandleOf(fd), buffer.data(), TransferSize(buffer.size()), &moved, nullptr)) {
+      SetErrnoFromSystem();
+      return -1;
+    }
+    return moved;
+  }
+
+  std::int64_t Write(int fd, std::span<const std::uint8_t> bytes) override {
+    DWORD moved = 0;
+    if (!WriteFile(HandleOf(fd), bytes.data(), TransferSize(bytes.size()), &moved, nullptr)) {
+      SetErrnoFromSystem();
+      return -1;
+    }
+    return moved;
+  }
+
+  // A folder's entries are on disk once the replacing move, made with
+  // write-through, has returned.
+  bool Sync(int fd) override {
+    const HANDLE handle = HandleOf(fd);
+    return IsFolder(handle) || FlushFileBuffers(handle);
+  }
+
+  bool SetMode(int fd, unsigned mode) override {
+    return SetReadOnly(HandleOf(fd), (mode & 0222) == 0);
+  }
+
+  // The folder's handle is opened as its lock (see OpeningFor).
+  bool Lock(int fd) override { return IsFolder(HandleOf(fd)); }
+
+  bool Remove(const std::string& path) override { return DeleteFileA(path.c_str()); }
+
+  // A write-protected target is replaced as on POSIX systems, where the
+  // folder's permission decides.
+  bool Rename(const std::string& from, const std::string& to) override {
+    constexpr DWORD flags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+    if (MoveFileExA(from.c_str(), to.c_str(), flags)) return true;
+    const DWORD attributes = GetFileAttributesA(to.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) == 0 ||
+        !SetReadOnly(to, attributes, false)) {
+      return false;
+    }
+    if (MoveFileExA(from.c_str(), to.c_str(), flags)) return true;
+    SetReadOnly(to, attributes, true);
+    return false;
+  }
+
+  bool Writable(const std::string& path) override {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) == 0;
+  }
+
+  void FindName(const std::string& folder,
+                const std::function<bool(std::string_view)>& found) override {
+    WIN32_FIND_DATAA entry{};
+    const HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+      if (found(entry.cFileName)) break;
+    } while (FindNextFileA(search, &entry));
+    FindClose(search);
+  }
+
+  std::string CurrentDir() override {
+    std::vector<char> buffer(MAX_PATH);
+    for (;;) {
+      const DWORD length = GetCurrentDirectoryA(static_cast<DWORD>(buffer.size()), buffer.data());
+      if (length == 0) return {};
+      if (length < buffer.size()) return {buffer.data(), length};
+      buffer.resize(length);
+    }
+  }
+
+  bool ChangeDir(const std::string& path) override { return SetCurrentDirectoryA(path.c_str()); }
+};
+
+}  // namespace
+
+FileSystem& OperatingSystemFiles() {
+  static OperatingSystem operatingSystem;
+  return operatingSystem;
+}
+
+// A write past a size limit fails on Windows without a signal.
+void CatchFileSizeSignal() {}
+
+}  // namespace stintor::host

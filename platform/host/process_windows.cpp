@@ -1,0 +1,195 @@
+// Starting a program on Windows: a Windows program runs as it is, a batch
+// file through the command interpreter, a DOS program through DOSBox. The
+// child gets a command line quoted for the program that parses it, and no
+// handle of ours.
+#include <windows.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include "host/dos_path.h"
+#include "host/process.h"
+#include "host/process_system.h"
+
+namespace stintor::host {
+namespace {
+
+namespace fs = std::filesystem;
+
+// DOSBox takes the program and its arguments as one DOS command line, after
+// its folder has been mounted; CALL brings DOSBox back from a batch file to
+// the exit that follows.
+constexpr const char* DosBoxArguments =
+    "-c 'mount {drive} \"{folder}\"' -c {drive}: -c 'call {name} {args}' -c exit";
+// The command interpreter runs the quoted rest of its line as it stands.
+constexpr const char* InterpreterArguments = "/d /s /c";
+// What the wait sleeps between looks at the child, in milliseconds.
+constexpr DWORD PollInterval = 20;
+
+std::string EnvironmentValue(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+bool IsFile(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
+// A program named without a folder, looked for in the folders of PATH only:
+// never in the current folder, which is the sim's.
+std::optional<fs::path> OnPath(const std::string& name) {
+  fs::path file(name);
+  if (!file.has_extension()) file += ".exe";
+  const std::string path = EnvironmentValue("PATH");
+  for (std::size_t at = 0; at <= path.size();) {
+    const std::size_t end = std::min(path.find(';', at), path.size());
+    if (end > at) {
+      fs::path candidate = fs::path(path.substr(at, end - at)) / file;
+      if (IsFile(candidate)) return candidate;
+    }
+    at = end + 1;
+  }
+  return std::nullopt;
+}
+
+// DOSBox on PATH, or where its installers put it: a folder whose name
+// starts with DOSBox in one of the program folders.
+std::optional<fs::path> FindDosBox() {
+  if (auto found = OnPath("dosbox.exe")) return found;
+  for (const char* root : {"ProgramFiles", "ProgramFiles(x86)"}) {
+    const std::string folder = EnvironmentValue(root);
+    std::error_code ec;
+    if (folder.empty()) continue;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+      if (!ToLower(entry.path().filename().string()).starts_with("dosbox")) continue;
+      const fs::path program = entry.path() / "dosbox.exe";
+      if (IsFile(program)) return program;
+    }
+  }
+  return std::nullopt;
+}
+
+fs::path Interpreter() {
+  char folder[MAX_PATH] = {};
+  const UINT length = GetSystemDirectoryA(folder, MAX_PATH);
+  return fs::path(std::string(folder, length < MAX_PATH ? length : 0)) / "cmd.exe";
+}
+
+bool IsInterpreter(const std::string& program) {
+  return ToLower(fs::path(program).filename().string()) == "cmd.exe";
+}
+
+// One argument as the C runtime's parser reads it back: in quotes, with a
+// backslash before a quote, and backslashes before one doubled.
+std::string Quoted(const std::string& argument) {
+  if (!argument.empty() && argument.find_first_of(" \t\n\v\"") == std::string::npos) {
+    return argument;
+  }
+  std::string out = "\"";
+  std::size_t backslashes = 0;
+  for (char c : argument) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    out.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+    backslashes = 0;
+    out += c;
+  }
+  out.append(2 * backslashes, '\\');
+  return out + "\"";
+}
+
+// The command interpreter's line: each word in quotes, the whole in quotes
+// that /s takes away. A quote or a % would still be read by it, so a word
+// with one is refused.
+std::optional<std::string> InterpreterLine(const std::vector<std::string>& words) {
+  std::string line = "\"";
+  for (const std::string& word : words) {
+    if (word.find_first_of("\"%\r\n") != std::string::npos) return std::nullopt;
+    line += (line.size() > 1 ? " \"" : "\"") + word + "\"";
+  }
+  return line + "\"";
+}
+
+// The interpreter's switches as they stand, up to the /c that ends them (a
+// /s before it), then what it runs.
+std::optional<std::string> InterpreterCommandLine(const std::vector<std::string>& argv) {
+  std::string line = Quoted(argv.front());
+  bool quietQuotes = false;
+  for (auto it = argv.begin() + 1; it != argv.end(); ++it) {
+    const std::string word = ToLower(*it);
+    if (word.find_first_of(" \t\"") != std::string::npos) return std::nullopt;
+    quietQuotes = quietQuotes || word == "/s";
+    if (word == "/c") {
+      const auto rest = InterpreterLine({it + 1, argv.end()});
+      if (!rest) return std::nullopt;
+      return line + (quietQuotes ? " /c " : " /s /c ") + *rest;
+    }
+    line += " " + *it;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> CommandLine(const std::vector<std::string>& argv) {
+  if (IsInterpreter(argv.front())) return InterpreterCommandLine(argv);
+  std::string line = Quoted(argv.front());
+  for (auto it = argv.begin() + 1; it != argv.end(); ++it) line += " " + Quoted(*it);
+  return line;
+}
+
+// The program of a command: its own path, or a launcher found on PATH.
+std::optional<std::string> ProgramPath(const std::string& program) {
+  if (program.find_first_of("\\/:") != std::string::npos) return program;
+  const auto found = OnPath(program);
+  if (!found) return std::nullopt;
+  return found->string();
+}
+
+}  // namespace
+
+SystemLaunch LaunchFor(ProgramKind kind, Launcher batchLauncher) {
+  SystemLaunch launch;
+  if (kind == ProgramKind::Windows) {
+    launch.direct = true;
+  } else if (kind == ProgramKind::Batch && batchLauncher == Launcher::Wine) {
+    launch.commandTemplate =
+        "\"" + Interpreter().string() + "\" " + InterpreterArguments + " {path} {args}";
+  } else if (kind == ProgramKind::Dos || kind == ProgramKind::Batch) {
+    if (const char* own = std::getenv("STINTOR_SIM_LAUNCHER"); own != nullptr && *own != '\0') {
+      launch.commandTemplate = own;
+    } else if (const auto dosBox = FindDosBox()) {
+      launch.commandTemplate = "\"" + dosBox->string() + "\" " + DosBoxArguments;
+    } else {
+      launch.tried = "DOSBox (STINTOR_SIM_LAUNCHER, PATH, the program folders)";
+    }
+  }
+  return launch;
+}
+
+ChildOutcome StartAndWait(StartCommand& command, const std::function<void()>& whileWaiting) {
+  ChildOutcome outcome;
+  const auto program = ProgramPath(command.argv.front());
+  auto line = program ? CommandLine(command.argv) : std::nullopt;
+  if (!line) return outcome;
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION child{};
+  // No handle is inherited: the folder lock stays ours alone.
+  if (!CreateProcessA(program->c_str(), line->data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &child)) {
+    return outcome;
+  }
+  CloseHandle(child.hThread);
+  outcome.started = true;
+  const DWORD interval = whileWaiting ? PollInterval : INFINITE;
+  while (WaitForSingleObject(child.hProcess, interval) == WAIT_TIMEOUT) whileWaiting();
+  DWORD status = 0;
+  if (GetExitCodeProcess(child.hProcess, &status)) outcome.exitStatus = static_cast<int>(status);
+  CloseHandle(child.hProcess);
+  return outcome;
+}
+
+}  // namespace stintor::host
