@@ -45,10 +45,11 @@ Outcome RunShell(const fs::path& scratch, const std::string& commandLine) {
   const fs::path out = scratch / "report.out";
   const fs::path err = scratch / "report.err";
 #ifdef _WIN32
-  // The interpreter takes away the outer pair of quotes; a console
-  // program's lines end in carriage return and line feed.
+  // The interpreter takes away the outer pair of quotes, and sends the
+  // output of the line's last command (wine's takes no parentheses); a
+  // console program's lines end in carriage return and line feed.
   const std::string command =
-      "\"(" + commandLine + ") > " + Quoted(out) + " 2> " + Quoted(err) + "\"";
+      "\"" + commandLine + " > " + Quoted(out) + " 2> " + Quoted(err) + "\"";
   const int status = std::system(command.c_str());
   const auto lines = [](const fs::path& file) {
     std::string text = ReadText(file);
