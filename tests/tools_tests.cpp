@@ -381,8 +381,12 @@ TEST_F(DemoWorkspace, EngineRunsQualifyingAndRaceWithTheStandInSim) {
   EXPECT_TRUE(drivers.contains("Robin Ashdale"));
   EXPECT_EQ(lapsLed, 167);
   EXPECT_EQ(poles, 1);
-  // The engine's paths are lower case; Windows keeps the folder as named.
-  EXPECT_TRUE(fs::equivalent(fs::current_path(), util));
+  if (Windows) {
+    // The engine's paths are lower case; Windows keeps the folder as named.
+    EXPECT_TRUE(fs::equivalent(fs::current_path(), util));
+  } else {
+    EXPECT_EQ(fs::current_path(), fs::canonical(util));
+  }
 }
 
 }  // namespace
