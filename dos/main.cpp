@@ -6,9 +6,11 @@
 #include "host/files.h"
 #include "menu.h"
 #include "platform/gfx/display.h"
+#include "season_page.h"
 
 int main() {
   stintor::host::CatchFileSizeSignal();
+  stintor::RegisterReportWriter(stintor::SeasonPageWriter());
   stintor::dos::StintaB program(stintor::gfx::ProgramDisplay());
   if (const char* noPause = std::getenv("STINTA_NO_PAUSE"); noPause != nullptr && *noPause != 0) {
     program.ui.simStartPause = 0;

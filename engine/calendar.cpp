@@ -155,6 +155,14 @@ void TakeRaceFields(CurrentRace& race, const CalendarEntry& entry) {
   race.windDirection = entry.windDirection;
 }
 
+CurrentRace CalendarRace(int raceNumber, const CalendarEntry& entry) {
+  CurrentRace race;
+  race.raceNumber = static_cast<std::uint8_t>(raceNumber);
+  race.raceNumberText = RaceNumberText(raceNumber);
+  TakeRaceFields(race, entry);
+  return race;
+}
+
 int LoadCurrentRace(Engine& engine) {
   CalendarRead read = ReadRaceLine(engine);
   if (read.status != StartupOk) return read.status;

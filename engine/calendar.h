@@ -54,6 +54,8 @@ CalendarEntry ParseRaceLine(std::string_view line);
 // Puts the race fields of a calendar line into the current race: the event,
 // the track and the race's settings; its number and the race count stay.
 void TakeRaceFields(CurrentRace& race, const CalendarEntry& entry);
+// The current race as the calendar line of race raceNumber gives it.
+CurrentRace CalendarRace(int raceNumber, const CalendarEntry& entry);
 
 // The compass code of a wind text: the longest table entry it begins with.
 std::uint8_t WindDirectionCode(std::string_view text);

@@ -21,10 +21,10 @@ enum class SeasonFile {
   MissingCars,       // "missing.txt" of the menu-screen program
   Journal,           // "stintor.jnl", the sim's originals (journal.h)
   DamagedJournal,    // "stintor.jnl.damaged", a journal set aside unread
-  SeasonPage,        // "season.html", the season at a glance (season_page.h)
+  SeasonPage,        // "season.html", the season at a glance (report/season_page.h)
   TableBackup,       // the season table kept by stintor_report --rebuild
   StandingsBackup,   // NN + "stand.stn.bak", the standings report kept by it
-  KeptReplay,        // "season.rpl", the replayed season (kept_replay.h)
+  KeptReplay,        // "season.rpl", the replayed season (report/kept_replay.h)
 };
 
 // The bare name: "05stand.stn", "Stintor.pts".

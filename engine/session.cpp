@@ -7,10 +7,9 @@
 #include "journal.h"
 #include "launch.h"
 #include "qualifying.h"
+#include "report_writer.h"
 #include "scoring.h"
 #include "season_files.h"
-#include "season_page.h"
-#include "season_replay.h"
 #include "season_table.h"
 #include "settings.h"
 
@@ -59,13 +58,6 @@ void SettingsNotWritten(Engine& engine) {
   engine.ui.Show({Message::FileWriteFailed, SeasonFileName(engine, SeasonFile::Settings), {}});
 }
 
-bool WritePageShown(Engine& engine) {
-  if (WriteSeasonPage(engine)) return true;
-  engine.ui.Show(
-      {Message::SeasonPageNotWritten, SeasonFileName(engine, SeasonFile::SeasonPage), {}});
-  return false;
-}
-
 }  // namespace
 
 SessionOutcome MakeStandings(Engine& engine) {
@@ -82,11 +74,12 @@ SessionOutcome MakeStandings(Engine& engine) {
   // Without the new race number the next start would offer this race again.
   const bool moved = AdvanceRaceNumber(engine);
   if (!moved) SettingsNotWritten(engine);
-  // The page follows the season; without it the standings are made all the
-  // same. The journal's mark stays until the report and the page are on
-  // disk, so that the next start writes what is missing.
-  const bool paged = WritePageShown(engine);
-  if (moved && paged && scored == ScoreDone) ClearRaceMerged(engine);
+  // The reports (the season page) follow the season; without them the
+  // standings are made all the same. The journal's mark stays until the
+  // standings report and every report are on disk, so that the next start
+  // writes what is missing.
+  const bool reported = WriteRaceReports(engine);
+  if (moved && reported && scored == ScoreDone) ClearRaceMerged(engine);
   return SessionOutcome::Done;
 }
 
@@ -100,7 +93,7 @@ bool WriteStandingsOf(Engine& engine, int raceNumber) {
   ReadSeasonRows(table, engine.seasonTable);
   engine.entries.playerName = ReadPlayerName(engine);
   const bool reported = WriteStandingsReport(engine);
-  return WritePageShown(engine) && reported;
+  return WriteRaceReports(engine) && reported;
 }
 
 bool QualifyingReportExists(const Engine& engine) {

@@ -26,10 +26,10 @@ SessionOutcome RunQualifyingSession(Engine& engine);
 SessionOutcome RunRaceSession(Engine& engine);
 // Scoring, season table and standings report; after the merge the season
 // moves on to the next race before the front end shows anything, and the
-// season page (season_page.h) is written anew.
+// registered reports (report_writer.h) are written anew.
 SessionOutcome MakeStandings(Engine& engine);
-// The standings report and the season page of a race already in the season
-// table, as its standings step writes them; for a start that finishes a
+// The standings report and the registered reports of a race already in the
+// season table, as its standings step writes them; for a start that finishes a
 // step a run ended in. False when the calendar has no such race, the table
 // cannot be read or either file could not be written (shown).
 bool WriteStandingsOf(Engine& engine, int raceNumber);

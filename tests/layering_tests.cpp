@@ -59,3 +59,28 @@ TEST(Layering, PlatformIncludesNothingAboveIt) {
     }
   }
 }
+
+// The reports stand on the engine's rows: the engine announces a scored race
+// to the writers a program registers and never includes a report's header.
+TEST(Layering, EngineIncludesNoReportHeader) {
+  const fs::path source(STINTOR_SOURCE_DIR);
+  std::set<std::string> reports;
+  for (const auto& entry : fs::directory_iterator(source / "report")) {
+    if (entry.path().extension() == ".h") reports.insert(entry.path().filename().string());
+  }
+  ASSERT_FALSE(reports.empty()) << "no report headers found";
+  const std::regex quoted(R"(#\s*include\s*"([^"]+)\")");
+  for (const auto& entry : fs::recursive_directory_iterator(source / "engine")) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path());
+    std::string line;
+    for (int lineNumber = 1; std::getline(in, line); ++lineNumber) {
+      std::smatch include;
+      if (!std::regex_search(line, include, quoted)) continue;
+      const fs::path name(include[1].str());
+      EXPECT_TRUE(reports.count(name.filename().string()) == 0 &&
+                  !name.string().starts_with("report/"))
+          << entry.path() << ":" << lineNumber << ": " << line;
+    }
+  }
+}

@@ -15,14 +15,6 @@ ScratchEngine::ScratchEngine(const Engine& engine) : engine_(engine.config, ui_)
   engine_.entries.playerName = engine.entries.playerName;
 }
 
-CurrentRace CalendarRace(int raceNumber, const CalendarEntry& entry) {
-  CurrentRace race;
-  race.raceNumber = static_cast<std::uint8_t>(raceNumber);
-  race.raceNumberText = RaceNumberText(raceNumber);
-  TakeRaceFields(race, entry);
-  return race;
-}
-
 void ScratchEngine::UseRace(int raceNumber, const CalendarEntry& entry) {
   engine_.race = CalendarRace(raceNumber, entry);
 }

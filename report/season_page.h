@@ -8,6 +8,7 @@
 #include <string>
 
 #include "records.h"
+#include "report_writer.h"
 
 namespace stintor {
 
@@ -18,6 +19,10 @@ std::string SeasonPageHtml(const Engine& engine);
 // Writes the page whole or not at all; false when it could not be written.
 // Shows nothing.
 bool WriteSeasonPage(const Engine& engine);
+// The page's writer for the standings step, which every program registers
+// (RegisterReportWriter): it shows Message::SeasonPageNotWritten when the
+// page could not be written.
+ReportWriter& SeasonPageWriter();
 
 // A text of the season's files (8-bit, as the car files hold names) as
 // HTML text: markup characters escaped, bytes above 127 as the Latin-1

@@ -786,4 +786,23 @@ bool WriteSeasonPage(const Engine& engine) {
          host::WriteOutcome::Written;
 }
 
+namespace {
+
+class PageWriter : public ReportWriter {
+ public:
+  bool RaceScored(Engine& engine) override {
+    if (WriteSeasonPage(engine)) return true;
+    engine.ui.Show(
+        {Message::SeasonPageNotWritten, SeasonFileName(engine, SeasonFile::SeasonPage), {}});
+    return false;
+  }
+};
+
+}  // namespace
+
+ReportWriter& SeasonPageWriter() {
+  static PageWriter writer;
+  return writer;
+}
+
 }  // namespace stintor

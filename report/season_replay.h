@@ -45,9 +45,6 @@ struct KeptReplay;
 std::optional<SeasonReplay> ResumeSeason(const Engine& engine, int lastRace, const KeptReplay* kept,
                                          std::optional<KeptReplay>* keep);
 
-// The current race as the calendar line of race raceNumber gives it.
-CurrentRace CalendarRace(int raceNumber, const CalendarEntry& entry);
-
 // An engine for reading the files of another race of this utility folder.
 // Its messages go nowhere.
 class ScratchEngine {

@@ -1,0 +1,10 @@
+// Every test program stands in for the programs, which register the season
+// page's writer at their start: a standings step writes the page here too.
+#include "report_writer.h"
+#include "season_page.h"
+
+namespace {
+
+const bool pageRegistered = (stintor::RegisterReportWriter(stintor::SeasonPageWriter()), true);
+
+}  // namespace
