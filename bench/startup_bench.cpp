@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <string>
 
-#include "build_config.h"
 #include "program.h"
 #include "test_support.h"
 #include "win/scripted_user.h"
+#include "window_build.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ void BM_StartToIdleMainWindow(benchmark::State& state) {
   stintor::win::ScriptedUser user;
   for (auto _ : state) {
     stintor::win::Program program;
-    if (!stintor::win::StartProgram(stintor::StintorwConfig, program)) {
+    if (!stintor::win::StartProgram(stintor::win::StintorwWindowBuild, program)) {
       state.SkipWithError("start-up failed");
       break;
     }

@@ -14,11 +14,6 @@ struct BuildConfig {
   std::string_view settingsFileName;
   std::string_view qualSaveFileName;
   std::int32_t saveSlotBase;
-  std::string_view carSetMessageFirstLine;
-  std::string_view windowCaption;
-  std::string_view versionText;
-  int aboutVersionWidth;  // pixels of the about box's version label
-  std::string_view seasonOverSecondLine;
   // Season table files as this build spells them.
   std::string_view pointsTableName;
   std::string_view tempTableName;
@@ -36,11 +31,6 @@ inline constexpr BuildConfig StintorwConfig{
     .settingsFileName = "stinta.ini",
     .qualSaveFileName = "racesave.bin",
     .saveSlotBase = 314,
-    .carSetMessageFirstLine = "You must use Varnel's 1999 BGN original carset\n",
-    .windowCaption = "Stintor 1.0a WIn for DOS",
-    .versionText = "Version 1.1 (99-05-10) - Win for DOS",
-    .aboutVersionWidth = 273,
-    .seasonOverSecondLine = "Press any key, delete 'stinta.ini' file and start new season !\n",
     .pointsTableName = "Stintor.pts",
     .tempTableName = "Stintor.tmp",
     .tabbedHeadings = false,
@@ -55,11 +45,6 @@ inline constexpr BuildConfig StintorbConfig{
     .settingsFileName = "stintor.ini",
     .qualSaveFileName = "racesave.biw",
     .saveSlotBase = 36,
-    .carSetMessageFirstLine = "You must use Varnel's 1999 BGN carset for N2/N99 !!!\n",
-    .windowCaption = "Stintor 1.0",
-    .versionText = "Version 1.0 BGN (99-05-10) for Win",
-    .aboutVersionWidth = 263,
-    .seasonOverSecondLine = "Press any key, delete 'stintor,ini' file and start new season !\n",
     .pointsTableName = "Stintor.pts",
     .tempTableName = "Stintor.tmp",
     .tabbedHeadings = false,
@@ -74,11 +59,6 @@ inline constexpr BuildConfig StintaBConfig{
     .settingsFileName = "stinta.ini",
     .qualSaveFileName = "racesave.bin",
     .saveSlotBase = 314,
-    .carSetMessageFirstLine = "",
-    .windowCaption = "",
-    .versionText = "",
-    .aboutVersionWidth = 0,
-    .seasonOverSecondLine = "",
     .pointsTableName = "stintor.pts",
     .tempTableName = "stintor.tmp",
     .tabbedHeadings = true,

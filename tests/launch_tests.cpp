@@ -94,7 +94,7 @@ class LaunchTest : public ::testing::Test {
 
   Bytes Sim(const std::string& name) const { return test::ReadBytes(ws.sim / name); }
   std::string BoxText(std::size_t i) const {
-    return win::EngineMessageBox(StintorwConfig, ui.notices.at(i)).text;
+    return win::EngineMessageBox(win::StintorwWindowBuild, ui.notices.at(i)).text;
   }
   std::string Event(Message id) const { return "show:" + std::to_string(static_cast<int>(id)); }
 
@@ -396,7 +396,7 @@ TEST_F(LaunchTest, ARaceConfigThatCannotBePatchedStopsTheLaunch) {
         const Notice& refused = ui.notices.back();
         const std::string& path = refused.text;
         EXPECT_EQ(host::ToHostPath(path), cfg.string()) << what;
-        EXPECT_EQ(win::EngineMessageBox(StintorwConfig, refused).text,
+        EXPECT_EQ(win::EngineMessageBox(win::StintorwWindowBuild, refused).text,
                   "The sim was not started: the race can't be set in this file:\n  '" + path +
                       "'\n" + cause.boxWhy + ",\nthen start the session again !")
             << what;

@@ -68,7 +68,7 @@ class Grid : public ::testing::Test {
   }
   std::uint32_t GridTime(int i) const { return engine.field.rows[i].qualTime; }
   std::string BoxText(std::size_t i) {
-    return win::EngineMessageBox(StintorwConfig, ui.notices.at(i)).text;
+    return win::EngineMessageBox(win::StintorwWindowBuild, ui.notices.at(i)).text;
   }
 
   test::TempDir dir;

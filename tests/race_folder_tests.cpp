@@ -24,7 +24,7 @@ class RaceFolderTest : public ::testing::Test {
     engine.race.raceNumber = 5;
   }
   win::BoxText Box(std::size_t i) const {
-    return win::EngineMessageBox(StintorwConfig, ui.notices.at(i));
+    return win::EngineMessageBox(win::StintorwWindowBuild, ui.notices.at(i));
   }
   int Copy(const fs::path& destination, const fs::path& source) {
     return CopyFileBlocks(engine, test::Dos(destination), test::Dos(source));

@@ -159,7 +159,7 @@ TEST_F(Scoring, MissingStoredResultChangesNothing) {
   EXPECT_FALSE(fs::exists(dir.path() / "Stintor.pts"));
   EXPECT_FALSE(fs::exists(dir.path() / "05stand.stn"));
   ASSERT_EQ(ui.ids(), std::vector<Message>{Message::StoredRaceMissing});
-  EXPECT_EQ(win::EngineMessageBox(StintorwConfig, ui.notices[0]).text,
+  EXPECT_EQ(win::EngineMessageBox(win::StintorwWindowBuild, ui.notices[0]).text,
             "Following file (Race results) was not found:\n  '05race.stn'\n"
             "Probably Race was not finished !!!");
 }

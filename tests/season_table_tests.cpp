@@ -279,8 +279,9 @@ TEST_F(Season, UnwritableTemporaryTableLeavesTheOldTable) {
   EXPECT_EQ(Table(), old);
   ASSERT_EQ(ui.ids(), std::vector<Message>{Message::FileWriteFailed});
   EXPECT_EQ(ui.notices[0].text, "Stintor.pts");
-  EXPECT_NE(win::EngineMessageBox(StintorwConfig, ui.notices[0]).text.find("'Stintor.pts'"),
-            std::string::npos);
+  EXPECT_NE(
+      win::EngineMessageBox(win::StintorwWindowBuild, ui.notices[0]).text.find("'Stintor.pts'"),
+      std::string::npos);
 }
 
 // A driver's season figures, as a table line holds them.

@@ -420,7 +420,7 @@ void PlayStintorwWeekend(const fs::path& util, std::size_t) {
   fs::current_path(util);
   ScriptedUser user;
   Program program;
-  ASSERT_TRUE(StartProgram(StintorwConfig, program))
+  ASSERT_TRUE(StartProgram(win::StintorwWindowBuild, program))
       << ::testing::PrintToString(win::test::Describe(user.boxes));
   TMainForm& form = *program.mainForm;
   const std::pair<const char*, bool (TMainForm::*)() const> steps[] = {
@@ -440,7 +440,7 @@ Front StintorwFront() {
             fs::current_path(util);
             ScriptedUser user;
             Program program;
-            EXPECT_FALSE(StartProgram(StintorwConfig, program));
+            EXPECT_FALSE(StartProgram(win::StintorwWindowBuild, program));
             ASSERT_EQ(user.boxes.size(), 1u);
             EXPECT_TRUE(win::test::Describe(user.boxes[0])
                             .starts_with("Warning ! | warning | ok | Your season is over !!!"))

@@ -30,14 +30,13 @@ class Startup : public ::testing::Test {
     return status == StartupOk ? LoadCurrentRace(engine) : status;
   }
   std::vector<std::uint8_t> Settings() { return test::ReadBytes(ws.util / "stinta.ini"); }
-  std::string BoxText(std::size_t i) {
-    return win::EngineMessageBox(config, ui.notices.at(i)).text;
-  }
+  std::string BoxText(std::size_t i) { return win::EngineMessageBox(build, ui.notices.at(i)).text; }
 
   test::TempDir dir;
   test::Workspace ws;
   test::RecordingUi ui;
-  const BuildConfig& config = StintorwConfig;
+  const win::WindowBuild& build = win::StintorwWindowBuild;
+  const BuildConfig& config = build.engine;
   Engine engine{config, ui};
 };
 
@@ -64,7 +63,7 @@ TEST_F(Startup, FirstStartCancelledThenCancelLeavesNoSettingsFile) {
   EXPECT_FALSE(fs::exists(ws.util / "stinta.ini"));
   ASSERT_EQ(ui.notices.size(), 1U);
   EXPECT_EQ(ui.notices[0].id, Message::StartFileNotFound);
-  EXPECT_EQ(win::EngineMessageBox(config, ui.notices[0]).buttons, win::BoxButtons::RetryCancel);
+  EXPECT_EQ(win::EngineMessageBox(build, ui.notices[0]).buttons, win::BoxButtons::RetryCancel);
   EXPECT_EQ(BoxText(0), "' ' file \nwas not found in your system !");
 }
 
@@ -163,18 +162,18 @@ TEST_F(Startup, DamagedSettingsFileIsDeleted) {
             "'stinta.ini' file is probably damaged !!!\n"
             "The util will try to delete this file, but if it'll be\n"
             "unsuccesful, please delete it by yourself !!!\n");
-  EXPECT_EQ(win::EngineMessageBox(StintorbConfig, ui.notices[0]).text.substr(0, 13),
+  EXPECT_EQ(win::EngineMessageBox(win::StintorbWindowBuild, ui.notices[0]).text.substr(0, 13),
             "'stintor.ini'");
 }
 
 TEST_F(Startup, UnopenableSettingsFileIsNamedWithTheReason) {
   const Notice notice{Message::SettingsUnopenable, "stinta.ini", "Permission denied"};
-  EXPECT_EQ(win::EngineMessageBox(config, notice).text,
+  EXPECT_EQ(win::EngineMessageBox(build, notice).text,
             "The following file can't be opened for reading and writing:\n  'stinta.ini'\n"
             "(Permission denied)\n"
             "Nothing was changed: make the file readable and writable\n"
             "for your user, then start the util again !");
-  EXPECT_EQ(win::EngineMessageBox(config, notice).icon, win::BoxIcon::Error);
+  EXPECT_EQ(win::EngineMessageBox(build, notice).icon, win::BoxIcon::Error);
 }
 
 TEST_F(Startup, MissingCarSetAndEntryList) {
@@ -335,14 +334,14 @@ TEST_F(Calendar, SeasonOverAfterTheLastRace) {
   ws.WriteSettings("stinta.ini", 3, ws.StartFileDos());
   EXPECT_EQ(OpenAndLoad(), StartupFailed);
   ASSERT_EQ(ui.ids(), std::vector<Message>{Message::SeasonOver});
-  const win::BoxText box = win::EngineMessageBox(config, ui.notices[0]);
+  const win::BoxText box = win::EngineMessageBox(build, ui.notices[0]);
   EXPECT_EQ(box.caption, "Warning !");
   EXPECT_EQ(box.icon, win::BoxIcon::Warning);
   EXPECT_EQ(
       box.text,
       "Your season is over !!!\nPress any key, delete 'stinta.ini' file and start new season !\n");
   EXPECT_EQ(
-      win::EngineMessageBox(StintorbConfig, ui.notices[0]).text,
+      win::EngineMessageBox(win::StintorbWindowBuild, ui.notices[0]).text,
       "Your season is over !!!\nPress any key, delete 'stintor,ini' file and start new season !\n");
 }
 

@@ -378,18 +378,18 @@ TEST_F(MainFormTest, TheSeasonReportOpensThePageInTheBrowser) {
 }
 
 struct AboutCase {
-  const BuildConfig* config;
+  const WindowBuild* build;
   const char* version;
   int versionWidth;
 };
 // Names the case in test listings.
-void PrintTo(const AboutCase& c, std::ostream* out) { *out << c.config->programName; }
+void PrintTo(const AboutCase& c, std::ostream* out) { *out << c.build->engine.programName; }
 
 class AboutBoxTest : public ::testing::TestWithParam<AboutCase> {};
 
 TEST_P(AboutBoxTest, Layout) {
   App();
-  TAboutBox box(*GetParam().config);
+  TAboutBox box(*GetParam().build);
   EXPECT_EQ(box.windowTitle().toStdString(), "About");
   EXPECT_EQ(box.size(), QSize(367, 262));
   EXPECT_EQ(box.font().pixelSize(), 14);
@@ -419,6 +419,7 @@ TEST_P(AboutBoxTest, Layout) {
   auto* ok = box.findChild<QPushButton*>("OKButton");
   EXPECT_TRUE(ok->isDefault());
   box.show();
+  SaveScreenshot(box, std::string(GetParam().build->engine.programName) + "-about-box");
   ok->click();
   EXPECT_EQ(box.result(), QDialog::Accepted);
   EXPECT_FALSE(box.findChild<QLabel*>("ProgramIcon")->pixmap().isNull());
@@ -432,11 +433,11 @@ TEST_P(AboutBoxTest, Layout) {
 
 INSTANTIATE_TEST_SUITE_P(
     BothBuilds, AboutBoxTest,
-    ::testing::Values(AboutCase{&StintorwConfig, "Version 1.1 (99-05-10) - Win for DOS", 273},
-                      AboutCase{&StintorbConfig, "Version 1.0 BGN (99-05-10) for Win", 263}));
+    ::testing::Values(AboutCase{&StintorwWindowBuild, "Version 1.1 (99-05-10) - Win for DOS", 273},
+                      AboutCase{&StintorbWindowBuild, "Version 1.0 BGN (99-05-10) for Win", 263}));
 
 TEST(SecondBuildWindow, CaptionOfTheSecondBuild) {
-  Weekend w(StintorbConfig);
+  Weekend w(StintorbWindowBuild);
   w.WriteSettings();
   ASSERT_NE(w.Start(), nullptr);
   EXPECT_EQ(w.program.mainForm->windowTitle().toStdString(), "Stintor 1.0");
@@ -446,9 +447,9 @@ TEST(SecondBuildWindow, CaptionOfTheSecondBuild) {
 // Both programs' windows carry the icon that the package installs for their
 // desktop entries.
 TEST(ProgramIcon, TheWindowsCarryThePackagesIcon) {
-  for (const BuildConfig* config : {&StintorwConfig, &StintorbConfig}) {
-    SCOPED_TRACE(config->programName);
-    Weekend w(*config);
+  for (const WindowBuild* build : {&StintorwWindowBuild, &StintorbWindowBuild}) {
+    SCOPED_TRACE(build->engine.programName);
+    Weekend w(*build);
     w.WriteSettings();
     ASSERT_NE(w.Start(), nullptr);
     for (QWidget* window : {static_cast<QWidget*>(w.program.mainForm.get()),

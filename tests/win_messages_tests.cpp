@@ -116,8 +116,9 @@ TEST(WindowMessages, ASimThatCannotStartNamesTheFileAndTheLauncher) {
        "  (/home/p/.wine/drive_c/n2/nascar.exe on this computer)\n"},
   };
   for (const auto& c : launchers) {
-    const BoxText box = EngineMessageBox(
-        StintorwConfig, {Message::SimNotStarted, "c:\\n2\\nascar.exe", c.launcher, c.hostPath});
+    const BoxText box =
+        EngineMessageBox(StintorwWindowBuild,
+                         {Message::SimNotStarted, "c:\\n2\\nascar.exe", c.launcher, c.hostPath});
     EXPECT_EQ(box.caption, "Error !");
     EXPECT_EQ(box.icon, BoxIcon::Error);
     EXPECT_EQ(box.buttons, BoxButtons::Ok);
@@ -158,7 +159,7 @@ TEST(WindowMessages, EngineBoxesOfTheWorkspaceAndItsFiles) {
        "It is too short, or a link out of its folder - check the sim's files !"},
   };
   for (const auto& c : engineCases) {
-    const BoxText box = EngineMessageBox(StintorwConfig, {c.id, "V", {}});
+    const BoxText box = EngineMessageBox(StintorwWindowBuild, {c.id, "V", {}});
     const int id = static_cast<int>(c.id);
     EXPECT_EQ(box.caption, c.caption) << id;
     EXPECT_EQ(box.icon, c.icon) << id;

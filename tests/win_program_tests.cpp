@@ -69,7 +69,7 @@ TEST_P(StartFailure, NoWindowIsShown) {
   GetParam().arrange(w);
   EXPECT_EQ(w.Start(), nullptr);
   EXPECT_FALSE(AnyWindowShown());
-  EXPECT_EQ(RunMessageLoop(StintorwConfig), 1);
+  EXPECT_EQ(RunMessageLoop(StintorwWindowBuild), 1);
   EXPECT_FALSE(AnyWindowShown());
 }
 
@@ -163,7 +163,7 @@ TEST(DemoSeason, AWeekendOnTheDemo) {
   fs::current_path(demo / "util");
   ScriptedUser user;
   Program program;
-  ASSERT_TRUE(StartProgram(StintorwConfig, program));
+  ASSERT_TRUE(StartProgram(StintorwWindowBuild, program));
   TMainForm& form = *program.mainForm;
   SaveScreenshot(form, "stintorw-demo-main-window");
   struct Step {
@@ -197,18 +197,18 @@ TEST(ProgramStart, WithoutADisplayItSaysSoAndEndsWithExitCodeOne) {
     const char* what;
     const char* platform;  // QT_QPA_PLATFORM, or nothing
     const char* program;
-    const BuildConfig& config;
+    const WindowBuild& build;
     std::string said;
   } cases[] = {
-      {"no display", nullptr, STINTORW_PROGRAM, StintorwConfig, NoDisplayText(StintorwConfig)},
-      {"no display, the second build", nullptr, STINTORB_PROGRAM, StintorbConfig,
+      {"no display", nullptr, STINTORW_PROGRAM, StintorwWindowBuild, NoDisplayText(StintorwConfig)},
+      {"no display, the second build", nullptr, STINTORB_PROGRAM, StintorbWindowBuild,
        NoDisplayText(StintorbConfig)},
-      {"a platform that cannot start", "xcb", STINTORW_PROGRAM, StintorwConfig,
+      {"a platform that cannot start", "xcb", STINTORW_PROGRAM, StintorwWindowBuild,
        DisplayUnreachableText(StintorwConfig)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Weekend w(c.config);
+    Weekend w(c.build);
     QProcess program;
     program.setWorkingDirectory(QString::fromStdString(w.ws.util.string()));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -223,7 +223,7 @@ TEST(ProgramStart, WithoutADisplayItSaysSoAndEndsWithExitCodeOne) {
     EXPECT_EQ(program.exitCode(), 1);
     const std::string said = program.readAllStandardError().toStdString();
     EXPECT_NE(said.find(c.said + "\n"), std::string::npos) << said;
-    EXPECT_FALSE(fs::exists(w.ws.util / c.config.settingsFileName)) << "nothing was asked";
+    EXPECT_FALSE(fs::exists(w.ws.util / c.build.engine.settingsFileName)) << "nothing was asked";
   }
 }
 
@@ -236,7 +236,7 @@ TEST(ProgramStart, ClosingTheMainWindowEndsWithExitCodeZero) {
       if (window->objectName() == "MainForm") window->close();
     }
   });
-  EXPECT_EQ(RunMessageLoop(StintorwConfig), 0);
+  EXPECT_EQ(RunMessageLoop(StintorwWindowBuild), 0);
   EXPECT_FALSE(AnyWindowShown());
 }
 

@@ -557,7 +557,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The two builds side by side: settings file, save file and slot base.
 struct BuildCase {
   const char* what;
-  const BuildConfig* config;
+  const WindowBuild* build;
   const BuildConfig* other;
   std::size_t slotBase;
 };
@@ -567,7 +567,7 @@ void PrintTo(const BuildCase& c, std::ostream* out) { *out << c.what; }
 class TwoBuilds : public ::testing::TestWithParam<BuildCase> {};
 
 TEST_P(TwoBuilds, TheGridGoesIntoThisBuildsSaveFile) {
-  Weekend w(*GetParam().config);
+  Weekend w(*GetParam().build);
   w.WriteSettings();
   ASSERT_NE(w.Start(), nullptr);
   w.SimQualifies();
@@ -584,7 +584,7 @@ TEST_P(TwoBuilds, TheGridGoesIntoThisBuildsSaveFile) {
 }
 
 TEST_P(TwoBuilds, TheOtherBuildsSaveFileIsNotSeen) {
-  Weekend w(*GetParam().config);
+  Weekend w(*GetParam().build);
   w.WriteSettings();
   ASSERT_NE(w.Start(), nullptr);
   w.user->boxes.clear();
@@ -602,7 +602,7 @@ TEST_P(TwoBuilds, TheOtherBuildsSaveFileIsNotSeen) {
 }
 
 TEST_P(TwoBuilds, TheOtherBuildsSettingsFileIsNotSeen) {
-  Weekend w(*GetParam().config);
+  Weekend w(*GetParam().build);
   // The other build is at race 2 of its season.
   w.ws.WriteSettings(std::string(GetParam().other->settingsFileName), 2, w.ws.StartFileDos());
   w.user->openDialogAnswers = {(w.ws.sim / "NASCAR.EXE").string()};
@@ -619,8 +619,8 @@ TEST_P(TwoBuilds, TheOtherBuildsSettingsFileIsNotSeen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Builds, TwoBuilds,
-    ::testing::Values(BuildCase{"stintorw", &StintorwConfig, &StintorbConfig, 314},
-                      BuildCase{"stintorb", &StintorbConfig, &StintorwConfig, 36}),
+    ::testing::Values(BuildCase{"stintorw", &StintorwWindowBuild, &StintorbConfig, 314},
+                      BuildCase{"stintorb", &StintorbWindowBuild, &StintorwConfig, 36}),
     [](const ::testing::TestParamInfo<BuildCase>& c) { return std::string(c.param.what); });
 
 }  // namespace

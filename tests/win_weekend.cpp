@@ -40,8 +40,11 @@ void SaveScreenshot(QWidget& widget, const std::string& name) {
       QString::fromStdString(std::string(STINTOR_SCREENSHOT_DIR) + "/" + name + ".png"));
 }
 
-Weekend::Weekend(const BuildConfig& buildConfig)
-    : config(buildConfig), ws(dir.path()), script(dir.path() / "sim-script.txt") {
+Weekend::Weekend(const WindowBuild& windowBuild)
+    : build(windowBuild),
+      config(windowBuild.engine),
+      ws(dir.path()),
+      script(dir.path() / "sim-script.txt") {
   App();
   ws.WriteSim();
   // The stand-in sim takes the place of the sim's start file.
@@ -85,7 +88,7 @@ void Weekend::SimRaces() { SimScript("run-race 01 daytona 20\n"); }
 
 TMainForm* Weekend::Start() {
   program = {};
-  StartProgram(config, program);
+  StartProgram(build, program);
   return program.mainForm.get();
 }
 

@@ -12,6 +12,7 @@
 #include "program.h"
 #include "test_support.h"
 #include "win/scripted_user.h"
+#include "window_build.h"
 
 namespace stintor::win::test {
 
@@ -29,7 +30,7 @@ inline const char* const FieldCars[] = {"t_player.car", "car2.car", "car3.car"};
 
 class Weekend {
  public:
-  explicit Weekend(const BuildConfig& buildConfig = StintorwConfig);
+  explicit Weekend(const WindowBuild& windowBuild = StintorwWindowBuild);
   ~Weekend();
 
   // The settings file of a later start at this race (the first build's or
@@ -54,7 +55,8 @@ class Weekend {
   // The items of the results list.
   std::vector<std::string> ListItems() const;
 
-  const BuildConfig& config;
+  const WindowBuild& build;
+  const BuildConfig& config;  // the build's engine constants
   stintor::test::TempDir dir;
   Workspace ws;
   fs::path script;

@@ -40,7 +40,7 @@ void MakeHeading(QLabel* label) {
 
 }  // namespace
 
-TAboutBox::TAboutBox(const BuildConfig& config)
+TAboutBox::TAboutBox(const WindowBuild& build)
     : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowCloseButtonHint) {
   setObjectName("AboutBox");
@@ -57,9 +57,9 @@ TAboutBox::TAboutBox(const BuildConfig& config)
   icon->setScaledContents(true);
 
   MakeHeading(Label(panel, "ProductName", {74, 20, 198, 20}, "Stintor"));
-  MakeHeading(Label(panel, "Version", {36, 57, config.aboutVersionWidth, 20},
-                    QString::fromLatin1(config.versionText.data(),
-                                        static_cast<qsizetype>(config.versionText.size()))));
+  MakeHeading(Label(panel, "Version", {36, 57, build.aboutVersionWidth, 20},
+                    QString::fromLatin1(build.versionText.data(),
+                                        static_cast<qsizetype>(build.versionText.size()))));
   Label(panel, "Comments", {52, 98, 248, 16}, "A season manager for Nascar 2/99");
   Label(panel, "Copyright", {100, 130, 152, 16}, "Free for every racer");
   Label(panel, "Credits", {27, 160, 292, 16}, "Qualify, race, score: one race at a time");

@@ -3,13 +3,13 @@
 
 #include <QDialog>
 
-#include "build_config.h"
+#include "window_build.h"
 
 namespace stintor::win {
 
 class TAboutBox : public QDialog {
  public:
-  explicit TAboutBox(const BuildConfig& config);
+  explicit TAboutBox(const WindowBuild& build);
 };
 
 }  // namespace stintor::win

@@ -159,12 +159,12 @@ QWidget* MakeControl(const FormControl& control, QWidget* parent) {
 
 }  // namespace
 
-TMainForm::TMainForm(const BuildConfig& config)
+TMainForm::TMainForm(const WindowBuild& build)
     : QMainWindow(nullptr, WindowFlagsOf(MainFormData())),
-      config_(config),
+      build_(build),
       openDialog_(this),
-      ui_(config, openDialog_),
-      model_(config, ui_, *this) {
+      ui_(build, openDialog_),
+      model_(build.engine, ui_, *this) {
   BuildLayout();
   model_.Start();
 }
@@ -174,7 +174,7 @@ TMainForm::~TMainForm() { SetHintHandler({}); }
 void TMainForm::BuildLayout() {
   const FormData& form = MainFormData();
   setObjectName(form.name);
-  setWindowTitle(Latin1(config_.windowCaption));
+  setWindowTitle(Latin1(build_.windowCaption));
   move(form.left, form.top);
 
   openDialog_.setObjectName(form.openDialog.name);

@@ -7,8 +7,8 @@
 #include <QMainWindow>
 #include <string>
 
-#include "build_config.h"
 #include "win/open_dialog.h"
+#include "window_build.h"
 #include "window_model.h"
 #include "window_ui.h"
 
@@ -24,7 +24,7 @@ class TMainForm : public QMainWindow, private FormView {
  public:
   // Lays the window out and runs the start-up of the workspace and the
   // current race; see StartedUp.
-  explicit TMainForm(const BuildConfig& config);
+  explicit TMainForm(const WindowBuild& build);
   ~TMainForm() override;
 
   // False once a start-up step has failed: the program ends with exit code 1.
@@ -59,7 +59,7 @@ class TMainForm : public QMainWindow, private FormView {
   void ShowAbout() override;
   void CloseWindow() override;
 
-  const BuildConfig& config_;
+  const WindowBuild& build_;
   OpenFileDialog openDialog_;
   WindowUi ui_;
   WindowModel model_;

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "about_box.h"
-#include "build_config.h"
 #include "main_form.h"
+#include "window_build.h"
 
 namespace stintor::win {
 
@@ -18,13 +18,13 @@ struct Program {
 // Sets the title, builds the main window (workspace and current race),
 // installs the race folder, creates the about box and shows the main
 // window. False after a start-up failure; then nothing is left shown.
-bool StartProgram(const BuildConfig& config, Program& program);
+bool StartProgram(const WindowBuild& build, Program& program);
 
 // With the application object made: starts and runs until the main window
 // closes. The exit code: 0, or 1 after a start-up failure.
-int RunMessageLoop(const BuildConfig& config);
+int RunMessageLoop(const WindowBuild& build);
 
 // The whole program.
-int RunProgram(const BuildConfig& config, int& argc, char** argv);
+int RunProgram(const WindowBuild& build, int& argc, char** argv);
 
 }  // namespace stintor::win

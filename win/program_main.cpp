@@ -1,13 +1,13 @@
-// One source, two programs: the build names the configuration it compiles in.
-#include "build_config.h"
+// One source, two programs: the build names the window build it compiles in.
 #include "program.h"
 #include "season_page.h"
+#include "window_build.h"
 
-#ifndef STINTOR_BUILD_CONFIG
-#error "STINTOR_BUILD_CONFIG names the BuildConfig of this program"
+#ifndef STINTOR_WINDOW_BUILD
+#error "STINTOR_WINDOW_BUILD names the WindowBuild of this program"
 #endif
 
 int main(int argc, char** argv) {
   stintor::RegisterReportWriter(stintor::SeasonPageWriter());
-  return stintor::win::RunProgram(stintor::STINTOR_BUILD_CONFIG, argc, argv);
+  return stintor::win::RunProgram(stintor::win::STINTOR_WINDOW_BUILD, argc, argv);
 }

@@ -35,7 +35,7 @@ BoxText RaceConfigRefused(const std::string& path, const char* why) {
 
 }  // namespace
 
-BoxText EngineMessageBox(const BuildConfig& config, const Notice& n) {
+BoxText EngineMessageBox(const WindowBuild& build, const Notice& n) {
   const std::string& v = n.text;
   switch (n.id) {
     case Message::WorkspaceInUse:
@@ -80,7 +80,7 @@ BoxText EngineMessageBox(const BuildConfig& config, const Notice& n) {
                        "please choose a start file with a shorter path !",
                    BoxButtons::RetryCancel);
     case Message::SettingsDamaged:
-      return Error("'" + std::string(config.settingsFileName) +
+      return Error("'" + std::string(build.engine.settingsFileName) +
                    "' file is probably damaged !!!\n"
                    "The util will try to delete this file, but if it'll be\n"
                    "unsuccesful, please delete it by yourself !!!\n");
@@ -91,7 +91,7 @@ BoxText EngineMessageBox(const BuildConfig& config, const Notice& n) {
                    "Nothing was changed: make the file readable and writable\n"
                    "for your user, then start the util again !");
     case Message::CarSetMissing:
-      return Error(std::string(config.carSetMessageFirstLine) +
+      return Error(std::string(build.carSetMessageFirstLine) +
                    "as the base for building updated carsets for this util !\n"
                    "Exit, copy the carset to Nascar99 CARS directory\nand start the util again !");
     case Message::EntryListMissing:
@@ -111,7 +111,7 @@ BoxText EngineMessageBox(const BuildConfig& config, const Notice& n) {
           "Exit, then verify # of races in 'stintor.cal' file !");
     case Message::SeasonOver:
       return {"Warning !", BoxIcon::Warning, BoxButtons::Ok,
-              "Your season is over !!!\n" + std::string(config.seasonOverSecondLine)};
+              "Your season is over !!!\n" + std::string(build.seasonOverSecondLine)};
     case Message::NoRaceData:
       return Error(
           "Wrong entry in 'stintor.cal' file - no data for current race !!!\n"
@@ -152,7 +152,7 @@ BoxText EngineMessageBox(const BuildConfig& config, const Notice& n) {
                   "Now the game will start\n"
                   "Please qualify and save the qualification results with correct name !\n");
     case Message::QualSaveMissing:
-      return Error("Saved qualify results (" + std::string(config.qualSaveFileName) +
+      return Error("Saved qualify results (" + std::string(build.engine.qualSaveFileName) +
                    ") file was not found:\n  '" + v + "'\nI can't start the race !\n");
     case Message::QualResultMissing:
       return Error("Saved qualify results (NNqual.STN) file was not found:\n  '" + v +

@@ -7,11 +7,12 @@
 #include "build_config.h"
 #include "engine_ui.h"
 #include "win/box_text.h"
+#include "window_build.h"
 
 namespace stintor::win {
 
 // The box for one of the engine's notices in this build.
-BoxText EngineMessageBox(const BuildConfig& config, const Notice& notice);
+BoxText EngineMessageBox(const WindowBuild& build, const Notice& notice);
 
 // The main window's own messages: session guards and outcomes, and the
 // results view.

@@ -9,10 +9,10 @@
 
 namespace stintor::win {
 
-void WindowUi::Show(const Notice& notice) { ShowMessageBox(EngineMessageBox(config_, notice)); }
+void WindowUi::Show(const Notice& notice) { ShowMessageBox(EngineMessageBox(build_, notice)); }
 
 bool WindowUi::AskRetry(const Notice& notice) {
-  return ShowMessageBox(EngineMessageBox(config_, notice)) == BoxAnswer::Retry;
+  return ShowMessageBox(EngineMessageBox(build_, notice)) == BoxAnswer::Retry;
 }
 
 void WindowUi::AskStartFile(std::string& candidate) {

@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "build_config.h"
 #include "engine_ui.h"
 #include "win/busy_windows.h"
 #include "win/open_dialog.h"
+#include "window_build.h"
 
 class QStatusBar;
 
@@ -15,8 +15,8 @@ namespace stintor::win {
 
 class WindowUi : public EngineUi {
  public:
-  WindowUi(const BuildConfig& config, OpenFileDialog& startFileDialog)
-      : config_(config), startFileDialog_(startFileDialog) {}
+  WindowUi(const WindowBuild& build, OpenFileDialog& startFileDialog)
+      : build_(build), startFileDialog_(startFileDialog) {}
 
   void Show(const Notice& notice) override;
   bool AskRetry(const Notice& notice) override;
@@ -31,7 +31,7 @@ class WindowUi : public EngineUi {
   void UseStatusBar(QStatusBar* statusBar) { statusBar_ = statusBar; }
 
  private:
-  const BuildConfig& config_;
+  const WindowBuild& build_;
   OpenFileDialog& startFileDialog_;
   QStatusBar* statusBar_ = nullptr;
   std::unique_ptr<BusyWindows> busy_;
