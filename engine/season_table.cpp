@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "driver_names.h"
-#include "host/columns.h"
 #include "host/files.h"
 #include "host/text_file.h"
 #include "journal.h"
+#include "layouts.h"
 #include "scoring.h"
 #include "season_files.h"
 
@@ -24,76 +24,10 @@ namespace {
 
 constexpr std::size_t MergeLineLimit = 119;
 constexpr std::size_t ReloadLineLimit = 149;
-constexpr std::size_t NameColumn = 8;
-constexpr std::size_t NameLength = 25;
-
-// A number's column in a table line and the width the writer gives it.
-struct NumberColumn {
-  std::size_t column;
-  std::size_t width;
-};
-constexpr NumberColumn PointsColumn{0, 4};
-constexpr NumberColumn CarColumn{5, 2};
 
 std::span<const ResultRow> RaceRowsInUse(const Engine& engine) {
   const auto n = static_cast<std::size_t>(std::clamp(engine.raceRows.count, 0, MaxEntries));
   return std::span(engine.raceRows.rows).first(n);
-}
-
-std::string TableLine(const ResultRow& row) {
-  return FormatText("%-4d %s%-25s %-5d %-5d %-2d %-2d %-2d %-2d %-2d %-2d %-2d\n", row.points,
-                    CarNumberField(row.carNumber, "%-2d ").c_str(), row.driverName.c_str(),
-                    row.lapsCompleted, row.lapsLed, row.starts, row.wins, row.poles, row.top5,
-                    row.top10, row.bestFinish, row.worstFinish);
-}
-
-// Reads a table line's fields from left to right. A number wider than its
-// column (points past 9999, a hundred starts) is written whole and pushes
-// the rest of its line to the right, so the fields after it are read where
-// they stand; a line whose numbers fit their columns is read at the fixed
-// columns.
-class TableLineReader {
- public:
-  explicit TableLineReader(std::string_view line) : line_(line) {}
-  std::int32_t Number(NumberColumn at) {
-    const std::size_t column = at.column + shift_;
-    const std::int32_t value = host::NumberAt(line_, column);
-    const std::string written = std::to_string(value);
-    if (written.size() > at.width && column < line_.size() &&
-        line_.substr(column).starts_with(written)) {
-      shift_ += written.size() - at.width;
-    }
-    return value;
-  }
-  std::string Name() const { return host::NameAt(line_, NameColumn + shift_, NameLength); }
-
- private:
-  std::string_view line_;
-  std::size_t shift_ = 0;
-};
-
-// Fills the season fields of a row from a table line; other fields stay.
-void ReadTableLine(ResultRow& row, std::string_view line) {
-  TableLineReader read(line);
-  row.points = read.Number(PointsColumn);
-  row.carNumber = read.Number(CarColumn);
-  row.driverName = read.Name();
-  row.lapsCompleted = read.Number({34, 5});
-  row.lapsLed = read.Number({40, 5});
-  row.starts = read.Number({46, 2});
-  row.wins = read.Number({49, 2});
-  row.poles = read.Number({52, 2});
-  row.top5 = read.Number({55, 2});
-  row.top10 = read.Number({58, 2});
-  row.bestFinish = read.Number({61, 2});
-  row.worstFinish = read.Number({64, 2});
-}
-
-std::string NameField(std::string_view line) {
-  TableLineReader read(line);
-  read.Number(PointsColumn);
-  read.Number(CarColumn);
-  return read.Name();
 }
 
 // A table edited by hand can hold any number; a sum past the int32 range
@@ -121,7 +55,7 @@ void AddSeason(ResultRow& row, const ResultRow& season) {
 // had no line feed.
 void AppendRowLine(std::string& table, const ResultRow& row) {
   if (!table.empty() && table.back() != '\n') table += '\n';
-  table += TableLine(row);
+  table += SeasonTableLine(row);
 }
 
 // A race driver takes a line as text only both ways: his name in the line
@@ -142,25 +76,25 @@ bool TakesAsText(std::string_view line, std::string_view field, std::string_view
 std::string MergedTable(std::span<const ResultRow> raceRows,
                         const std::vector<std::string>& oldLines) {
   std::vector<ResultRow> race(raceRows.begin(), raceRows.end());
-  std::vector<std::string> lineFields;
-  lineFields.reserve(oldLines.size());
-  for (const std::string& line : oldLines) lineFields.push_back(NameField(line));
-  const NameFields fields(lineFields.begin(), lineFields.end());
+  std::vector<ResultRow> oldRows(oldLines.size());
+  NameFields fields;
+  for (std::size_t i = 0; i < oldLines.size(); ++i) {
+    ReadSeasonTableLine(oldRows[i], oldLines[i]);
+    fields.insert(oldRows[i].driverName);
+  }
 
   NameFields merged;
   std::string table;
   for (std::size_t i = 0; i < oldLines.size(); ++i) {
     const std::string& line = oldLines[i];
-    const int owner = LineOwner(race, line, lineFields[i], fields, TakesAsText);
+    const int owner = LineOwner(race, line, oldRows[i].driverName, fields, TakesAsText);
     if (owner < 0) {
       table += line;
       continue;
     }
     ResultRow& row = race[static_cast<std::size_t>(owner)];
     merged.insert(row.driverName);
-    ResultRow season;
-    ReadTableLine(season, line);
-    AddSeason(row, season);
+    AddSeason(row, oldRows[i]);
     AppendRowLine(table, row);
   }
   for (const ResultRow& row : race) {
@@ -191,7 +125,7 @@ std::string SeasonTableText(std::span<const ResultRow> raceRows,
                             const std::optional<std::vector<std::string>>& oldLines) {
   if (oldLines) return MergedTable(raceRows, *oldLines);
   std::string table;
-  for (const ResultRow& row : NewTableRows(raceRows)) table += TableLine(row);
+  for (const ResultRow& row : NewTableRows(raceRows)) table += SeasonTableLine(row);
   return table;
 }
 
@@ -203,7 +137,7 @@ std::vector<ResultRow> NewTableRows(std::span<const ResultRow> raceRows) {
 
 ResultRow SeasonRowFromLine(std::string_view line) {
   ResultRow row;
-  ReadTableLine(row, host::WithoutLineFeed(line));
+  ReadSeasonTableLine(row, host::WithoutLineFeed(line));
   return row;
 }
 
@@ -221,7 +155,7 @@ void ReadSeasonRows(host::TextReader& table, SeasonRows& season) {
     if (!line) break;
     ResultRow& row = season.rows[static_cast<std::size_t>(n++)];
     row = ResultRow{};
-    ReadTableLine(row, host::WithoutLineFeed(*line));
+    ReadSeasonTableLine(row, host::WithoutLineFeed(*line));
   }
   season.count = n;
   SortByPoints(season.rows, 0, season.count);

@@ -14,6 +14,7 @@
 #include "host/files.h"
 #include "host/text_file.h"
 #include "journal.h"
+#include "layouts.h"
 #include "records.h"
 #include "report_messages.h"
 #include "season_files.h"
@@ -183,19 +184,6 @@ std::vector<std::string> Lines(const std::string& dosBytes) {
   return SeasonTableLines(reader);
 }
 
-struct Field {
-  const char* name;
-  std::int32_t ResultRow::*value;
-};
-constexpr Field Fields[] = {
-    {"points", &ResultRow::points},        {"#num", &ResultRow::carNumber},
-    {"lcompl", &ResultRow::lapsCompleted}, {"lled", &ResultRow::lapsLed},
-    {"starts", &ResultRow::starts},        {"wins", &ResultRow::wins},
-    {"poles", &ResultRow::poles},          {"top5", &ResultRow::top5},
-    {"top10", &ResultRow::top10},          {"best", &ResultRow::bestFinish},
-    {"worst", &ResultRow::worstFinish},
-};
-
 // The drivers of a table by name, in file order.
 std::vector<ResultRow> Rows(const std::vector<std::string>& lines) {
   std::vector<ResultRow> rows;
@@ -212,8 +200,8 @@ bool SameSums(const std::vector<ResultRow>& a, const std::vector<ResultRow>& b) 
     const auto other = std::find_if(
         b.begin(), b.end(), [&](const ResultRow& r) { return r.driverName == row.driverName; });
     if (other == b.end()) return false;
-    for (const Field& f : Fields) {
-      if (f.value != &ResultRow::carNumber && row.*f.value != (*other).*f.value) return false;
+    for (const LayoutColumn& f : SeasonTableColumns) {
+      if (f.kind == FieldKind::Number && row.*f.number != (*other).*f.number) return false;
     }
   }
   return true;
@@ -272,10 +260,10 @@ int SayDifferences(Run& run, const std::string& name, const std::vector<std::str
       say(line + ", '" + row.driverName + "', is a driver of none of the stored races");
       continue;
     }
-    for (const Field& f : Fields) {
-      if (row.*f.value == (*want).*f.value) continue;
-      say(row.driverName + ": " + f.name + " " + std::to_string(row.*f.value) + ", recomputed " +
-          std::to_string((*want).*f.value));
+    for (const LayoutColumn& f : SeasonTableColumns) {
+      if (f.kind == FieldKind::Name || row.*f.number == (*want).*f.number) continue;
+      say(row.driverName + ": " + std::string(f.name) + " " + std::to_string(row.*f.number) +
+          ", recomputed " + std::to_string((*want).*f.number));
     }
     for (const std::string& other : OthersOnLine(row, *want, recomputed, tableStarts)) {
       say(FormatText("%s, '%s', holds races of %s", line.c_str(), row.driverName.c_str(),

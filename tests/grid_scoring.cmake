@@ -2,3 +2,4 @@
 stintor_add_test(qualifying_tests qualifying_tests.cpp LIBS stintor_win_text)
 stintor_add_test(scoring_tests scoring_tests.cpp LIBS stintor_win_text)
 stintor_add_test(season_table_tests season_table_tests.cpp LIBS stintor_win_text)
+stintor_add_test(layouts_tests layouts_tests.cpp)
