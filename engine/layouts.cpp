@@ -1,8 +1,11 @@
 #include "layouts.h"
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "host/columns.h"
+#include "qualifying.h"
 #include "season_table.h"
 
 namespace stintor {
@@ -16,7 +19,7 @@ namespace {
 class ColumnReader {
  public:
   explicit ColumnReader(std::string_view line) : line_(line) {}
-  std::int32_t Number(const LayoutColumn& at) {
+  std::int32_t Number(const LayoutColumn<ResultRow>& at) {
     const std::size_t column = at.column + shift_;
     const std::int32_t value = host::NumberAt(line_, column);
     const std::string written = std::to_string(value);
@@ -26,7 +29,7 @@ class ColumnReader {
     }
     return value;
   }
-  std::string Name(const LayoutColumn& at) const {
+  std::string Name(const LayoutColumn<ResultRow>& at) const {
     return host::NameAt(line_, at.column + shift_, at.width);
   }
 
@@ -35,7 +38,8 @@ class ColumnReader {
   std::size_t shift_ = 0;
 };
 
-std::string ColumnText(const LayoutColumn& column, const ResultRow& row) {
+template <typename Row>
+std::string ColumnText(const LayoutColumn<Row>& column, const Row& row, int position) {
   const std::string format(column.format);
   switch (column.kind) {
     case FieldKind::Number:
@@ -44,19 +48,29 @@ std::string ColumnText(const LayoutColumn& column, const ResultRow& row) {
       return CarNumberField(row.*column.number, format.c_str());
     case FieldKind::Name:
       return FormatText(format.c_str(), (row.*column.text).c_str());
+    case FieldKind::Position:
+      return FormatText(format.c_str(), position);
+    case FieldKind::Figure:
+      return FormatText(format.c_str(), Fixed3(row.*column.figure).c_str());
+    case FieldKind::Speed: {
+      const float speed = row.*column.figure;
+      return FormatText(format.c_str(), ((speed >= 100.0F ? "" : " ") + Fixed3(speed)).c_str());
+    }
   }
   return {};
 }
 
-std::string LineOf(std::span<const LayoutColumn> columns, const ResultRow& row) {
+template <typename Row>
+std::string LineOf(std::span<const LayoutColumn<Row>> columns, const Row& row, int position) {
   std::string line;
-  for (const LayoutColumn& column : columns) line += ColumnText(column, row);
+  for (const LayoutColumn<Row>& column : columns) line += ColumnText(column, row, position);
   return line;
 }
 
-void ReadColumns(std::span<const LayoutColumn> columns, ResultRow& row, std::string_view line) {
+void ReadColumns(std::span<const LayoutColumn<ResultRow>> columns, ResultRow& row,
+                 std::string_view line) {
   ColumnReader read(line);
-  for (const LayoutColumn& column : columns) {
+  for (const LayoutColumn<ResultRow>& column : columns) {
     if (column.kind == FieldKind::Name) {
       row.*column.text = read.Name(column);
     } else {
@@ -65,12 +79,57 @@ void ReadColumns(std::span<const LayoutColumn> columns, ResultRow& row, std::str
   }
 }
 
+// The start of the last blank-separated word of a text, or nothing.
+std::optional<std::size_t> LastWordStart(std::string_view text) {
+  const std::size_t end = text.find_last_not_of(' ');
+  if (end == std::string_view::npos) return std::nullopt;
+  const std::size_t blank = text.find_last_of(' ', end);
+  return blank == std::string_view::npos ? 0 : blank + 1;
+}
+
 }  // namespace
 
-std::string SeasonTableLine(const ResultRow& row) { return LineOf(SeasonTableColumns, row); }
+std::string SeasonTableLine(const ResultRow& row) {
+  return LineOf<ResultRow>(SeasonTableColumns, row, 0);
+}
 
 void ReadSeasonTableLine(ResultRow& row, std::string_view line) {
   ReadColumns(SeasonTableColumns, row, line);
+}
+
+std::string QualifyingReportLine(const QualifyingReportLayout& layout,
+                                 const QualifyingReportRow& row, int position) {
+  return LineOf(layout.columns, row, position);
+}
+
+// The figures are the last words, read from the right; the name is the
+// rest from its column on, without its trailing blanks. The position is the
+// line's place and is not read.
+std::optional<QualifyingReportRow> ReadQualifyingReportLine(const QualifyingReportLayout& layout,
+                                                            std::string_view line) {
+  const auto nameColumn = std::find_if(layout.columns.begin(), layout.columns.end(),
+                                       [](const auto& c) { return c.kind == FieldKind::Name; });
+  if (nameColumn == layout.columns.end()) return std::nullopt;
+  QualifyingReportRow row;
+  std::string_view rest = line;
+  for (auto column = layout.columns.rbegin(); column != layout.columns.rend(); ++column) {
+    if (column->kind == FieldKind::Name) {
+      if (rest.size() <= column->column) return std::nullopt;
+      const std::string_view name = rest.substr(column->column);
+      const std::size_t nameEnd = name.find_last_not_of(' ');
+      if (nameEnd == std::string_view::npos) return std::nullopt;
+      row.*column->text = std::string(name.substr(0, nameEnd + 1));
+      return row;
+    }
+    const auto word = LastWordStart(rest);
+    if (!word || *word <= nameColumn->column ||
+        !std::isdigit(static_cast<unsigned char>(rest[*word]))) {
+      return std::nullopt;
+    }
+    row.*column->figure = static_cast<float>(host::DecimalAt(rest, *word));
+    rest = rest.substr(0, *word);
+  }
+  return std::nullopt;
 }
 
 }  // namespace stintor

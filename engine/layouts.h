@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,24 +18,29 @@ enum class FieldKind {
   Number,     // a whole number, printed by the format
   CarNumber,  // a car number: 107 prints as 07 (CarNumberField) and reads back as 7
   Name,       // a name: at most width characters, ending before a double blank
+  Position,   // the line's place in its report, from 1; not a field of the row
+  Figure,     // a figure with three decimals, printed as text by the format
+  Speed,      // a figure with three decimals and a blank before it below 100
 };
 
 // One column of a line: its name (as the report headings and --check call
 // it), where the reader finds it, the width the writer gives it at least (a
 // wider value pushes the rest of the line to the right), the writer's format
 // for the field and the text up to the next column, and the row's field.
+template <typename Row>
 struct LayoutColumn {
   std::string_view name;
   std::size_t column;
   std::size_t width;
   std::string_view format;
   FieldKind kind;
-  std::int32_t ResultRow::*number = nullptr;
-  std::string ResultRow::*text = nullptr;
+  std::int32_t Row::*number = nullptr;
+  std::string Row::*text = nullptr;
+  float Row::*figure = nullptr;
 };
 
 // The season table: one line per driver, the season's sums.
-inline constexpr LayoutColumn SeasonTableColumns[] = {
+inline constexpr LayoutColumn<ResultRow> SeasonTableColumns[] = {
     {"points", 0, 4, "%-4d ", FieldKind::Number, &ResultRow::points},
     {"#num", 5, 2, "%-2d ", FieldKind::CarNumber, &ResultRow::carNumber},
     {"Driver", 8, 25, "%-25s ", FieldKind::Name, nullptr, &ResultRow::driverName},
@@ -49,18 +55,66 @@ inline constexpr LayoutColumn SeasonTableColumns[] = {
     {"worst", 64, 2, "%-2d\n", FieldKind::Number, &ResultRow::worstFinish},
 };
 
+// One line of the qualifying report: the driver at position k + 1 of the
+// sorted order, his speed (speed mode) and his grid time in seconds.
+struct QualifyingReportRow {
+  std::string driverName;
+  float qualSpeed = 0.0F;
+  float gridSeconds = 0.0F;
+};
+
+// The qualifying report's line in speed mode and in time mode. A name longer
+// than its field pushes the figures to the right, so the reader takes them
+// as the last words of the line and the name as what lies before them.
+inline constexpr LayoutColumn<QualifyingReportRow> QualifyingSpeedColumns[] = {
+    {"Pos.", 0, 2, "%-2d     ", FieldKind::Position},
+    {"Driver", 7, 25, "%-25s              ", FieldKind::Name, nullptr,
+     &QualifyingReportRow::driverName},
+    {"qual_speed", 46, 7, "%s       ", FieldKind::Speed, nullptr, nullptr,
+     &QualifyingReportRow::qualSpeed},
+    {"qual_time", 60, 6, "%s\n", FieldKind::Figure, nullptr, nullptr,
+     &QualifyingReportRow::gridSeconds},
+};
+inline constexpr LayoutColumn<QualifyingReportRow> QualifyingTimeColumns[] = {
+    QualifyingSpeedColumns[0],
+    QualifyingSpeedColumns[1],
+    {"qual_time", 46, 6, " %s\n", FieldKind::Figure, nullptr, nullptr,
+     &QualifyingReportRow::gridSeconds},
+};
+
+// The qualifying report of one mode: the line of the columns' names, the
+// rule of hyphens under it and the rows' columns. Above them stands the
+// title line and a blank line.
+struct QualifyingReportLayout {
+  std::string_view heading;
+  std::size_t ruleLength;
+  std::span<const LayoutColumn<QualifyingReportRow>> columns;
+};
+inline constexpr QualifyingReportLayout QualifyingBySpeed{
+    "Pos.  Driver                                qual_speed    qual_time", 69,
+    QualifyingSpeedColumns};
+inline constexpr QualifyingReportLayout QualifyingByTime{
+    "Pos.  Driver                                qual_time", 53, QualifyingTimeColumns};
+inline constexpr const char* QualifyingTitle = "%sQualifying order in Race No %s at %s track\n\n";
+// The title, the blank line, the columns' names and the rule.
+inline constexpr std::size_t QualifyingHeadingLines = 4;
+
 // Whether each column starts where the one before ends when its value fits
-// its width: the column, the width and the text the format adds after it.
-constexpr bool ColumnsFollowEachOther(std::span<const LayoutColumn> columns) {
+// its width: the column, the width and the text the format adds to it.
+template <typename Row>
+constexpr bool ColumnsFollowEachOther(std::span<const LayoutColumn<Row>> columns) {
   for (std::size_t i = 1; i < columns.size(); ++i) {
-    const LayoutColumn& before = columns[i - 1];
-    const std::size_t conversion = before.format.find_first_of("ds", before.format.find('%')) + 1;
-    const std::size_t after = before.format.size() - conversion;
-    if (columns[i].column != before.column + before.width + after) return false;
+    const LayoutColumn<Row>& before = columns[i - 1];
+    const std::size_t percent = before.format.find('%');
+    const std::size_t conversion = before.format.find_first_of("ds", percent) + 1 - percent;
+    const std::size_t added = before.format.size() - conversion;
+    if (columns[i].column != before.column + before.width + added) return false;
   }
   return true;
 }
-static_assert(ColumnsFollowEachOther(SeasonTableColumns));
+static_assert(ColumnsFollowEachOther<ResultRow>(SeasonTableColumns));
+static_assert(ColumnsFollowEachOther<QualifyingReportRow>(QualifyingSpeedColumns));
+static_assert(ColumnsFollowEachOther<QualifyingReportRow>(QualifyingTimeColumns));
 
 // A row's line of the season table, line feed included.
 std::string SeasonTableLine(const ResultRow& row);
@@ -68,5 +122,13 @@ std::string SeasonTableLine(const ResultRow& row);
 // other fields stay. A number wider than its column pushes the fields after
 // it to the right, and they are read where they stand.
 void ReadSeasonTableLine(ResultRow& row, std::string_view line);
+
+// The qualifying report's line of the row at a position, line feed included.
+std::string QualifyingReportLine(const QualifyingReportLayout& layout,
+                                 const QualifyingReportRow& row, int position);
+// The row of a report line (no line feed); nothing when the line holds no
+// row: no name, or a figure missing or not a number.
+std::optional<QualifyingReportRow> ReadQualifyingReportLine(const QualifyingReportLayout& layout,
+                                                            std::string_view line);
 
 }  // namespace stintor

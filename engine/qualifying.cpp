@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -142,34 +141,18 @@ std::uint32_t ReadReference(const Engine& engine, const host::File& save) {
   return static_cast<std::uint32_t>(host::LoadInt32(bytes));
 }
 
-// Decimal text of a float as %3.3f gives it, independent of the locale.
 bool WriteQualifyingReport(Engine& engine) {
   const QualifyingReport qualifying = QualifyingReportRows(engine);
+  const QualifyingReportLayout& layout = qualifying.bySpeed ? QualifyingBySpeed : QualifyingByTime;
   host::TextWriter report(SeasonFilePath(engine, SeasonFile::QualifyingReport));
   const char* lead = engine.config.tabbedHeadings ? "\t\t" : "          ";
-  report.Write(FormatText("%sQualifying order in Race No %s at %s track\n\n", lead,
-                          qualifying.raceNumberText.c_str(), qualifying.trackName.c_str()));
-  if (qualifying.bySpeed) {
-    report.Write("Pos.  Driver                                qual_speed    qual_time\n");
-    report.Write(std::string(69, '-') + "\n");
-  } else {
-    report.Write("Pos.  Driver                                qual_time\n");
-    report.Write(std::string(53, '-') + "\n");
-  }
+  report.Write(FormatText(QualifyingTitle, lead, qualifying.raceNumberText.c_str(),
+                          qualifying.trackName.c_str()));
+  report.Write(std::string(layout.heading) + "\n");
+  report.Write(std::string(layout.ruleLength, '-') + "\n");
   int position = 0;
   for (const QualifyingReportRow& row : qualifying.rows) {
-    std::string line =
-        FormatText("%-2d     %-25s              ", ++position, row.driverName.c_str());
-    if (qualifying.bySpeed) {
-      line += row.qualSpeed >= 100.0F ? "" : " ";
-      line += Fixed3(row.qualSpeed);
-      line += "       ";
-    } else {
-      line += ' ';
-    }
-    line += Fixed3(row.gridSeconds);
-    line += '\n';
-    report.Write(line);
+    report.Write(QualifyingReportLine(layout, row, ++position));
   }
   if (report.Close()) return true;
   engine.ui.Show(
@@ -363,44 +346,6 @@ std::string Fixed3(float value) {
   return std::string(text.data(), result.ptr);
 }
 
-namespace {
-
-constexpr std::size_t ReportHeadingLines = 4;
-constexpr std::size_t ReportNameColumn = 7;
-
-// The start of the last blank-separated word of a text, or nothing.
-std::optional<std::size_t> LastWordStart(std::string_view text) {
-  const std::size_t end = text.find_last_not_of(' ');
-  if (end == std::string_view::npos) return std::nullopt;
-  const std::size_t blank = text.find_last_of(' ', end);
-  return blank == std::string_view::npos ? 0 : blank + 1;
-}
-
-// A report line: the position, the name from its column and the figures
-// last on the line (a name longer than its field moves them right).
-std::optional<QualifyingReportRow> ReportRow(std::string_view line, bool bySpeed) {
-  if (line.size() <= ReportNameColumn) return std::nullopt;
-  std::string_view rest = line;
-  float figures[2] = {};
-  const int count = bySpeed ? 2 : 1;
-  for (int k = count - 1; k >= 0; --k) {
-    const auto word = LastWordStart(rest);
-    if (!word || *word <= ReportNameColumn ||
-        !std::isdigit(static_cast<unsigned char>(rest[*word]))) {
-      return std::nullopt;
-    }
-    figures[k] = static_cast<float>(host::DecimalAt(rest, *word));
-    rest = rest.substr(0, *word);
-  }
-  const std::string_view name = rest.substr(ReportNameColumn);
-  const std::size_t nameEnd = name.find_last_not_of(' ');
-  if (nameEnd == std::string_view::npos) return std::nullopt;
-  return QualifyingReportRow{std::string(name.substr(0, nameEnd + 1)), bySpeed ? figures[0] : 0.0F,
-                             figures[count - 1]};
-}
-
-}  // namespace
-
 std::optional<QualifyingReport> ReadQualifyingReport(const Engine& engine) {
   host::TextReader file(SeasonFilePath(engine, SeasonFile::QualifyingReport));
   if (!file.IsOpen()) return std::nullopt;
@@ -408,14 +353,16 @@ std::optional<QualifyingReport> ReadQualifyingReport(const Engine& engine) {
   std::size_t lineNumber = 0;
   while (const auto read = file.ReadLine(LineLimit)) {
     const std::string_view line = host::WithoutLineFeed(*read);
-    if (++lineNumber <= ReportHeadingLines) {
-      if (lineNumber == 3 && !line.starts_with("Pos.")) return std::nullopt;
-      if (lineNumber == 3) report.bySpeed = Contains(line, "qual_speed");
+    // The line of the columns' names tells the mode.
+    if (++lineNumber <= QualifyingHeadingLines) {
+      if (lineNumber == 3 && !line.starts_with(QualifyingSpeedColumns[0].name)) return std::nullopt;
+      if (lineNumber == 3) report.bySpeed = Contains(line, QualifyingSpeedColumns[2].name);
       continue;
     }
-    if (auto row = ReportRow(line, report.bySpeed)) report.rows.push_back(std::move(*row));
+    const QualifyingReportLayout& layout = report.bySpeed ? QualifyingBySpeed : QualifyingByTime;
+    if (auto row = ReadQualifyingReportLine(layout, line)) report.rows.push_back(std::move(*row));
   }
-  if (lineNumber < ReportHeadingLines) return std::nullopt;
+  if (lineNumber < QualifyingHeadingLines) return std::nullopt;
   return report;
 }
 

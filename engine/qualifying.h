@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "layouts.h"
 #include "records.h"
 
 namespace stintor {
@@ -25,13 +26,6 @@ int ReadRealQualifying(Engine& engine);
 int BuildStartingGrid(Engine& engine);
 void SortQualifyingOrder(Engine& engine, int first, int count);
 
-// One line of the qualifying report: the driver at position k + 1 of the
-// sorted order, his speed (speed mode) and his grid time in seconds.
-struct QualifyingReportRow {
-  std::string driverName;
-  float qualSpeed = 0.0F;
-  float gridSeconds = 0.0F;
-};
 // The qualifying report before its text: the values of its heading and the
 // sorted qualifying order as BuildStartingGrid leaves it, one row per
 // entry. A view or a page of the season reads these, not the file.

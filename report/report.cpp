@@ -200,7 +200,7 @@ bool SameSums(const std::vector<ResultRow>& a, const std::vector<ResultRow>& b) 
     const auto other = std::find_if(
         b.begin(), b.end(), [&](const ResultRow& r) { return r.driverName == row.driverName; });
     if (other == b.end()) return false;
-    for (const LayoutColumn& f : SeasonTableColumns) {
+    for (const LayoutColumn<ResultRow>& f : SeasonTableColumns) {
       if (f.kind == FieldKind::Number && row.*f.number != (*other).*f.number) return false;
     }
   }
@@ -260,7 +260,7 @@ int SayDifferences(Run& run, const std::string& name, const std::vector<std::str
       say(line + ", '" + row.driverName + "', is a driver of none of the stored races");
       continue;
     }
-    for (const LayoutColumn& f : SeasonTableColumns) {
+    for (const LayoutColumn<ResultRow>& f : SeasonTableColumns) {
       if (f.kind == FieldKind::Name || row.*f.number == (*want).*f.number) continue;
       say(row.driverName + ": " + std::string(f.name) + " " + std::to_string(row.*f.number) +
           ", recomputed " + std::to_string((*want).*f.number));

@@ -68,7 +68,7 @@ TEST(SeasonTableLayout, RowsGiveTheirKnownLinesAndReadBack) {
     want.carNumber = c.carReadBack;
     EXPECT_EQ(SeasonTableLine(back), SeasonTableLine(want));
     EXPECT_EQ(back.driverName, want.driverName);
-    for (const LayoutColumn& column : SeasonTableColumns) {
+    for (const LayoutColumn<ResultRow>& column : SeasonTableColumns) {
       if (column.kind == FieldKind::Name) continue;
       EXPECT_EQ(back.*column.number, want.*column.number) << column.name;
     }
@@ -94,9 +94,69 @@ TEST(SeasonTableLayout, ColumnsAreNamedAsTheStandingsHeadingNamesThem) {
   const std::string heading =
       "Pos. #num  Driver                    points starts wins poles lcompl lled  top5 top10 best "
       "worst";
-  for (const LayoutColumn& column : SeasonTableColumns) {
+  for (const LayoutColumn<ResultRow>& column : SeasonTableColumns) {
     EXPECT_NE(heading.find(column.name), std::string::npos) << column.name;
   }
+}
+
+struct QualifyingLineCase {
+  const char* what;
+  const QualifyingReportLayout& layout;
+  QualifyingReportRow row;
+  int position;
+  std::string line;
+};
+
+std::string Blanks(std::size_t n) { return std::string(n, ' '); }
+
+TEST(QualifyingReportLayout, RowsGiveTheirKnownLinesAndReadBack) {
+  const std::vector<QualifyingLineCase> cases = {
+      {"speed mode",
+       QualifyingBySpeed,
+       {"Pat Player", 189.0F, 28.571F},
+       1,
+       "1      Pat Player" + Blanks(29) + "189.000" + Blanks(7) + "28.571\n"},
+      {"a speed below 100 has a blank before it",
+       QualifyingBySpeed,
+       {"Slow Sam", 99.5F, 70.0F},
+       12,
+       "12     Slow Sam" + Blanks(31) + " 99.500" + Blanks(7) + "70.000\n"},
+      {"time mode",
+       QualifyingByTime,
+       {"Tom Timer", 0.0F, 29.82F},
+       3,
+       "3      Tom Timer" + Blanks(30) + " 29.820\n"},
+      {"a name longer than its field pushes the figures",
+       QualifyingByTime,
+       {"A Name Of Twenty-Nine Letters", 0.0F, 101.5F},
+       40,
+       "40     A Name Of Twenty-Nine Letters" + Blanks(14) + " 101.500\n"},
+  };
+  for (const QualifyingLineCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string line = QualifyingReportLine(c.layout, c.row, c.position);
+    EXPECT_EQ(line, c.line);
+    const auto back =
+        ReadQualifyingReportLine(c.layout, std::string_view(line).substr(0, line.size() - 1));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->driverName, c.row.driverName);
+    EXPECT_EQ(back->qualSpeed, c.row.qualSpeed);
+    EXPECT_EQ(back->gridSeconds, c.row.gridSeconds);
+  }
+}
+
+TEST(QualifyingReportLayout, LinesWithoutARowAreNone) {
+  const std::vector<std::string> lines = {
+      "",
+      "1      ",
+      "1      Pat Player",
+      "1      Pat Player" + Blanks(29) + "fast" + Blanks(7) + "28.571",
+      Blanks(46) + "189.000" + Blanks(7) + "28.571",
+  };
+  for (const std::string& line : lines) {
+    EXPECT_FALSE(ReadQualifyingReportLine(QualifyingBySpeed, line)) << line;
+  }
+  EXPECT_FALSE(ReadQualifyingReportLine(QualifyingByTime, "3      Tom Timer"));
 }
 
 }  // namespace
