@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "form_data.h"
 #include "host/dos_path.h"
 #include "test_support.h"
+#include "window_build.h"
 #include "window_model.h"
 
 namespace stintor::win {
@@ -21,14 +23,14 @@ using Lines = std::vector<std::string>;
 
 std::string NameOf(Role role) { return ControlWith(role).name; }
 
-// A second toolkit builds the form in the table's order: each control's
-// parent exists before it, and each name the model uses is there once.
-TEST(FormData, EveryControlFollowsItsParentAndEachRoleIsOneControl) {
-  const FormData& form = MainFormData();
-  std::set<std::string> containers{form.clientName};
-  std::set<std::string> names{form.clientName};
-  std::set<Role> roles;
-  for (const FormControl& control : form.controls) {
+// A second toolkit builds a window in its table's order: each control's
+// parent exists before it, each name is there once, and each name the model
+// uses is one control. The names and roles it meets are added to the sets.
+void CheckControls(std::span<const FormControl> controls, const WindowBuild& build,
+                   std::set<std::string>& names, std::set<Role>& roles) {
+  std::set<std::string> containers(names);
+  for (const FormControl& listed : controls) {
+    const FormControl control = AsBuilt(listed, build);
     SCOPED_TRACE(control.name);
     EXPECT_TRUE(containers.count(control.parent)) << "parent " << control.parent;
     EXPECT_TRUE(names.insert(control.name).second) << "a second control of this name";
@@ -41,11 +43,21 @@ TEST(FormData, EveryControlFollowsItsParentAndEachRoleIsOneControl) {
     const bool clickable =
         control.kind == ControlKind::Button || control.kind == ControlKind::SpeedButton;
     EXPECT_TRUE(clickable || control.command == Command::None) << "a command nothing clicks";
+    EXPECT_TRUE(clickable || !control.isDefault) << "a default that is no button";
+    EXPECT_TRUE(control.kind == ControlKind::Label || !control.fitText)
+        << "fits the text of no label";
     EXPECT_EQ(control.kind == ControlKind::Memo, !control.lines.empty());
     EXPECT_EQ(control.kind == ControlKind::ListBox, control.itemHeight > 0);
     EXPECT_GT(control.rect.width, 0);
     EXPECT_GT(control.rect.height, 0);
   }
+}
+
+TEST(FormData, EveryControlFollowsItsParentAndEachRoleIsOneControl) {
+  const FormData& form = MainFormData();
+  std::set<std::string> names{form.clientName};
+  std::set<Role> roles;
+  CheckControls(form.controls, StintorwWindowBuild, names, roles);
   for (Role role : {Role::RaceTitle, Role::EventTitle, Role::TrackTitle, Role::ExitButton,
                     Role::ResultsOkButton, Role::ResultsBox, Role::ResultsList, Role::StatusLine}) {
     EXPECT_TRUE(roles.count(role)) << static_cast<int>(role);
@@ -56,6 +68,42 @@ TEST(FormData, EveryControlFollowsItsParentAndEachRoleIsOneControl) {
       EXPECT_TRUE(names.insert(item.name).second) << item.name;
       EXPECT_NE(item.command, Command::None) << item.name;
     }
+  }
+}
+
+// The about box is drawn from its table as the main window is; its version
+// label is each build's, and its one default button closes it.
+TEST(FormData, TheAboutBoxsControlsAndEachBuildsVersion) {
+  const DialogData& dialog = AboutBoxData();
+  for (const WindowBuild* build : {&StintorwWindowBuild, &StintorbWindowBuild}) {
+    SCOPED_TRACE(build->engine.programName);
+    std::set<std::string> names{dialog.name};
+    std::set<Role> roles;
+    CheckControls(dialog.controls, *build, names, roles);
+    EXPECT_TRUE(roles.empty()) << "the window model names none of them";
+    std::vector<std::string> versions;
+    std::vector<std::string> defaults;
+    for (const FormControl& listed : dialog.controls) {
+      const FormControl control = AsBuilt(listed, *build);
+      if (control.buildVersion) {
+        versions.push_back(control.name);
+        EXPECT_STREQ(control.text, build->versionText);
+        EXPECT_EQ(control.rect.width, build->aboutVersionWidth);
+      } else {
+        EXPECT_EQ(control.rect.width, listed.rect.width) << control.name;
+        EXPECT_STREQ(control.text, listed.text) << control.name;
+      }
+      if (control.isDefault) {
+        defaults.push_back(control.name);
+        EXPECT_EQ(control.command, Command::CloseAbout);
+      }
+    }
+    EXPECT_EQ(versions, std::vector<std::string>{"Version"});
+    EXPECT_EQ(defaults, std::vector<std::string>{"OKButton"});
+  }
+  // Every control of the main window is as its table has it.
+  for (const FormControl& control : MainFormData().controls) {
+    EXPECT_FALSE(control.buildVersion) << control.name;
   }
 }
 

@@ -1,4 +1,5 @@
-// The about box: product name, this build's version and the credits.
+// The about box, as Qt draws it from its form data (AboutBoxData in
+// form_data.h): product name, this build's version and the credits.
 #pragma once
 
 #include <QDialog>

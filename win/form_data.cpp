@@ -198,9 +198,78 @@ constexpr FormData MainForm{
     .controls = Controls,
 };
 
+// The about box's product name and version: white on grey.
+constexpr Bgr HeadingColor = 0x808080;
+constexpr FormControl Heading(const char* name, FormRect rect, const char* text) {
+  return {.name = name,
+          .kind = ControlKind::Label,
+          .parent = "Panel1",
+          .rect = rect,
+          .text = text,
+          .font = FormFont{FontFace::Sans, 17},
+          .color = HeadingColor,
+          .textColor = White,
+          .fitText = true};
+}
+
+constexpr FormControl PanelLabel(const char* name, FormRect rect, const char* text) {
+  return {.name = name, .kind = ControlKind::Label, .parent = "Panel1", .rect = rect, .text = text};
+}
+
+constexpr FormControl AboutControls[] = {
+    {.name = "Panel1",
+     .kind = ControlKind::Panel,
+     .parent = "AboutBox",
+     .rect = {10, 16, 346, 198},
+     .color = 11663605,
+     .bevel = Bevel::Lowered,
+     .innerBevel = Bevel::Raised},
+    {.name = "ProgramIcon",
+     .kind = ControlKind::Label,
+     .parent = "Panel1",
+     .rect = {26, 26, 31, 23},
+     .picture = Picture::Flag},
+    Heading("ProductName", {74, 20, 198, 20}, "Stintor"),
+    [] {
+      FormControl version = Heading("Version", {36, 57, 0, 20}, "");
+      version.buildVersion = true;
+      return version;
+    }(),
+    PanelLabel("Comments", {52, 98, 248, 16}, "A season manager for Nascar 2/99"),
+    PanelLabel("Copyright", {100, 130, 152, 16}, "Free for every racer"),
+    PanelLabel("Credits", {27, 160, 292, 16}, "Qualify, race, score: one race at a time"),
+    {.name = "OKButton",
+     .kind = ControlKind::Button,
+     .parent = "AboutBox",
+     .rect = {137, 222, 92, 30},
+     .text = "OK",
+     .isDefault = true,
+     .command = Command::CloseAbout},
+};
+
+constexpr DialogData AboutBox{
+    .name = "AboutBox",
+    .title = "About",
+    .clientWidth = 367,
+    .clientHeight = 262,
+    .font = {FontFace::Sans, 14},
+    .controls = AboutControls,
+};
+
 }  // namespace
 
 const FormData& MainFormData() { return MainForm; }
+
+const DialogData& AboutBoxData() { return AboutBox; }
+
+FormControl AsBuilt(const FormControl& control, const WindowBuild& build) {
+  FormControl built = control;
+  if (control.buildVersion) {
+    built.text = build.versionText;
+    built.rect.width = build.aboutVersionWidth;
+  }
+  return built;
+}
 
 const FormControl& ControlWith(Role role) {
   const auto* control = std::find_if(std::begin(Controls), std::end(Controls),

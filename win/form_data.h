@@ -1,13 +1,16 @@
 // The main window's form as data: the window, its menu, its open-file
 // dialog and its controls, each with its place, text, font, colours, hint
-// and what it does when clicked. Plain C++: the Qt view builds its widgets
-// from this table, and another toolkit draws the same form from it.
+// and what it does when clicked; and the about box's the same way. Plain
+// C++: the Qt views build their widgets from these tables, and another
+// toolkit draws the same windows from them.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
+
+#include "window_build.h"
 
 namespace stintor::win {
 
@@ -46,7 +49,8 @@ struct FormRect {
 
 enum class ControlKind {
   Panel,        // a filled area with a bevel; holds other controls
-  Label,        // one line of text, transparent
+  Label,        // one line of text, transparent unless it has a colour; or its picture,
+                // stretched to the label's size
   Memo,         // lines of text, no frame, no scroll bars, never wrapped
   Button,       // a push button, with a picture beside its text when it has one
   SpeedButton,  // a flat button of the speed bar, a picture alone
@@ -62,10 +66,21 @@ enum class Bevel { None, Raised, Lowered };
 enum class TextAlign { Left, Center };
 
 // The program's own small pictures.
-enum class Picture { None, Exit, Info, Tick };
+enum class Picture { None, Exit, Info, Tick, Flag };
 
 // What a click on a control or a menu item does.
-enum class Command { None, Exit, About, SeasonReport, Qualifying, Race, Standings, CloseResults };
+// CloseAbout is the about box's own: the box closes itself.
+enum class Command {
+  None,
+  Exit,
+  About,
+  SeasonReport,
+  Qualifying,
+  Race,
+  Standings,
+  CloseResults,
+  CloseAbout,
+};
 
 // The controls the window model names; all others are only drawn.
 enum class Role {
@@ -90,12 +105,19 @@ struct FormControl {
   std::optional<FormFont> font{};        // none: the parent's
   std::optional<Bgr> color{};            // a panel's face, a memo's or list's ground
   std::optional<Bgr> textColor{};
-  Bevel bevel = Bevel::None;  // a panel's
+  Bevel bevel = Bevel::None;       // a panel's
+  Bevel innerBevel = Bevel::None;  // a panel's second edge, inside the first
   TextAlign align = TextAlign::Left;
   Picture picture = Picture::None;
   const char* hint = nullptr;  // shown in the status line while the mouse is over it
   bool readOnly = false;       // a memo's
   int itemHeight = 0;          // a list's
+  // A label's: a stand-in font wider than the laid-out one is made smaller
+  // until the text fits the label's width.
+  bool fitText = false;
+  // The about box's version label: its text and width are the build's.
+  bool buildVersion = false;
+  bool isDefault = false;  // a dialog's button that Enter presses
   // At the start; the window model changes them later.
   bool shown = true;
   bool enabled = true;
@@ -144,6 +166,24 @@ struct FormData {
 };
 
 const FormData& MainFormData();
+
+// A dialog: a fixed size, a title bar with the system menu and the close
+// box; it opens in the middle of the screen.
+struct DialogData {
+  const char* name;  // the object name: the parent of the controls
+  const char* title;
+  int clientWidth;
+  int clientHeight;
+  FormFont font;  // every control's that names none
+  // In the order they are made: a later control lies above an earlier one.
+  std::span<const FormControl> controls;
+};
+
+const DialogData& AboutBoxData();
+
+// The control as this build shows it: the about box's version label takes
+// the build's text and width; every other control is as in its table.
+FormControl AsBuilt(const FormControl& control, const WindowBuild& build);
 
 // The control with that role; every role but None names exactly one.
 const FormControl& ControlWith(Role role);

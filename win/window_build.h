@@ -12,7 +12,7 @@ namespace stintor::win {
 struct WindowBuild {
   const BuildConfig& engine;
   std::string_view windowCaption;
-  std::string_view versionText;
+  const char* versionText;
   int aboutVersionWidth;  // pixels of the about box's version label
   std::string_view carSetMessageFirstLine;
   std::string_view seasonOverSecondLine;

@@ -126,6 +126,7 @@ void WindowModel::InstallRace() {
 void WindowModel::Do(Command command) {
   switch (command) {
     case Command::None:
+    case Command::CloseAbout:  // the about box's
       return;
     case Command::Exit:
       view_.CloseWindow();
