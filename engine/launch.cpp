@@ -11,6 +11,7 @@
 #include "host/files.h"
 #include "host/process.h"
 #include "journal.h"
+#include "layouts.h"
 #include "season_files.h"
 #include "settings.h"
 
@@ -126,13 +127,8 @@ int Fail(Engine& engine, Message message, const std::string& path) {
 }
 
 std::string RaceHeading(const Engine& engine) {
-  const CurrentRace& race = engine.race;
-  const bool tabs = engine.config.tabbedHeadings;
-  std::string heading = tabs ? "\t\t\tRace results:\n" : "          Race results:\n";
-  heading += tabs ? "\t\tRace No " : "               Race No ";
-  heading += race.raceNumberText.substr(0, 2) + " at '" + race.eventName + "' ('" + race.trackName +
-             "' track)\n\r";
-  return heading;
+  return StoredRaceHeadingText(
+      engine.config.tabbedHeadings ? RaceHeadingWithTabs : RaceHeadingWithBlanks, engine.race);
 }
 
 }  // namespace

@@ -97,6 +97,19 @@ void ReadSeasonTableLine(ResultRow& row, std::string_view line) {
   ReadColumns(SeasonTableColumns, row, line);
 }
 
+// Joined as texts, not printed through a format: the names go in whole.
+std::string StoredRaceHeadingText(const StoredRaceHeading& heading, const CurrentRace& race) {
+  std::string text(heading.firstLine);
+  text += heading.beforeNumber;
+  text += race.raceNumberText.substr(0, RaceNumberLength);
+  text += RaceHeadingBeforeEvent;
+  text += race.eventName;
+  text += RaceHeadingBeforeTrack;
+  text += race.trackName;
+  text += RaceHeadingEnd;
+  return text;
+}
+
 std::string QualifyingReportLine(const QualifyingReportLayout& layout,
                                  const QualifyingReportRow& row, int position) {
   return LineOf(layout.columns, row, position);

@@ -99,6 +99,25 @@ inline constexpr const char* QualifyingTitle = "%sQualifying order in Race No %s
 // The title, the blank line, the columns' names and the rule.
 inline constexpr std::size_t QualifyingHeadingLines = 4;
 
+// The stored race result: a heading of two lines in front of the sim's race
+// result as the sim saved it, whose own heading takes five more lines before
+// its result lines. The heading's second line holds the race number (its
+// first two characters), the event and the track between these texts, and
+// ends in a line feed and a carriage return.
+struct StoredRaceHeading {
+  std::string_view firstLine;
+  std::string_view beforeNumber;
+};
+inline constexpr StoredRaceHeading RaceHeadingWithBlanks{"          Race results:\n",
+                                                         "               Race No "};
+inline constexpr StoredRaceHeading RaceHeadingWithTabs{"\t\t\tRace results:\n", "\t\tRace No "};
+inline constexpr std::string_view RaceHeadingBeforeEvent = " at '";
+inline constexpr std::string_view RaceHeadingBeforeTrack = "' ('";
+inline constexpr std::string_view RaceHeadingEnd = "' track)\n\r";
+inline constexpr std::size_t RaceNumberLength = 2;
+inline constexpr int StoredRaceHeadingLines = 2;
+inline constexpr int SimResultHeadingLines = 5;
+
 // Whether each column starts where the one before ends when its value fits
 // its width: the column, the width and the text the format adds to it.
 template <typename Row>
@@ -122,6 +141,9 @@ std::string SeasonTableLine(const ResultRow& row);
 // other fields stay. A number wider than its column pushes the fields after
 // it to the right, and they are read where they stand.
 void ReadSeasonTableLine(ResultRow& row, std::string_view line);
+
+// The stored race result's heading of a race.
+std::string StoredRaceHeadingText(const StoredRaceHeading& heading, const CurrentRace& race);
 
 // The qualifying report's line of the row at a position, line feed included.
 std::string QualifyingReportLine(const QualifyingReportLayout& layout,

@@ -6,6 +6,7 @@
 
 #include "host/columns.h"
 #include "host/text_file.h"
+#include "layouts.h"
 #include "season_files.h"
 #include "season_table.h"
 
@@ -13,7 +14,7 @@ namespace stintor {
 namespace {
 
 constexpr std::size_t LineLimit = 149;
-constexpr int HeadingLines = 7;
+constexpr int HeadingLines = StoredRaceHeadingLines + SimResultHeadingLines;
 
 RaceResultLine ParseResultLine(std::string_view line) {
   return {.finishPos = host::NumberAt(line, 0),

@@ -159,5 +159,20 @@ TEST(QualifyingReportLayout, LinesWithoutARowAreNone) {
   EXPECT_FALSE(ReadQualifyingReportLine(QualifyingByTime, "3      Tom Timer"));
 }
 
+TEST(StoredRaceHeadingLayout, TheHeadingOfEachBuild) {
+  CurrentRace race;
+  race.raceNumberText = "05";
+  race.eventName = "Spring 400";
+  race.trackName = "Dover";
+  EXPECT_EQ(StoredRaceHeadingText(RaceHeadingWithBlanks, race),
+            "          Race results:\n"
+            "               Race No 05 at 'Spring 400' ('Dover' track)\n\r");
+  EXPECT_EQ(StoredRaceHeadingText(RaceHeadingWithTabs, race),
+            "\t\t\tRace results:\n\t\tRace No 05 at 'Spring 400' ('Dover' track)\n\r");
+  // Only the number's first two characters are written.
+  race.raceNumberText = "123";
+  EXPECT_EQ(StoredRaceHeadingText(RaceHeadingWithTabs, race).substr(17, 15), "\t\tRace No 12 at");
+}
+
 }  // namespace
 }  // namespace stintor
