@@ -31,13 +31,6 @@ namespace {
 namespace fs = std::filesystem;
 constexpr int Cars = 40;
 
-class SilentUi : public EngineUi {
- public:
-  void Show(const Notice&) override {}
-  bool AskRetry(const Notice&) override { return false; }
-  void AskStartFile(std::string&) override {}
-};
-
 std::string DriverName(int i) { return "Bench Driver " + std::to_string(i); }
 
 // A workspace with a 40-car race: car files, real qualifying list, the

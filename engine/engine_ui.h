@@ -109,4 +109,14 @@ class EngineUi {
   virtual bool ScreenLost() const { return false; }
 };
 
+// A user who is not there: every notice goes nowhere, every question is
+// answered "no" and the start file stays as it was. For the tests, benches
+// and tools that run the engine without a front end.
+class SilentUi : public EngineUi {
+ public:
+  void Show(const Notice&) override {}
+  bool AskRetry(const Notice&) override { return false; }
+  void AskStartFile(std::string&) override {}
+};
+
 }  // namespace stintor

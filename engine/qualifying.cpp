@@ -346,10 +346,11 @@ std::string Fixed3(float value) {
   return std::string(text.data(), result.ptr);
 }
 
-std::optional<QualifyingReport> ReadQualifyingReport(const Engine& engine) {
-  host::TextReader file(SeasonFilePath(engine, SeasonFile::QualifyingReport));
+std::optional<QualifyingReport> ReadQualifyingReport(const Engine& engine,
+                                                     const CurrentRace& race) {
+  host::TextReader file(SeasonFilePathOfRace(engine, SeasonFile::QualifyingReport, race));
   if (!file.IsOpen()) return std::nullopt;
-  QualifyingReport report{engine.race.raceNumberText, engine.race.trackName, true, {}};
+  QualifyingReport report{race.raceNumberText, race.trackName, true, {}};
   std::size_t lineNumber = 0;
   while (const auto read = file.ReadLine(LineLimit)) {
     const std::string_view line = host::WithoutLineFeed(*read);
@@ -364,6 +365,10 @@ std::optional<QualifyingReport> ReadQualifyingReport(const Engine& engine) {
   }
   if (lineNumber < QualifyingHeadingLines) return std::nullopt;
   return report;
+}
+
+std::optional<QualifyingReport> ReadQualifyingReport(const Engine& engine) {
+  return ReadQualifyingReport(engine, engine.race);
 }
 
 QualifyingReport QualifyingReportRows(const Engine& engine) {

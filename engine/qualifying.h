@@ -36,9 +36,10 @@ struct QualifyingReport {
   std::vector<QualifyingReportRow> rows;
 };
 QualifyingReport QualifyingReportRows(const Engine& engine);
-// The rows of the qualifying report of engine.race as written earlier;
-// nothing when the file is missing or is not such a report. Lines that do
-// not hold a row are left out.
+// The rows of the qualifying report of race as written earlier (engine.race
+// when none is given); nothing when the file is missing or is not such a
+// report. Lines that do not hold a row are left out.
+std::optional<QualifyingReport> ReadQualifyingReport(const Engine& engine, const CurrentRace& race);
 std::optional<QualifyingReport> ReadQualifyingReport(const Engine& engine);
 // A figure as the report prints it: three decimals, no locale.
 std::string Fixed3(float value);

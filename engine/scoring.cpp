@@ -114,17 +114,23 @@ RaceRows ApplyPoints(const PointsRule& rule, std::span<const RaceResultLine> lin
   return race;
 }
 
+std::optional<RaceRows> ScoredRaceRows(const Engine& engine, const CurrentRace& race) {
+  host::TextReader file(SeasonFilePathOfRace(engine, SeasonFile::StoredRaceResult, race));
+  if (!file.IsOpen()) return std::nullopt;
+  // The entry table and the points table hold 40 cars; later lines are
+  // ignored like those beyond the race's car count.
+  const int lineCap = std::clamp(race.carCount, 0, MaxEntries);
+  return ApplyPoints(SeasonPointsRule, ReadRaceResultLines(file, lineCap));
+}
+
 int ScoreRaceRows(Engine& engine) {
-  host::TextReader file(SeasonFilePath(engine, SeasonFile::StoredRaceResult));
-  if (!file.IsOpen()) {
+  std::optional<RaceRows> rows = ScoredRaceRows(engine, engine.race);
+  if (!rows) {
     engine.ui.Show(
         {Message::StoredRaceMissing, SeasonFileName(engine, SeasonFile::StoredRaceResult), {}});
     return 1;
   }
-  // The entry table and the points table hold 40 cars; later lines are
-  // ignored like those beyond the race's car count.
-  const int lineCap = std::clamp(engine.race.carCount, 0, MaxEntries);
-  engine.raceRows = ApplyPoints(SeasonPointsRule, ReadRaceResultLines(file, lineCap));
+  engine.raceRows = std::move(*rows);
   return 0;
 }
 

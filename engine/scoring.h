@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -67,6 +68,10 @@ int ScoreRace(Engine& engine);
 // SeasonPointsRule and sorted by points; 1 when the result cannot be opened
 // (shown; raceRows stays as it was).
 int ScoreRaceRows(Engine& engine);
+// The rows of race's stored race result, scored and sorted as ScoreRaceRows
+// leaves them, whichever race is current; nothing when the result cannot be
+// opened. Shows nothing.
+std::optional<RaceRows> ScoredRaceRows(const Engine& engine, const CurrentRace& race);
 
 // The result lines of a stored race result, in the order of the file: the
 // lines after its seven headings, blank lines not counted, at most lineCap.

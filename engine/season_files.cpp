@@ -4,8 +4,7 @@ namespace stintor {
 
 namespace {
 
-std::string NameIn(const Engine& engine, const BuildConfig& config, SeasonFile file) {
-  const std::string& nn = engine.race.raceNumberText;
+std::string NameIn(const std::string& nn, const BuildConfig& config, SeasonFile file) {
   switch (file) {
     case SeasonFile::Settings:
       return std::string(config.settingsFileName);
@@ -48,7 +47,7 @@ std::string InFolder(const Engine& engine, const std::string& name) {
 }  // namespace
 
 std::string SeasonFileName(const Engine& engine, SeasonFile file) {
-  return NameIn(engine, engine.config, file);
+  return NameIn(engine.race.raceNumberText, engine.config, file);
 }
 
 // The name keeps its case: a file made here is made as the build spells it.
@@ -57,7 +56,11 @@ std::string SeasonFilePath(const Engine& engine, SeasonFile file) {
 }
 
 std::string SeasonFilePath(const Engine& engine, SeasonFile file, const BuildConfig& build) {
-  return InFolder(engine, NameIn(engine, build, file));
+  return InFolder(engine, NameIn(engine.race.raceNumberText, build, file));
+}
+
+std::string SeasonFilePathOfRace(const Engine& engine, SeasonFile file, const CurrentRace& race) {
+  return InFolder(engine, NameIn(race.raceNumberText, engine.config, file));
 }
 
 }  // namespace stintor

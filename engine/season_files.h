@@ -34,5 +34,8 @@ std::string SeasonFileName(const Engine& engine, SeasonFile file);
 std::string SeasonFilePath(const Engine& engine, SeasonFile file);
 // The same as another program's build names it (its settings file).
 std::string SeasonFilePath(const Engine& engine, SeasonFile file, const BuildConfig& build);
+// The file of race, whichever race is current: another race's reports and
+// stored result, as the season's reports read them.
+std::string SeasonFilePathOfRace(const Engine& engine, SeasonFile file, const CurrentRace& race);
 
 }  // namespace stintor

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "calendar.h"
 #include "host/dos_path.h"
 #include "host/files.h"
 #include "kept_replay.h"
@@ -709,15 +710,13 @@ Season GatherSeason(const Engine& engine, std::optional<KeptReplay>* keep) {
   const std::optional<KeptReplay> kept = ReadKeptReplay(engine);
   season.replay =
       ResumeSeason(engine, season.lastRace, kept ? &*kept : nullptr, keep).value_or(SeasonReplay{});
-  ScratchEngine scratch(engine);
   for (const ReplayedRace& r : season.replay.races) {
     PageRace race{&r, std::nullopt, InFinishingOrder(r.raceRows), RowIndex(r.raceRows),
                   RowIndex(r.standings)};
     if (r.raceNumber == engine.race.raceNumber && engine.gridBuilt) {
       race.qualifying = QualifyingReportRows(engine);
     } else {
-      scratch.UseRace(r.raceNumber, r.calendar);
-      race.qualifying = ReadQualifyingReport(*scratch);
+      race.qualifying = ReadQualifyingReport(engine, CalendarRace(r.raceNumber, r.calendar));
     }
     season.races.push_back(std::move(race));
   }

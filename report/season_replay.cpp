@@ -1,7 +1,10 @@
 #include "season_replay.h"
 
+#include <algorithm>
+#include <memory>
 #include <span>
 
+#include "calendar.h"
 #include "host/text_file.h"
 #include "kept_replay.h"
 #include "scoring.h"
@@ -9,15 +12,6 @@
 #include "settings.h"
 
 namespace stintor {
-
-ScratchEngine::ScratchEngine(const Engine& engine) : engine_(engine.config, ui_) {
-  engine_.paths = engine.paths;
-  engine_.entries.playerName = engine.entries.playerName;
-}
-
-void ScratchEngine::UseRace(int raceNumber, const CalendarEntry& entry) {
-  engine_.race = CalendarRace(raceNumber, entry);
-}
 
 namespace {
 
@@ -47,8 +41,8 @@ void MergeRace(ReplayedRace& race, TableState& table, SeasonRows& season) {
 }
 
 // The calendar and races 1 to lastRace scored, nothing merged yet.
-std::optional<SeasonReplay> ScoredSeason(ScratchEngine& scratch, int lastRace) {
-  const std::optional<CalendarLines> lines = ReadCalendarLines(*scratch);
+std::optional<SeasonReplay> ScoredSeason(const Engine& engine, int lastRace) {
+  const std::optional<CalendarLines> lines = ReadCalendarLines(engine);
   if (!lines || !lines->complete) return std::nullopt;
   SeasonReplay replay;
   for (std::size_t i = 2; i < lines->lines.size(); ++i) {
@@ -57,13 +51,11 @@ std::optional<SeasonReplay> ScoredSeason(ScratchEngine& scratch, int lastRace) {
   const int races = std::min<int>(lastRace, static_cast<int>(replay.calendar.size()));
   for (int r = 1; r <= races; ++r) {
     const CalendarEntry& entry = replay.calendar[static_cast<std::size_t>(r - 1)];
-    scratch.UseRace(r, entry);
     ReplayedRace race{r, RaceNumberText(r), entry, false, {}, {}, {}};
-    race.resultFound = ScoreRaceRows(*scratch) == 0;
-    if (race.resultFound) {
-      const RaceRows& rows = (*scratch).raceRows;
-      const auto n = static_cast<std::size_t>(std::clamp(rows.count, 0, MaxEntries));
-      race.raceRows.assign(rows.rows.begin(), rows.rows.begin() + static_cast<std::ptrdiff_t>(n));
+    if (const std::optional<RaceRows> rows = ScoredRaceRows(engine, CalendarRace(r, entry))) {
+      race.resultFound = true;
+      const auto n = static_cast<std::size_t>(std::clamp(rows->count, 0, MaxEntries));
+      race.raceRows.assign(rows->rows.begin(), rows->rows.begin() + static_cast<std::ptrdiff_t>(n));
     }
     replay.races.push_back(std::move(race));
   }
@@ -103,8 +95,7 @@ std::optional<SeasonReplay> ReplaySeason(const Engine& engine, int lastRace) {
 
 std::optional<SeasonReplay> ResumeSeason(const Engine& engine, int lastRace, const KeptReplay* kept,
                                          std::optional<KeptReplay>* keep) {
-  ScratchEngine scratch(engine);
-  std::optional<SeasonReplay> replay = ScoredSeason(scratch, lastRace);
+  std::optional<SeasonReplay> replay = ScoredSeason(engine, lastRace);
   if (!replay) return replay;
   std::vector<ReplayedRace>& races = replay->races;
   std::vector<std::uint64_t> digests;
@@ -135,9 +126,9 @@ std::optional<SeasonReplay> ResumeSeason(const Engine& engine, int lastRace, con
       races[taken - 1].tableText = table.text;
     }
   }
-  for (std::size_t i = taken; i < races.size(); ++i) {
-    MergeRace(races[i], table, (*scratch).seasonTable);
-  }
+  // The rows each merged table is read back into.
+  const auto season = std::make_unique<SeasonRows>();
+  for (std::size_t i = taken; i < races.size(); ++i) MergeRace(races[i], table, *season);
   if (keep != nullptr && taken < races.size()) *keep = ReplayToKeep(*replay, digests, table);
   return replay;
 }

@@ -32,7 +32,9 @@ struct SeasonReplay {
 // The calendar of the utility folder with races 1 to lastRace scored and
 // merged; a race whose stored result is missing leaves the table as it was.
 // Nothing when the calendar is missing or shorter than its line 1 says.
-// Reads only; engine is not changed.
+// A fold over the stored results: each is read into its lines, scored by
+// ApplyPoints and merged into the table the race before left. Reads only;
+// engine is not changed and nothing is shown.
 std::optional<SeasonReplay> ReplaySeason(const Engine& engine, int lastRace);
 
 struct KeptReplay;
@@ -44,25 +46,5 @@ struct KeptReplay;
 // merged, it receives the replay to keep.
 std::optional<SeasonReplay> ResumeSeason(const Engine& engine, int lastRace, const KeptReplay* kept,
                                          std::optional<KeptReplay>* keep);
-
-// An engine for reading the files of another race of this utility folder.
-// Its messages go nowhere.
-class ScratchEngine {
- public:
-  explicit ScratchEngine(const Engine& engine);
-  // Makes race the current one: its number, number text and calendar fields.
-  void UseRace(int raceNumber, const CalendarEntry& entry);
-  Engine& operator*() { return engine_; }
-
- private:
-  class SilentUi : public EngineUi {
-   public:
-    void Show(const Notice&) override {}
-    bool AskRetry(const Notice&) override { return false; }
-    void AskStartFile(std::string&) override {}
-  };
-  SilentUi ui_;
-  Engine engine_;
-};
 
 }  // namespace stintor

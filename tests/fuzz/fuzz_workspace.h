@@ -18,14 +18,6 @@
 
 namespace stintor::fuzz {
 
-// Answers every question with "no" and shows nothing.
-class SilentUi : public EngineUi {
- public:
-  void Show(const Notice&) override {}
-  bool AskRetry(const Notice&) override { return false; }
-  void AskStartFile(std::string&) override {}
-};
-
 class FuzzWorkspace {
  public:
   static FuzzWorkspace& Get();
