@@ -13,16 +13,16 @@
 #include <utility>
 #include <vector>
 
-#include "calendar.h"
-#include "entry_table.h"
-#include "host/dos_path.h"
-#include "host/file_system.h"
-#include "host/files.h"
-#include "qualifying.h"
-#include "scoring.h"
-#include "season_table.h"
-#include "session.h"
-#include "settings.h"
+#include "engine/calendar.h"
+#include "engine/entry_table.h"
+#include "engine/qualifying.h"
+#include "engine/scoring.h"
+#include "engine/season_table.h"
+#include "engine/session.h"
+#include "engine/settings.h"
+#include "platform/host/dos_path.h"
+#include "platform/host/file_system.h"
+#include "platform/host/files.h"
 #include "test_support.h"
 
 namespace stintor {

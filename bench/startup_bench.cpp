@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <string>
 
-#include "program.h"
+#include "platform/win/scripted_user.h"
 #include "test_support.h"
-#include "win/scripted_user.h"
-#include "window_build.h"
+#include "win/program.h"
+#include "win/window_build.h"
 
 namespace {
 

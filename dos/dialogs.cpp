@@ -1,4 +1,4 @@
-#include "dialogs.h"
+#include "dos/dialogs.h"
 
 #include <algorithm>
 #include <cstring>

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "screen.h"
+#include "dos/screen.h"
 
 namespace stintor::dos {
 

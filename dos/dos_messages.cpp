@@ -1,4 +1,4 @@
-#include "dos_messages.h"
+#include "dos/dos_messages.h"
 
 namespace stintor::dos {
 namespace {

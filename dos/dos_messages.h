@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "engine_ui.h"
+#include "engine/engine_ui.h"
 
 namespace stintor::dos {
 

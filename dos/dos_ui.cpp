@@ -1,8 +1,8 @@
-#include "dos_ui.h"
+#include "dos/dos_ui.h"
 
-#include "dialogs.h"
-#include "host/dos_path.h"
-#include "host/process.h"
+#include "dos/dialogs.h"
+#include "platform/host/dos_path.h"
+#include "platform/host/process.h"
 
 namespace stintor::dos {
 namespace {

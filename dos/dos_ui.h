@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "dos_messages.h"
-#include "engine_ui.h"
-#include "screen.h"
+#include "dos/dos_messages.h"
+#include "dos/screen.h"
+#include "engine/engine_ui.h"
 
 namespace stintor::dos {
 

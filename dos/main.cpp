@@ -3,10 +3,10 @@
 // STINTA_NO_PAUSE drops the wait before each sim start.
 #include <cstdlib>
 
-#include "host/files.h"
-#include "menu.h"
+#include "dos/menu.h"
 #include "platform/gfx/display.h"
-#include "season_page.h"
+#include "platform/host/files.h"
+#include "report/season_page.h"
 
 int main() {
   stintor::host::CatchFileSizeSignal();

@@ -1,15 +1,15 @@
-#include "menu.h"
+#include "dos/menu.h"
 
 #include <cstdio>
 #include <optional>
 #include <string>
 
-#include "dialogs.h"
-#include "host/text_file.h"
-#include "results_screens.h"
-#include "season_files.h"
-#include "session.h"
-#include "weekend.h"
+#include "dos/dialogs.h"
+#include "dos/results_screens.h"
+#include "engine/season_files.h"
+#include "engine/session.h"
+#include "engine/weekend.h"
+#include "platform/host/text_file.h"
 
 namespace stintor::dos {
 namespace {

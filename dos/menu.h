@@ -6,10 +6,10 @@
 
 #include <cstdint>
 
-#include "dos_ui.h"
-#include "records.h"
-#include "screen.h"
-#include "weekend.h"
+#include "dos/dos_ui.h"
+#include "dos/screen.h"
+#include "engine/records.h"
+#include "engine/weekend.h"
 
 namespace stintor::dos {
 

@@ -1,11 +1,11 @@
-#include "results_screens.h"
+#include "dos/results_screens.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <optional>
 
-#include "host/text_file.h"
-#include "season_files.h"
+#include "engine/season_files.h"
+#include "platform/host/text_file.h"
 
 namespace stintor::dos {
 namespace {

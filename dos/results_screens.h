@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "records.h"
-#include "screen.h"
+#include "dos/screen.h"
+#include "engine/records.h"
 
 namespace stintor::dos {
 

@@ -1,4 +1,4 @@
-#include "screen.h"
+#include "dos/screen.h"
 
 #include <cstdio>
 #include <string>

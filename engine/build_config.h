@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "host/process.h"
+#include "platform/host/process.h"
 
 namespace stintor {
 

@@ -1,16 +1,16 @@
-#include "calendar.h"
+#include "engine/calendar.h"
 
 #include <array>
 #include <limits>
 #include <optional>
 #include <string>
 
-#include "host/columns.h"
-#include "host/dos_path.h"
-#include "host/files.h"
-#include "host/text_file.h"
-#include "season_files.h"
-#include "settings.h"
+#include "engine/season_files.h"
+#include "engine/settings.h"
+#include "platform/host/columns.h"
+#include "platform/host/dos_path.h"
+#include "platform/host/files.h"
+#include "platform/host/text_file.h"
 
 namespace stintor {
 namespace {

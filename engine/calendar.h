@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "records.h"
+#include "engine/records.h"
 
 namespace stintor {
 

@@ -1,4 +1,4 @@
-#include "driver_names.h"
+#include "engine/driver_names.h"
 
 namespace stintor {
 

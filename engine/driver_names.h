@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "records.h"
+#include "engine/records.h"
 
 namespace stintor {
 

@@ -1,4 +1,4 @@
-#include "entry_table.h"
+#include "engine/entry_table.h"
 
 #include <algorithm>
 #include <array>
@@ -7,12 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include "host/columns.h"
-#include "host/dos_path.h"
-#include "host/files.h"
-#include "host/text_file.h"
-#include "journal.h"
-#include "settings.h"
+#include "engine/journal.h"
+#include "engine/settings.h"
+#include "platform/host/columns.h"
+#include "platform/host/dos_path.h"
+#include "platform/host/files.h"
+#include "platform/host/text_file.h"
 
 namespace stintor {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "records.h"
+#include "engine/records.h"
 
 namespace stintor {
 

@@ -1,4 +1,4 @@
-#include "journal.h"
+#include "engine/journal.h"
 
 #include <algorithm>
 #include <array>
@@ -6,13 +6,13 @@
 #include <optional>
 #include <string_view>
 
-#include "entry_table.h"
-#include "host/dos_path.h"
-#include "host/files.h"
-#include "host/text_file.h"
-#include "season_files.h"
-#include "session.h"
-#include "settings.h"
+#include "engine/entry_table.h"
+#include "engine/season_files.h"
+#include "engine/session.h"
+#include "engine/settings.h"
+#include "platform/host/dos_path.h"
+#include "platform/host/files.h"
+#include "platform/host/text_file.h"
 
 namespace stintor {
 namespace {

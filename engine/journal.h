@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "records.h"
+#include "engine/records.h"
 
 namespace stintor {
 

@@ -1,4 +1,4 @@
-#include "launch.h"
+#include "engine/launch.h"
 
 #include <algorithm>
 #include <array>
@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "entry_table.h"
-#include "host/dos_path.h"
-#include "host/files.h"
-#include "host/process.h"
-#include "journal.h"
-#include "layouts.h"
-#include "season_files.h"
-#include "settings.h"
+#include "engine/entry_table.h"
+#include "engine/journal.h"
+#include "engine/layouts.h"
+#include "engine/season_files.h"
+#include "engine/settings.h"
+#include "platform/host/dos_path.h"
+#include "platform/host/files.h"
+#include "platform/host/process.h"
 
 namespace stintor {
 namespace {

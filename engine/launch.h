@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "records.h"
+#include "engine/records.h"
 
 namespace stintor {
 

@@ -1,12 +1,12 @@
-#include "layouts.h"
+#include "engine/layouts.h"
 
 #include <algorithm>
 #include <cctype>
 #include <string>
 
-#include "host/columns.h"
-#include "qualifying.h"
-#include "season_table.h"
+#include "engine/qualifying.h"
+#include "engine/season_table.h"
+#include "platform/host/columns.h"
 
 namespace stintor {
 namespace {

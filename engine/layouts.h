@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "records.h"
+#include "engine/records.h"
 
 namespace stintor {
 

@@ -1,4 +1,4 @@
-#include "qualifying.h"
+#include "engine/qualifying.h"
 
 #include <algorithm>
 #include <array>
@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "driver_names.h"
-#include "host/columns.h"
-#include "host/files.h"
-#include "host/text_file.h"
-#include "journal.h"
-#include "scoring.h"
-#include "season_files.h"
-#include "season_table.h"
+#include "engine/driver_names.h"
+#include "engine/journal.h"
+#include "engine/scoring.h"
+#include "engine/season_files.h"
+#include "engine/season_table.h"
+#include "platform/host/columns.h"
+#include "platform/host/files.h"
+#include "platform/host/text_file.h"
 
 namespace stintor {
 namespace {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "layouts.h"
-#include "records.h"
+#include "engine/layouts.h"
+#include "engine/records.h"
 
 namespace stintor {
 

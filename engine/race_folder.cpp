@@ -1,12 +1,12 @@
-#include "race_folder.h"
+#include "engine/race_folder.h"
 
 #include <optional>
 #include <vector>
 
-#include "entry_table.h"
-#include "host/dos_path.h"
-#include "host/files.h"
-#include "settings.h"
+#include "engine/entry_table.h"
+#include "engine/settings.h"
+#include "platform/host/dos_path.h"
+#include "platform/host/files.h"
 
 namespace stintor {
 

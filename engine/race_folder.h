@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "records.h"
+#include "engine/records.h"
 
 namespace stintor {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "build_config.h"
-#include "engine_ui.h"
-#include "host/files.h"
+#include "engine/build_config.h"
+#include "engine/engine_ui.h"
+#include "platform/host/files.h"
 
 namespace stintor {
 

@@ -1,4 +1,4 @@
-#include "report_writer.h"
+#include "engine/report_writer.h"
 
 #include <algorithm>
 #include <vector>

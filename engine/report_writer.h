@@ -4,7 +4,7 @@
 // step announces each scored race to them.
 #pragma once
 
-#include "records.h"
+#include "engine/records.h"
 
 namespace stintor {
 

@@ -1,14 +1,14 @@
-#include "scoring.h"
+#include "engine/scoring.h"
 
 #include <algorithm>
 #include <string>
 #include <utility>
 
-#include "host/columns.h"
-#include "host/text_file.h"
-#include "layouts.h"
-#include "season_files.h"
-#include "season_table.h"
+#include "engine/layouts.h"
+#include "engine/season_files.h"
+#include "engine/season_table.h"
+#include "platform/host/columns.h"
+#include "platform/host/text_file.h"
 
 namespace stintor {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "records.h"
+#include "engine/records.h"
 
 namespace stintor {
 

@@ -1,4 +1,4 @@
-#include "season_files.h"
+#include "engine/season_files.h"
 
 namespace stintor {
 

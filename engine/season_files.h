@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "records.h"
+#include "engine/records.h"
 
 namespace stintor {
 

@@ -1,4 +1,4 @@
-#include "season_table.h"
+#include "engine/season_table.h"
 
 #include <algorithm>
 #include <array>
@@ -11,13 +11,13 @@
 #include <string_view>
 #include <vector>
 
-#include "driver_names.h"
-#include "host/files.h"
-#include "host/text_file.h"
-#include "journal.h"
-#include "layouts.h"
-#include "scoring.h"
-#include "season_files.h"
+#include "engine/driver_names.h"
+#include "engine/journal.h"
+#include "engine/layouts.h"
+#include "engine/scoring.h"
+#include "engine/season_files.h"
+#include "platform/host/files.h"
+#include "platform/host/text_file.h"
 
 namespace stintor {
 namespace {

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "host/files.h"
-#include "host/text_file.h"
-#include "records.h"
+#include "engine/records.h"
+#include "platform/host/files.h"
+#include "platform/host/text_file.h"
 
 namespace stintor {
 

@@ -6,7 +6,7 @@
 // front end.
 #pragma once
 
-#include "records.h"
+#include "engine/records.h"
 
 namespace stintor {
 

@@ -1,4 +1,4 @@
-#include "settings.h"
+#include "engine/settings.h"
 
 #include <algorithm>
 #include <array>
@@ -7,9 +7,9 @@
 #include <span>
 #include <vector>
 
-#include "host/dos_path.h"
-#include "host/files.h"
-#include "season_files.h"
+#include "engine/season_files.h"
+#include "platform/host/dos_path.h"
+#include "platform/host/files.h"
 
 namespace stintor {
 namespace {

@@ -1,9 +1,9 @@
-#include "weekend.h"
+#include "engine/weekend.h"
 
-#include "calendar.h"
-#include "journal.h"
-#include "race_folder.h"
-#include "settings.h"
+#include "engine/calendar.h"
+#include "engine/journal.h"
+#include "engine/race_folder.h"
+#include "engine/settings.h"
 
 namespace stintor {
 

@@ -8,8 +8,8 @@
 
 #include <array>
 
-#include "records.h"
-#include "session.h"
+#include "engine/records.h"
+#include "engine/session.h"
 
 namespace stintor {
 

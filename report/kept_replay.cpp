@@ -1,14 +1,14 @@
-#include "kept_replay.h"
+#include "report/kept_replay.h"
 
 #include <bit>
 #include <charconv>
 #include <cstdio>
 #include <string_view>
 
-#include "host/files.h"
-#include "host/text_file.h"
+#include "engine/season_files.h"
+#include "platform/host/files.h"
+#include "platform/host/text_file.h"
 #include "replay_key.h"
-#include "season_files.h"
 
 namespace stintor {
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "host/files.h"
-#include "report.h"
-#include "season_page.h"
+#include "platform/host/files.h"
+#include "report/report.h"
+#include "report/season_page.h"
 
 int main(int argc, char** argv) {
   stintor::host::CatchFileSizeSignal();

@@ -1,4 +1,4 @@
-#include "report.h"
+#include "report/report.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -7,21 +7,21 @@
 #include <span>
 #include <string_view>
 
-#include "build_config.h"
-#include "calendar.h"
-#include "entry_table.h"
-#include "host/dos_path.h"
-#include "host/files.h"
-#include "host/text_file.h"
-#include "journal.h"
-#include "layouts.h"
-#include "records.h"
-#include "report_messages.h"
-#include "season_files.h"
-#include "season_page.h"
-#include "season_replay.h"
-#include "season_table.h"
-#include "settings.h"
+#include "engine/build_config.h"
+#include "engine/calendar.h"
+#include "engine/entry_table.h"
+#include "engine/journal.h"
+#include "engine/layouts.h"
+#include "engine/records.h"
+#include "engine/season_files.h"
+#include "engine/season_table.h"
+#include "engine/settings.h"
+#include "platform/host/dos_path.h"
+#include "platform/host/files.h"
+#include "platform/host/text_file.h"
+#include "report/report_messages.h"
+#include "report/season_page.h"
+#include "report/season_replay.h"
 
 namespace stintor::report {
 namespace {

@@ -1,4 +1,4 @@
-#include "report_messages.h"
+#include "report/report_messages.h"
 
 namespace stintor::report {
 

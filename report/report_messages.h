@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine_ui.h"
+#include "engine/engine_ui.h"
 
 namespace stintor::report {
 

@@ -1,4 +1,4 @@
-#include "season_page.h"
+#include "report/season_page.h"
 
 #include <algorithm>
 #include <array>
@@ -11,15 +11,15 @@
 #include <unordered_map>
 #include <vector>
 
-#include "calendar.h"
-#include "host/dos_path.h"
-#include "host/files.h"
-#include "kept_replay.h"
-#include "qualifying.h"
-#include "season_files.h"
-#include "season_replay.h"
-#include "season_table.h"
-#include "settings.h"
+#include "engine/calendar.h"
+#include "engine/qualifying.h"
+#include "engine/season_files.h"
+#include "engine/season_table.h"
+#include "engine/settings.h"
+#include "platform/host/dos_path.h"
+#include "platform/host/files.h"
+#include "report/kept_replay.h"
+#include "report/season_replay.h"
 
 namespace stintor {
 namespace {

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "records.h"
-#include "report_writer.h"
+#include "engine/records.h"
+#include "engine/report_writer.h"
 
 namespace stintor {
 

@@ -1,15 +1,15 @@
-#include "season_replay.h"
+#include "report/season_replay.h"
 
 #include <algorithm>
 #include <memory>
 #include <span>
 
-#include "calendar.h"
-#include "host/text_file.h"
-#include "kept_replay.h"
-#include "scoring.h"
-#include "season_table.h"
-#include "settings.h"
+#include "engine/calendar.h"
+#include "engine/scoring.h"
+#include "engine/season_table.h"
+#include "engine/settings.h"
+#include "platform/host/text_file.h"
+#include "report/kept_replay.h"
 
 namespace stintor {
 

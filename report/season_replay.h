@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "calendar.h"
-#include "records.h"
+#include "engine/calendar.h"
+#include "engine/records.h"
 
 namespace stintor {
 

@@ -21,9 +21,9 @@
 #include <sstream>
 #include <thread>
 
-#include "dos_weekend.h"
-#include "host/dos_path.h"
-#include "win_weekend.h"
+#include "platform/host/dos_path.h"
+#include "tests/dos_weekend.h"
+#include "tests/win_weekend.h"
 
 extern char** environ;
 

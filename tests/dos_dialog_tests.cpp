@@ -6,7 +6,7 @@
 #include <string>
 
 #include "dos/dialogs.h"
-#include "gfx_scripted_presenter.h"
+#include "tests/gfx_scripted_presenter.h"
 
 namespace stintor::dos {
 namespace {

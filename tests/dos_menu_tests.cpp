@@ -10,8 +10,8 @@
 
 #include "dos/menu.h"
 #include "dos/results_screens.h"
-#include "dos_weekend.h"
 #include "platform/gfx/presenter.h"
+#include "tests/dos_weekend.h"
 
 namespace stintor::dos {
 namespace {

@@ -1,7 +1,7 @@
 // The menu-screen build's wording, checked panel by panel.
 #include <gtest/gtest.h>
 
-#include "dos_messages.h"
+#include "dos/dos_messages.h"
 
 namespace stintor::dos {
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "dos_weekend.h"
-#include "host/dos_path.h"
+#include "platform/host/dos_path.h"
+#include "tests/dos_weekend.h"
 
 namespace stintor::dos::test {
 namespace {

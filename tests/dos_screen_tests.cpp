@@ -7,8 +7,8 @@
 #include <string>
 
 #include "dos/screen.h"
-#include "gfx_scripted_presenter.h"
 #include "platform/gfx/sdl_presenter.h"
+#include "tests/gfx_scripted_presenter.h"
 
 namespace stintor::dos {
 namespace {

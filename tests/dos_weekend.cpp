@@ -1,4 +1,4 @@
-#include "dos_weekend.h"
+#include "tests/dos_weekend.h"
 
 #include <vector>
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "build_config.h"
-#include "entry_table.h"
-#include "host/dos_path.h"
-#include "host/files.h"
+#include "engine/build_config.h"
+#include "engine/entry_table.h"
+#include "platform/host/dos_path.h"
+#include "platform/host/files.h"
 #include "test_support.h"
 
 namespace stintor {

@@ -19,18 +19,18 @@
 #include <set>
 #include <thread>
 
-#include "build_config.h"
-#include "calendar.h"
-#include "entry_table.h"
-#include "host/dos_path.h"
-#include "host/files.h"
-#include "host/text_file.h"
-#include "journal.h"
-#include "launch.h"
-#include "qualifying.h"
-#include "race_folder.h"
-#include "scoring.h"
-#include "settings.h"
+#include "engine/build_config.h"
+#include "engine/calendar.h"
+#include "engine/entry_table.h"
+#include "engine/journal.h"
+#include "engine/launch.h"
+#include "engine/qualifying.h"
+#include "engine/race_folder.h"
+#include "engine/scoring.h"
+#include "engine/settings.h"
+#include "platform/host/dos_path.h"
+#include "platform/host/files.h"
+#include "platform/host/text_file.h"
 #include "test_support.h"
 
 namespace stintor {

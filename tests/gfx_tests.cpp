@@ -9,12 +9,12 @@
 #include <set>
 #include <string>
 
-#include "gfx_scripted_presenter.h"
 #include "platform/gfx/display.h"
 #include "platform/gfx/fonts.h"
 #include "platform/gfx/painter.h"
 #include "platform/gfx/sdl_presenter.h"
-#include "png_read.h"
+#include "tests/gfx_scripted_presenter.h"
+#include "tests/png_read.h"
 
 namespace stintor::gfx {
 namespace {

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "host/columns.h"
-#include "host/dos_path.h"
-#include "host/file_system.h"
-#include "host/files.h"
-#include "host/process.h"
-#include "host/text_file.h"
 #include "memory_file_system.h"
+#include "platform/host/columns.h"
+#include "platform/host/dos_path.h"
+#include "platform/host/file_system.h"
+#include "platform/host/files.h"
+#include "platform/host/process.h"
+#include "platform/host/text_file.h"
 #include "test_support.h"
 
 namespace stintor {

@@ -24,8 +24,8 @@
 #include <thread>
 #include <vector>
 
-#include "build_config.h"
-#include "dos_weekend.h"
+#include "engine/build_config.h"
+#include "tests/dos_weekend.h"
 
 namespace stintor::dos::test {
 namespace {
@@ -193,6 +193,12 @@ class KillLoop : public ::testing::TestWithParam<Shard> {
     }
     ::kill(-pid, SIGKILL);
     Wait(pid);
+    // A sim started between fork and exec holds the program's descriptors,
+    // the folder's lock among them, until it is gone too: a start of the
+    // program made before that would find the folder in use.
+    for (int i = 0; i < 5000 && ::kill(-pid, 0) == 0; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     return true;
   }
 

@@ -4,18 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "build_config.h"
-#include "calendar.h"
-#include "dos_messages.h"
-#include "entry_table.h"
-#include "host/dos_path.h"
-#include "host/files.h"
-#include "journal.h"
-#include "launch.h"
-#include "race_folder.h"
-#include "settings.h"
+#include "dos/dos_messages.h"
+#include "engine/build_config.h"
+#include "engine/calendar.h"
+#include "engine/entry_table.h"
+#include "engine/journal.h"
+#include "engine/launch.h"
+#include "engine/race_folder.h"
+#include "engine/settings.h"
+#include "platform/host/dos_path.h"
+#include "platform/host/files.h"
 #include "test_support.h"
-#include "win_messages.h"
+#include "win/win_messages.h"
 
 namespace stintor {
 namespace {

@@ -52,8 +52,7 @@ TEST(Layering, PlatformIncludesNothingAboveIt) {
       std::smatch include;
       if (!std::regex_search(line, include, quoted)) continue;
       const std::string name = include[1].str();
-      const bool ownPath =
-          fs::exists(entry.path().parent_path() / name) || fs::exists(source / "platform" / name);
+      const bool ownPath = name.starts_with("platform/") && fs::exists(source / name);
       EXPECT_TRUE(ownPath && above.count(fs::path(name).filename().string()) == 0)
           << entry.path() << ":" << lineNumber << ": " << line;
     }
@@ -83,4 +82,38 @@ TEST(Layering, EngineIncludesNoReportHeader) {
           << entry.path() << ":" << lineNumber << ": " << line;
     }
   }
+}
+
+// Every include of the product code names the layer it comes from, from the
+// root of the tree ("engine/settings.h", "platform/win/application.h"), so
+// "win/" is always the main-window front end and never the platform's.
+TEST(Layering, IncludesNameTheirLayer) {
+  const fs::path source(STINTOR_SOURCE_DIR);
+  const std::regex quoted(R"(#\s*include\s*"([^"]+)\")");
+  const char* const layers[] = {"engine", "platform", "win", "dos", "report", "tools"};
+  std::set<std::string> sourceNames;
+  for (const char* layer : layers) {
+    for (const auto& entry : fs::recursive_directory_iterator(source / layer)) {
+      if (entry.is_regular_file()) sourceNames.insert(entry.path().filename().string());
+    }
+  }
+  int scanned = 0;
+  for (const char* layer : layers) {
+    for (const auto& entry : fs::recursive_directory_iterator(source / layer)) {
+      if (!entry.is_regular_file()) continue;
+      std::ifstream in(entry.path());
+      std::string line;
+      for (int lineNumber = 1; std::getline(in, line); ++lineNumber) {
+        std::smatch include;
+        if (!std::regex_search(line, include, quoted)) continue;
+        ++scanned;
+        const std::string name = include[1].str();
+        // A header the build makes has no place in the tree.
+        const bool made = name.find('/') == std::string::npos && sourceNames.count(name) == 0;
+        EXPECT_TRUE(made || fs::exists(source / name))
+            << entry.path() << ":" << lineNumber << ": " << line;
+      }
+    }
+  }
+  EXPECT_GT(scanned, 0);
 }

@@ -1,7 +1,7 @@
 // The layouts of the lines that the programs write and read back, held
 // without a file: known rows give known bytes, and each line reads back as
 // the row it was written from.
-#include "layouts.h"
+#include "engine/layouts.h"
 
 #include <gtest/gtest.h>
 

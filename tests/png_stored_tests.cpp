@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/gfx/presenter.h"
-#include "png_read.h"
 #include "test_support.h"
+#include "tests/png_read.h"
 
 namespace stintor::gfx {
 namespace {

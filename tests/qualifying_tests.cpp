@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "build_config.h"
-#include "host/files.h"
-#include "qualifying.h"
+#include "engine/build_config.h"
+#include "engine/qualifying.h"
+#include "platform/host/files.h"
 #include "test_support.h"
-#include "win_messages.h"
+#include "win/win_messages.h"
 
 namespace stintor {
 namespace {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "build_config.h"
-#include "host/dos_path.h"
-#include "race_folder.h"
+#include "engine/build_config.h"
+#include "engine/race_folder.h"
+#include "platform/host/dos_path.h"
 #include "test_support.h"
-#include "win_messages.h"
+#include "win/win_messages.h"
 
 namespace stintor {
 namespace {

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "host/files.h"
+#include "platform/host/files.h"
 #include "test_support.h"
 
 namespace stintor::test {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "build_config.h"
-#include "scoring.h"
+#include "engine/build_config.h"
+#include "engine/scoring.h"
 #include "test_support.h"
-#include "win_messages.h"
+#include "win/win_messages.h"
 
 namespace stintor {
 namespace {

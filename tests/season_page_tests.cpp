@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "build_config.h"
-#include "calendar.h"
-#include "host/text_file.h"
+#include "engine/build_config.h"
+#include "engine/calendar.h"
+#include "engine/qualifying.h"
+#include "engine/scoring.h"
+#include "engine/settings.h"
 #include "html_check.h"
-#include "kept_replay.h"
-#include "qualifying.h"
-#include "scoring.h"
-#include "season_page.h"
-#include "season_replay.h"
-#include "settings.h"
+#include "platform/host/text_file.h"
+#include "report/kept_replay.h"
+#include "report/season_page.h"
+#include "report/season_replay.h"
 #include "test_support.h"
 
 namespace stintor {

@@ -6,15 +6,15 @@
 #include <regex>
 #include <sstream>
 
-#include "build_config.h"
-#include "calendar.h"
-#include "host/text_file.h"
-#include "scoring.h"
-#include "season_page.h"
-#include "season_replay.h"
-#include "season_table.h"
+#include "engine/build_config.h"
+#include "engine/calendar.h"
+#include "engine/scoring.h"
+#include "engine/season_table.h"
+#include "platform/host/text_file.h"
+#include "report/season_page.h"
+#include "report/season_replay.h"
 #include "test_support.h"
-#include "win_messages.h"
+#include "win/win_messages.h"
 
 namespace stintor {
 namespace {

@@ -12,19 +12,19 @@
 #include <string>
 #include <vector>
 
-#include "build_config.h"
-#include "host/dos_path.h"
-#include "host/text_file.h"
+#include "engine/build_config.h"
+#include "engine/season_table.h"
 #include "html_check.h"
-#include "season_replay.h"
-#include "season_table.h"
-#include "sim_formats.h"
+#include "platform/host/dos_path.h"
+#include "platform/host/text_file.h"
+#include "report/season_replay.h"
 #include "test_support.h"
+#include "tools/common/sim_formats.h"
 
 #ifdef STINTOR_SEASON_STINTORW
 #include <QPushButton>
 
-#include "win_weekend.h"
+#include "tests/win_weekend.h"
 #endif
 
 namespace stintor::test {

@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "build_config.h"
-#include "calendar.h"
-#include "host/dos_path.h"
-#include "journal.h"
-#include "launch.h"
-#include "race_folder.h"
-#include "season_files.h"
-#include "session.h"
-#include "settings.h"
+#include "engine/build_config.h"
+#include "engine/calendar.h"
+#include "engine/journal.h"
+#include "engine/launch.h"
+#include "engine/race_folder.h"
+#include "engine/season_files.h"
+#include "engine/session.h"
+#include "engine/settings.h"
+#include "platform/host/dos_path.h"
 #include "test_support.h"
 
 namespace stintor {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "build_config.h"
-#include "calendar.h"
-#include "host/dos_path.h"
-#include "settings.h"
+#include "engine/build_config.h"
+#include "engine/calendar.h"
+#include "engine/settings.h"
+#include "platform/host/dos_path.h"
 #include "test_support.h"
-#include "win_messages.h"
+#include "win/win_messages.h"
 
 namespace stintor {
 namespace {

@@ -8,18 +8,18 @@
 #include <set>
 #include <sstream>
 
-#include "calendar.h"
-#include "entry_table.h"
-#include "host/columns.h"
-#include "host/dos_path.h"
-#include "host/files.h"
-#include "host/process.h"
-#include "host/text_file.h"
-#include "launch.h"
-#include "qualifying.h"
-#include "race_folder.h"
-#include "scoring.h"
-#include "settings.h"
+#include "engine/calendar.h"
+#include "engine/entry_table.h"
+#include "engine/launch.h"
+#include "engine/qualifying.h"
+#include "engine/race_folder.h"
+#include "engine/scoring.h"
+#include "engine/settings.h"
+#include "platform/host/columns.h"
+#include "platform/host/dos_path.h"
+#include "platform/host/files.h"
+#include "platform/host/process.h"
+#include "platform/host/text_file.h"
 #include "test_support.h"
 
 namespace stintor::test {

@@ -2,9 +2,9 @@
 // ends, whether a session may run, and when the retry question comes.
 #include <gtest/gtest.h>
 
-#include "calendar.h"
-#include "settings.h"
-#include "weekend.h"
+#include "engine/calendar.h"
+#include "engine/settings.h"
+#include "engine/weekend.h"
 
 namespace stintor {
 namespace {

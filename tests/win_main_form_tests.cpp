@@ -16,8 +16,8 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-#include "win/application.h"
-#include "win_weekend.h"
+#include "platform/win/application.h"
+#include "tests/win_weekend.h"
 
 namespace stintor::win::test {
 namespace {

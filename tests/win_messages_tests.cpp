@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "win_messages.h"
+#include "win/win_messages.h"
 
 namespace stintor::win {
 namespace {

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "build_config.h"
-#include "form_data.h"
-#include "host/dos_path.h"
+#include "engine/build_config.h"
+#include "platform/host/dos_path.h"
 #include "test_support.h"
-#include "window_build.h"
-#include "window_model.h"
+#include "win/form_data.h"
+#include "win/window_build.h"
+#include "win/window_model.h"
 
 namespace stintor::win {
 namespace {

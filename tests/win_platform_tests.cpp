@@ -5,12 +5,12 @@
 #include <QPushButton>
 #include <QStatusTipEvent>
 
-#include "win/application.h"
-#include "win/browser.h"
-#include "win/message_box.h"
-#include "win/open_dialog.h"
-#include "win/scripted_user.h"
-#include "win_weekend.h"
+#include "platform/win/application.h"
+#include "platform/win/browser.h"
+#include "platform/win/message_box.h"
+#include "platform/win/open_dialog.h"
+#include "platform/win/scripted_user.h"
+#include "tests/win_weekend.h"
 
 namespace stintor::win {
 namespace {

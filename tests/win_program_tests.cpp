@@ -9,9 +9,9 @@
 #include <cstring>
 #include <sstream>
 
-#include "win/unattended_buttons.h"
-#include "win_messages.h"
-#include "win_weekend.h"
+#include "platform/win/unattended_buttons.h"
+#include "tests/win_weekend.h"
+#include "win/win_messages.h"
 
 namespace stintor::win::test {
 namespace {

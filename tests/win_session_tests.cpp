@@ -9,8 +9,8 @@
 #include <QStatusBar>
 #include <QTimer>
 
-#include "host/dos_path.h"
-#include "win_weekend.h"
+#include "platform/host/dos_path.h"
+#include "tests/win_weekend.h"
 
 namespace stintor::win::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "win_weekend.h"
+#include "tests/win_weekend.h"
 
 #include <QListWidget>
 #include <QPushButton>

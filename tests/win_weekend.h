@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "build_config.h"
-#include "main_form.h"
-#include "program.h"
+#include "engine/build_config.h"
+#include "platform/win/scripted_user.h"
 #include "test_support.h"
-#include "win/scripted_user.h"
-#include "window_build.h"
+#include "win/main_form.h"
+#include "win/program.h"
+#include "win/window_build.h"
 
 namespace stintor::win::test {
 

@@ -1,10 +1,10 @@
-#include "about_box.h"
+#include "win/about_box.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "form_widgets.h"
-#include "look.h"
+#include "win/form_widgets.h"
+#include "win/look.h"
 
 namespace stintor::win {
 

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "window_build.h"
+#include "win/window_build.h"
 
 namespace stintor::win {
 

@@ -1,8 +1,8 @@
-#include "bevel_panel.h"
+#include "win/bevel_panel.h"
 
 #include <QPainter>
 
-#include "look.h"
+#include "win/look.h"
 
 namespace stintor::win {
 

@@ -6,7 +6,7 @@
 #include <QStatusBar>
 #include <QWidget>
 
-#include "form_data.h"
+#include "win/form_data.h"
 
 class QPainter;
 

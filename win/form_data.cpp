@@ -1,4 +1,4 @@
-#include "form_data.h"
+#include "win/form_data.h"
 
 #include <algorithm>
 #include <cstdlib>

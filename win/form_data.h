@@ -10,7 +10,7 @@
 #include <span>
 #include <string_view>
 
-#include "window_build.h"
+#include "win/window_build.h"
 
 namespace stintor::win {
 

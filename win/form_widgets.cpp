@@ -1,4 +1,4 @@
-#include "form_widgets.h"
+#include "win/form_widgets.h"
 
 #include <QAbstractButton>
 #include <QFontMetrics>
@@ -13,10 +13,10 @@
 #include <QTextFormat>
 #include <QToolButton>
 
-#include "bevel_panel.h"
-#include "look.h"
-#include "pictures.h"
-#include "win/application.h"
+#include "platform/win/application.h"
+#include "win/bevel_panel.h"
+#include "win/look.h"
+#include "win/pictures.h"
 
 namespace stintor::win {
 namespace {

@@ -6,8 +6,8 @@
 #include <span>
 #include <string_view>
 
-#include "form_data.h"
-#include "window_build.h"
+#include "win/form_data.h"
+#include "win/window_build.h"
 
 class QWidget;
 

@@ -1,4 +1,4 @@
-#include "look.h"
+#include "win/look.h"
 
 #include <QPalette>
 #include <QWidget>

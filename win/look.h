@@ -5,7 +5,7 @@
 #include <QFont>
 #include <QPalette>
 
-#include "form_data.h"
+#include "win/form_data.h"
 
 class QWidget;
 

@@ -1,4 +1,4 @@
-#include "main_form.h"
+#include "win/main_form.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -9,13 +9,13 @@
 #include <QPointer>
 #include <QStatusBar>
 
-#include "about_box.h"
-#include "form_widgets.h"
-#include "look.h"
-#include "win/application.h"
-#include "win/browser.h"
-#include "win/message_box.h"
-#include "win/modal.h"
+#include "platform/win/application.h"
+#include "platform/win/browser.h"
+#include "platform/win/message_box.h"
+#include "platform/win/modal.h"
+#include "win/about_box.h"
+#include "win/form_widgets.h"
+#include "win/look.h"
 
 namespace stintor::win {
 namespace {

@@ -7,10 +7,10 @@
 #include <QMainWindow>
 #include <string>
 
-#include "win/open_dialog.h"
-#include "window_build.h"
-#include "window_model.h"
-#include "window_ui.h"
+#include "platform/win/open_dialog.h"
+#include "win/window_build.h"
+#include "win/window_model.h"
+#include "win/window_ui.h"
 
 class QGroupBox;
 class QListWidget;

@@ -1,4 +1,4 @@
-#include "pictures.h"
+#include "win/pictures.h"
 
 #include <QPainter>
 #include <QPainterPath>

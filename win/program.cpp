@@ -1,13 +1,13 @@
-#include "program.h"
+#include "win/program.h"
 
 #include <QApplication>
 #include <clocale>
 
-#include "host/files.h"
-#include "pictures.h"
-#include "win/application.h"
-#include "win/unattended_buttons.h"
-#include "win_messages.h"
+#include "platform/host/files.h"
+#include "platform/win/application.h"
+#include "platform/win/unattended_buttons.h"
+#include "win/pictures.h"
+#include "win/win_messages.h"
 
 namespace stintor::win {
 

@@ -3,9 +3,9 @@
 
 #include <memory>
 
-#include "about_box.h"
-#include "main_form.h"
-#include "window_build.h"
+#include "win/about_box.h"
+#include "win/main_form.h"
+#include "win/window_build.h"
 
 namespace stintor::win {
 

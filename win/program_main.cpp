@@ -1,7 +1,7 @@
 // One source, two programs: the build names the window build it compiles in.
-#include "program.h"
-#include "season_page.h"
-#include "window_build.h"
+#include "report/season_page.h"
+#include "win/program.h"
+#include "win/window_build.h"
 
 #ifndef STINTOR_WINDOW_BUILD
 #error "STINTOR_WINDOW_BUILD names the WindowBuild of this program"

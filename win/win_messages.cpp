@@ -1,4 +1,4 @@
-#include "win_messages.h"
+#include "win/win_messages.h"
 
 namespace stintor::win {
 namespace {

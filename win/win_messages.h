@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "build_config.h"
-#include "engine_ui.h"
-#include "win/box_text.h"
-#include "window_build.h"
+#include "engine/build_config.h"
+#include "engine/engine_ui.h"
+#include "platform/win/box_text.h"
+#include "win/window_build.h"
 
 namespace stintor::win {
 

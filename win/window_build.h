@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "build_config.h"
+#include "engine/build_config.h"
 
 namespace stintor::win {
 

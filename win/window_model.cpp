@@ -1,8 +1,8 @@
-#include "window_model.h"
+#include "win/window_model.h"
 
-#include "host/dos_path.h"
-#include "host/files.h"
-#include "host/text_file.h"
+#include "platform/host/dos_path.h"
+#include "platform/host/files.h"
+#include "platform/host/text_file.h"
 
 namespace stintor::win {
 namespace {

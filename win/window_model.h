@@ -12,15 +12,15 @@
 #include <variant>
 #include <vector>
 
-#include "build_config.h"
-#include "engine_ui.h"
-#include "form_data.h"
-#include "records.h"
-#include "season_files.h"
-#include "session.h"
-#include "weekend.h"
-#include "win/box_text.h"
-#include "win_messages.h"
+#include "engine/build_config.h"
+#include "engine/engine_ui.h"
+#include "engine/records.h"
+#include "engine/season_files.h"
+#include "engine/session.h"
+#include "engine/weekend.h"
+#include "platform/win/box_text.h"
+#include "win/form_data.h"
+#include "win/win_messages.h"
 
 namespace stintor::win {
 

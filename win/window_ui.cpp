@@ -1,11 +1,11 @@
-#include "window_ui.h"
+#include "win/window_ui.h"
 
 #include <QStatusBar>
 
-#include "host/dos_path.h"
-#include "win/application.h"
-#include "win/message_box.h"
-#include "win_messages.h"
+#include "platform/host/dos_path.h"
+#include "platform/win/application.h"
+#include "platform/win/message_box.h"
+#include "win/win_messages.h"
 
 namespace stintor::win {
 

@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "engine_ui.h"
-#include "win/busy_windows.h"
-#include "win/open_dialog.h"
-#include "window_build.h"
+#include "engine/engine_ui.h"
+#include "platform/win/busy_windows.h"
+#include "platform/win/open_dialog.h"
+#include "win/window_build.h"
 
 class QStatusBar;
 

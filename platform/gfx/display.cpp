@@ -1,4 +1,4 @@
-#include "display.h"
+#include "platform/gfx/display.h"
 
 #include <utility>
 

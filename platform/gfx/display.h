@@ -6,9 +6,9 @@
 #include <memory>
 #include <optional>
 
-#include "framebuffer.h"
-#include "painter.h"
-#include "presenter.h"
+#include "platform/gfx/framebuffer.h"
+#include "platform/gfx/painter.h"
+#include "platform/gfx/presenter.h"
 
 namespace stintor::gfx {
 

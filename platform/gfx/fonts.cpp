@@ -1,4 +1,4 @@
-#include "fonts.h"
+#include "platform/gfx/fonts.h"
 
 #include <algorithm>
 

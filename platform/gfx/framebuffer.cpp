@@ -1,4 +1,4 @@
-#include "framebuffer.h"
+#include "platform/gfx/framebuffer.h"
 
 namespace stintor::gfx {
 

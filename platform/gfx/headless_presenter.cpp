@@ -5,7 +5,7 @@
 #include <system_error>
 #include <utility>
 
-#include "presenter.h"
+#include "platform/gfx/presenter.h"
 
 namespace stintor::gfx {
 

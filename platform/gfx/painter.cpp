@@ -1,10 +1,10 @@
-#include "painter.h"
+#include "platform/gfx/painter.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "fonts.h"
+#include "platform/gfx/fonts.h"
 
 namespace stintor::gfx {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framebuffer.h"
+#include "platform/gfx/framebuffer.h"
 
 namespace stintor::gfx {
 

@@ -1,8 +1,8 @@
-#include "picture_fit.h"
+#include "platform/gfx/picture_fit.h"
 
 #include <algorithm>
 
-#include "framebuffer.h"
+#include "platform/gfx/framebuffer.h"
 
 namespace stintor::gfx {
 

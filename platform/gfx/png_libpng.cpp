@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "presenter.h"
+#include "platform/gfx/presenter.h"
 
 namespace stintor::gfx {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "presenter.h"
+#include "platform/gfx/presenter.h"
 
 namespace stintor::gfx {
 namespace {

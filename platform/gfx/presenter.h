@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "framebuffer.h"
+#include "platform/gfx/framebuffer.h"
 
 namespace stintor::gfx {
 

@@ -1,4 +1,4 @@
-#include "sdl_presenter.h"
+#include "platform/gfx/sdl_presenter.h"
 
 #include <SDL.h>
 

@@ -2,8 +2,8 @@
 // window shows.
 #pragma once
 
-#include "picture_fit.h"
-#include "presenter.h"
+#include "platform/gfx/picture_fit.h"
+#include "platform/gfx/presenter.h"
 
 struct SDL_Window;
 union SDL_Event;

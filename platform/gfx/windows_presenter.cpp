@@ -8,8 +8,8 @@
 #include <deque>
 #include <memory>
 
-#include "picture_fit.h"
-#include "presenter.h"
+#include "platform/gfx/picture_fit.h"
+#include "platform/gfx/presenter.h"
 
 namespace stintor::gfx {
 namespace {

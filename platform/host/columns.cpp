@@ -1,4 +1,4 @@
-#include "host/columns.h"
+#include "platform/host/columns.h"
 
 #include <cctype>
 #include <charconv>

@@ -1,11 +1,11 @@
-#include "host/dos_path.h"
+#include "platform/host/dos_path.h"
 
 #include <cctype>
 #include <cstdlib>
 #include <optional>
 #include <unordered_map>
 
-#include "host/file_system.h"
+#include "platform/host/file_system.h"
 
 namespace stintor::host {
 namespace {

@@ -1,8 +1,8 @@
 // The parts of DOS-style paths that are the same on every host.
 #include <cctype>
 
-#include "host/dos_path.h"
-#include "host/file_system.h"
+#include "platform/host/dos_path.h"
+#include "platform/host/file_system.h"
 
 namespace stintor::host {
 

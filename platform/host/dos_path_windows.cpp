@@ -1,6 +1,6 @@
 // DOS-style paths on Windows are the system's own paths: drive letters,
 // backslashes, and names the system finds in any letter case.
-#include "host/dos_path.h"
+#include "platform/host/dos_path.h"
 
 namespace stintor::host {
 namespace {

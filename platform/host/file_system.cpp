@@ -1,4 +1,4 @@
-#include "host/file_system.h"
+#include "platform/host/file_system.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "host/files.h"
+#include "platform/host/files.h"
 
 namespace stintor::host {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/file_system.h"
+#include "platform/host/file_system.h"
 
 namespace stintor::host {
 namespace {

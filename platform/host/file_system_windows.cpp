@@ -9,8 +9,8 @@
 #include <limits>
 #include <vector>
 
-#include "host/file_system.h"
-#include "host/files.h"
+#include "platform/host/file_system.h"
+#include "platform/host/files.h"
 
 namespace stintor::host {
 namespace {

@@ -1,12 +1,12 @@
-#include "host/files.h"
+#include "platform/host/files.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
 
-#include "host/dos_path.h"
-#include "host/file_system.h"
+#include "platform/host/dos_path.h"
+#include "platform/host/file_system.h"
 
 namespace stintor::host {
 namespace {

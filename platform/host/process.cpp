@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <thread>
 
-#include "host/process.h"
-#include "host/process_system.h"
+#include "platform/host/process.h"
+#include "platform/host/process_system.h"
 
 extern char** environ;
 

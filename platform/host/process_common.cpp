@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <thread>
 
-#include "host/dos_path.h"
-#include "host/file_system.h"
-#include "host/files.h"
-#include "host/process.h"
-#include "host/process_system.h"
+#include "platform/host/dos_path.h"
+#include "platform/host/file_system.h"
+#include "platform/host/files.h"
+#include "platform/host/process.h"
+#include "platform/host/process_system.h"
 
 namespace stintor::host {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/process.h"
+#include "platform/host/process.h"
 
 namespace stintor::host {
 

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <optional>
 
-#include "host/dos_path.h"
-#include "host/process.h"
-#include "host/process_system.h"
+#include "platform/host/dos_path.h"
+#include "platform/host/process.h"
+#include "platform/host/process_system.h"
 
 namespace stintor::host {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/text_file.h"
+#include "platform/host/text_file.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/files.h"
+#include "platform/host/files.h"
 
 namespace stintor::host {
 

@@ -1,4 +1,4 @@
-#include "win/application.h"
+#include "platform/win/application.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "win/browser.h"
+#include "platform/win/browser.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -6,7 +6,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-#include "win/message_box.h"
+#include "platform/win/message_box.h"
 
 namespace stintor::win {
 namespace {

@@ -1,4 +1,4 @@
-#include "win/busy_windows.h"
+#include "platform/win/busy_windows.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "win/message_box.h"
+#include "platform/win/message_box.h"
 
 #include <QFile>
 #include <QMessageBox>

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "win/box_text.h"
+#include "platform/win/box_text.h"
 
 namespace stintor::win {
 

@@ -1,4 +1,4 @@
-#include "win/modal.h"
+#include "platform/win/modal.h"
 
 #include <QDialog>
 

@@ -1,10 +1,10 @@
-#include "win/open_dialog.h"
+#include "platform/win/open_dialog.h"
 
 #include <QFile>
 #include <QFileDialog>
 #include <vector>
 
-#include "win/message_box.h"
+#include "platform/win/message_box.h"
 
 namespace stintor::win {
 namespace {

@@ -1,9 +1,9 @@
-#include "win/scripted_user.h"
+#include "platform/win/scripted_user.h"
 
 #include <QDialog>
 
-#include "win/browser.h"
-#include "win/modal.h"
+#include "platform/win/browser.h"
+#include "platform/win/modal.h"
 
 namespace stintor::win {
 

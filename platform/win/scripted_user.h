@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "win/message_box.h"
-#include "win/open_dialog.h"
+#include "platform/win/message_box.h"
+#include "platform/win/open_dialog.h"
 
 class QDialog;
 

@@ -1,4 +1,4 @@
-#include "win/unattended_buttons.h"
+#include "platform/win/unattended_buttons.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "win/message_box.h"
+#include "platform/win/message_box.h"
 
 namespace stintor::win {
 namespace {

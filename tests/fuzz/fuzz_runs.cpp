@@ -2,16 +2,16 @@
 
 #include <string>
 
-#include "calendar.h"
-#include "entry_table.h"
-#include "host/dos_path.h"
-#include "host/files.h"
-#include "journal.h"
-#include "kept_replay.h"
-#include "qualifying.h"
-#include "scoring.h"
-#include "season_page.h"
-#include "settings.h"
+#include "engine/calendar.h"
+#include "engine/entry_table.h"
+#include "engine/journal.h"
+#include "engine/qualifying.h"
+#include "engine/scoring.h"
+#include "engine/settings.h"
+#include "platform/host/dos_path.h"
+#include "platform/host/files.h"
+#include "report/kept_replay.h"
+#include "report/season_page.h"
 #include "test_support.h"
 
 namespace stintor::fuzz {

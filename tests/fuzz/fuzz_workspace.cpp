@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "calendar.h"
-#include "settings.h"
+#include "engine/calendar.h"
+#include "engine/settings.h"
 
 namespace stintor::fuzz {
 namespace {

@@ -11,9 +11,9 @@
 #include <memory>
 #include <span>
 
-#include "engine_ui.h"
+#include "engine/engine_ui.h"
+#include "engine/records.h"
 #include "memory_file_system.h"
-#include "records.h"
 #include "test_support.h"
 
 namespace stintor::fuzz {

@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "host/file_system.h"
+#include "platform/host/file_system.h"
 
 namespace stintor::test {
 

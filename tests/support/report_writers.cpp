@@ -1,7 +1,7 @@
 // Every test program stands in for the programs, which register the season
 // page's writer at their start: a standings step writes the page here too.
-#include "report_writer.h"
-#include "season_page.h"
+#include "engine/report_writer.h"
+#include "report/season_page.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/process.h"
+#include "platform/host/process.h"
 
 int main(int argc, char** argv) {
   const char* race = std::getenv("STINTOR_SEASON_RACE");

@@ -16,7 +16,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "host/files.h"
+#include "platform/host/files.h"
 
 namespace stintor::test {
 namespace {

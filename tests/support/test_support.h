@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine_ui.h"
-#include "records.h"
+#include "engine/engine_ui.h"
+#include "engine/records.h"
 
 namespace stintor::test {
 

@@ -1,12 +1,12 @@
-#include "sim_formats.h"
+#include "tools/common/sim_formats.h"
 
 #include <cmath>
 #include <cstdio>
 #include <sstream>
 
-#include "host/dos_path.h"
-#include "host/files.h"
-#include "host/text_file.h"
+#include "platform/host/dos_path.h"
+#include "platform/host/files.h"
+#include "platform/host/text_file.h"
 
 namespace stintor::tools {
 namespace {

@@ -1,16 +1,16 @@
-#include "demo_workspace.h"
+#include "tools/demo/demo_workspace.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <vector>
 
-#include "build_config.h"
-#include "host/dos_path.h"
-#include "host/files.h"
-#include "host/text_file.h"
-#include "settings.h"
-#include "sim_formats.h"
+#include "engine/build_config.h"
+#include "engine/settings.h"
+#include "platform/host/dos_path.h"
+#include "platform/host/files.h"
+#include "platform/host/text_file.h"
+#include "tools/common/sim_formats.h"
 
 namespace stintor::tools {
 namespace {

@@ -4,7 +4,7 @@
 #include <iostream>
 #include <string>
 
-#include "demo_workspace.h"
+#include "tools/demo/demo_workspace.h"
 
 namespace fs = std::filesystem;
 

@@ -2,11 +2,11 @@
 #include <cstdio>
 #include <iostream>
 
-#include "field.h"
-#include "host/dos_path.h"
-#include "host/files.h"
-#include "modes.h"
-#include "sessions.h"
+#include "platform/host/dos_path.h"
+#include "platform/host/files.h"
+#include "tools/stand_in_sim/field.h"
+#include "tools/stand_in_sim/modes.h"
+#include "tools/stand_in_sim/sessions.h"
 
 namespace stintor::tools {
 namespace {

@@ -1,10 +1,10 @@
-#include "field.h"
+#include "tools/stand_in_sim/field.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "host/dos_path.h"
-#include "host/files.h"
+#include "platform/host/dos_path.h"
+#include "platform/host/files.h"
 
 namespace stintor::tools {
 

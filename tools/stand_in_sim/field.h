@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sim_formats.h"
+#include "tools/common/sim_formats.h"
 
 namespace stintor::tools {
 

@@ -6,12 +6,12 @@
 #include <sstream>
 #include <thread>
 
-#include "field.h"
-#include "host/dos_path.h"
-#include "host/files.h"
-#include "host/text_file.h"
-#include "modes.h"
-#include "sessions.h"
+#include "platform/host/dos_path.h"
+#include "platform/host/files.h"
+#include "platform/host/text_file.h"
+#include "tools/stand_in_sim/field.h"
+#include "tools/stand_in_sim/modes.h"
+#include "tools/stand_in_sim/sessions.h"
 
 namespace stintor::tools {
 namespace {

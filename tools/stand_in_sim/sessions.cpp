@@ -1,13 +1,13 @@
-#include "sessions.h"
+#include "tools/stand_in_sim/sessions.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numeric>
 
-#include "host/dos_path.h"
-#include "host/files.h"
-#include "host/text_file.h"
+#include "platform/host/dos_path.h"
+#include "platform/host/files.h"
+#include "platform/host/text_file.h"
 
 namespace stintor::tools {
 namespace {

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "field.h"
-#include "sim_formats.h"
+#include "tools/common/sim_formats.h"
+#include "tools/stand_in_sim/field.h"
 
 namespace stintor::tools {
 
