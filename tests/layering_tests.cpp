@@ -10,6 +10,33 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+struct QuotedInclude {
+  fs::path file;
+  int lineNumber;
+  std::string line;
+  std::string name;  // what the quotes hold
+};
+
+// Hands each quoted include of every file below the folder to `check`.
+template <typename Check>
+void ForEachQuotedInclude(const fs::path& folder, Check check) {
+  static const std::regex quoted(R"(#\s*include\s*"([^"]+)\")");
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path());
+    std::string line;
+    for (int lineNumber = 1; std::getline(in, line); ++lineNumber) {
+      std::smatch include;
+      if (!std::regex_search(line, include, quoted)) continue;
+      check(QuotedInclude{entry.path(), lineNumber, line, include[1].str()});
+    }
+  }
+}
+
+}  // namespace
+
 // The engine and the command-line front end stand on the host layer alone.
 TEST(Layering, EngineIncludesNoToolkitHeader) {
   const std::regex toolkit(R"(#\s*include\s*[<"](Q[A-Za-z]+|SDL[^>"]*|png\.h)[>"])");
@@ -43,20 +70,11 @@ TEST(Layering, PlatformIncludesNothingAboveIt) {
     }
   }
   ASSERT_FALSE(above.empty()) << "no headers above the platform found";
-  const std::regex quoted(R"(#\s*include\s*"([^"]+)\")");
-  for (const auto& entry : fs::recursive_directory_iterator(source / "platform")) {
-    if (!entry.is_regular_file()) continue;
-    std::ifstream in(entry.path());
-    std::string line;
-    for (int lineNumber = 1; std::getline(in, line); ++lineNumber) {
-      std::smatch include;
-      if (!std::regex_search(line, include, quoted)) continue;
-      const std::string name = include[1].str();
-      const bool ownPath = name.starts_with("platform/") && fs::exists(source / name);
-      EXPECT_TRUE(ownPath && above.count(fs::path(name).filename().string()) == 0)
-          << entry.path() << ":" << lineNumber << ": " << line;
-    }
-  }
+  ForEachQuotedInclude(source / "platform", [&](const QuotedInclude& include) {
+    const bool ownPath = include.name.starts_with("platform/") && fs::exists(source / include.name);
+    EXPECT_TRUE(ownPath && above.count(fs::path(include.name).filename().string()) == 0)
+        << include.file << ":" << include.lineNumber << ": " << include.line;
+  });
 }
 
 // The reports stand on the engine's rows: the engine announces a scored race
@@ -68,20 +86,11 @@ TEST(Layering, EngineIncludesNoReportHeader) {
     if (entry.path().extension() == ".h") reports.insert(entry.path().filename().string());
   }
   ASSERT_FALSE(reports.empty()) << "no report headers found";
-  const std::regex quoted(R"(#\s*include\s*"([^"]+)\")");
-  for (const auto& entry : fs::recursive_directory_iterator(source / "engine")) {
-    if (!entry.is_regular_file()) continue;
-    std::ifstream in(entry.path());
-    std::string line;
-    for (int lineNumber = 1; std::getline(in, line); ++lineNumber) {
-      std::smatch include;
-      if (!std::regex_search(line, include, quoted)) continue;
-      const fs::path name(include[1].str());
-      EXPECT_TRUE(reports.count(name.filename().string()) == 0 &&
-                  !name.string().starts_with("report/"))
-          << entry.path() << ":" << lineNumber << ": " << line;
-    }
-  }
+  ForEachQuotedInclude(source / "engine", [&](const QuotedInclude& include) {
+    EXPECT_TRUE(reports.count(fs::path(include.name).filename().string()) == 0 &&
+                !include.name.starts_with("report/"))
+        << include.file << ":" << include.lineNumber << ": " << include.line;
+  });
 }
 
 // Every include of the product code names the layer it comes from, from the
@@ -89,7 +98,6 @@ TEST(Layering, EngineIncludesNoReportHeader) {
 // "win/" is always the main-window front end and never the platform's.
 TEST(Layering, IncludesNameTheirLayer) {
   const fs::path source(STINTOR_SOURCE_DIR);
-  const std::regex quoted(R"(#\s*include\s*"([^"]+)\")");
   const char* const layers[] = {"engine", "platform", "win", "dos", "report", "tools"};
   std::set<std::string> sourceNames;
   for (const char* layer : layers) {
@@ -99,21 +107,14 @@ TEST(Layering, IncludesNameTheirLayer) {
   }
   int scanned = 0;
   for (const char* layer : layers) {
-    for (const auto& entry : fs::recursive_directory_iterator(source / layer)) {
-      if (!entry.is_regular_file()) continue;
-      std::ifstream in(entry.path());
-      std::string line;
-      for (int lineNumber = 1; std::getline(in, line); ++lineNumber) {
-        std::smatch include;
-        if (!std::regex_search(line, include, quoted)) continue;
-        ++scanned;
-        const std::string name = include[1].str();
-        // A header the build makes has no place in the tree.
-        const bool made = name.find('/') == std::string::npos && sourceNames.count(name) == 0;
-        EXPECT_TRUE(made || fs::exists(source / name))
-            << entry.path() << ":" << lineNumber << ": " << line;
-      }
-    }
+    ForEachQuotedInclude(source / layer, [&](const QuotedInclude& include) {
+      ++scanned;
+      // A header the build makes has no place in the tree.
+      const bool made =
+          include.name.find('/') == std::string::npos && sourceNames.count(include.name) == 0;
+      EXPECT_TRUE(made || fs::exists(source / include.name))
+          << include.file << ":" << include.lineNumber << ": " << include.line;
+    });
   }
   EXPECT_GT(scanned, 0);
 }
