@@ -163,8 +163,6 @@ struct Engine {
   bool gridBuilt = false;  // qualOrder holds this run's grid
   RaceRows raceRows;
   SeasonRows seasonTable;
-  // What the last sim launch returned (see LaunchDone in launch.h).
-  int sessionResult = 0;
 
   // The directory that ChangeToDir goes back to (SaveWorkingDir).
   std::string returnDir;

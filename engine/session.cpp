@@ -16,10 +16,9 @@
 namespace stintor {
 namespace {
 
-SessionOutcome Launch(Engine& engine, int (*launch)(Engine&)) {
-  engine.sessionResult = launch(engine);
+SessionOutcome OutcomeOfLaunch(const Engine& engine, int launched) {
   if (engine.ui.ScreenLost()) return SessionOutcome::Failed;
-  switch (engine.sessionResult) {
+  switch (launched) {
     case LaunchDone:
       return SessionOutcome::Done;
     case LaunchFailed:
@@ -31,11 +30,8 @@ SessionOutcome Launch(Engine& engine, int (*launch)(Engine&)) {
   }
 }
 
-}  // namespace
-
-SessionOutcome RunQualifyingSession(Engine& engine) {
-  const SessionOutcome launched = Launch(engine, LaunchQualifying);
-  if (launched != SessionOutcome::Done) return launched;
+// The steps after a launch that saved the session's files.
+SessionOutcome AfterQualifyingLaunch(Engine& engine) {
   if (ReadEntryTable(engine) != 0) return SessionOutcome::CarsMissing;
   ReadUserQualifying(engine);
   // A real list that does not fit the entries, or a grid that could not be
@@ -45,11 +41,27 @@ SessionOutcome RunQualifyingSession(Engine& engine) {
   return SessionOutcome::Done;
 }
 
-SessionOutcome RunRaceSession(Engine& engine) {
-  const SessionOutcome launched = Launch(engine, LaunchRace);
-  if (launched != SessionOutcome::Done) return launched;
+SessionOutcome AfterRaceLaunch(Engine& engine) {
   if (StoreRaceResult(engine, engine.paths.simRaceResult) != 0) return SessionOutcome::Failed;
   return SessionOutcome::Done;
+}
+
+SimSession RunSimSession(Engine& engine, int (*launch)(Engine&),
+                         SessionOutcome (*afterLaunch)(Engine&)) {
+  const int launched = launch(engine);
+  const SessionOutcome outcome = OutcomeOfLaunch(engine, launched);
+  if (outcome != SessionOutcome::Done) return {outcome, launched};
+  return {afterLaunch(engine), launched};
+}
+
+}  // namespace
+
+SimSession RunQualifyingSession(Engine& engine) {
+  return RunSimSession(engine, LaunchQualifying, AfterQualifyingLaunch);
+}
+
+SimSession RunRaceSession(Engine& engine) {
+  return RunSimSession(engine, LaunchRace, AfterRaceLaunch);
 }
 
 namespace {

@@ -19,11 +19,19 @@ enum class SessionOutcome {
   TableNotReplaced,  // standings: the old season table stays (shown)
 };
 
+// A sim session's outcome with what its launch returned (LaunchDone,
+// LaunchFailed or LaunchCarsMissing, launch.h), which the window keeps as
+// the last session's result.
+struct SimSession {
+  SessionOutcome outcome;
+  int sessionResult;
+};
+
 // Launch, entry table, the player's lap, the real list and the grid with
 // its report.
-SessionOutcome RunQualifyingSession(Engine& engine);
+SimSession RunQualifyingSession(Engine& engine);
 // Launch and the stored race result.
-SessionOutcome RunRaceSession(Engine& engine);
+SimSession RunRaceSession(Engine& engine);
 // Scoring, season table and standings report; after the merge the season
 // moves on to the next race before the front end shows anything, and the
 // registered reports (report_writer.h) are written anew.

@@ -42,8 +42,9 @@ SessionOutcome Weekend::Run(WeekendSession session) {
   if (session == WeekendSession::Standings) return MakeStandings(engine_);
   const bool qualifying = session == WeekendSession::Qualifying;
   for (;;) {
-    const SessionOutcome outcome =
-        qualifying ? RunQualifyingSession(engine_) : RunRaceSession(engine_);
+    const SimSession run = qualifying ? RunQualifyingSession(engine_) : RunRaceSession(engine_);
+    sessionResult_ = run.sessionResult;
+    const SessionOutcome outcome = run.outcome;
     // Nothing more can be shown once the screen is lost.
     if (engine_.ui.ScreenLost()) return outcome;
     engine_.ui.AfterSimSession();

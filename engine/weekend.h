@@ -67,6 +67,8 @@ class Weekend {
   // session is refused from now on.
   void Ran(WeekendSession session);
   bool HasRun(WeekendSession session) const { return ran_[Index(session)]; }
+  // What the last sim launch returned (LaunchDone before any).
+  int sessionResult() const { return sessionResult_; }
 
  private:
   static std::size_t Index(WeekendSession session) { return static_cast<std::size_t>(session); }
@@ -74,6 +76,7 @@ class Weekend {
   Engine& engine_;
   const WeekendRules& rules_;
   SessionsRan ran_{};
+  int sessionResult_ = 0;
 };
 
 }  // namespace stintor

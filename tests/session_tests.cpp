@@ -81,7 +81,7 @@ TEST_F(SessionTest, TheLaunchDecidesTheOutcome) {
   STINTOR_SKIP_SHELL_SIM_ON_WINDOWS();
   struct Case {
     const char* name;
-    SessionOutcome (*session)(Engine&);
+    SimSession (*session)(Engine&);
     const char* removedCar;
     std::string sim;
     bool loseScreen;
@@ -111,8 +111,9 @@ TEST_F(SessionTest, TheLaunchDecidesTheOutcome) {
     ui.loseScreen = c.loseScreen;
     ui.lost = false;
 
-    EXPECT_EQ(c.session(engine), c.outcome);
-    EXPECT_EQ(engine.sessionResult, c.sessionResult);
+    const SimSession run = c.session(engine);
+    EXPECT_EQ(run.outcome, c.outcome);
+    EXPECT_EQ(run.sessionResult, c.sessionResult);
     EXPECT_EQ(fs::exists(ws.sim / "ran.txt"), c.simRan);
     EXPECT_EQ(fs::exists(ws.util / "05race.stn"), c.outcome == SessionOutcome::Done);
     EXPECT_FALSE(fs::exists(ws.util / "05qual_r.stn"));
