@@ -12,6 +12,18 @@ PanelText Error(std::string line1, std::string line2, std::string line3, std::st
           {std::move(line1), std::move(line2), std::move(line3), std::move(line4)}};
 }
 
+PanelText CorrectionWarning(std::string line1, std::string line2, std::string line3,
+                            std::string line4 = AnyKey) {
+  return {
+      "Warning !!", 4, {std::move(line1), std::move(line2), std::move(line3), std::move(line4)}};
+}
+
+// A line of the corrections file that changes nothing.
+PanelText CorrectionLeftOut(const std::string& line, std::string why) {
+  return CorrectionWarning("Line " + line + " of stintor.cor was left out:", std::move(why),
+                           "The race is scored without it !");
+}
+
 PanelText RaceConfigRefused(const std::string& path, const char* why) {
   return Error("The sim was not started: the race can't be set in this file:", path, why, AnyKey);
 }
@@ -188,6 +200,20 @@ PanelText EngineMessagePanel(const Notice& n) {
     case Message::StoredRaceMissing:
       return Error("Following file (Race results) was not found:", v,
                    "Probably Race yet to be run !!!!", AnyKey);
+    case Message::CorrectionsUnread:
+      return CorrectionWarning("The corrections file could not be read:", v,
+                               "It is over 64 KB or not a plain file: none was made !");
+    case Message::CorrectionLineMalformed:
+      return CorrectionLeftOut(v, "It is not 'race | driver | points | reason' !");
+    case Message::CorrectionRaceUnknown:
+      return CorrectionLeftOut(v, "'" + n.detail + "' is no race of the calendar !");
+    case Message::CorrectionPointsInvalid:
+      return CorrectionLeftOut(v, "'" + n.detail + "' are no points from -999 to 999 !");
+    case Message::CorrectionDriverUnknown:
+      return CorrectionLeftOut(v, "No driver of that race is named '" + n.detail + "' !");
+    case Message::CorrectionsNotShown:
+      return CorrectionWarning(v + " more lines of stintor.cor were left out !",
+                               "'stintor_report --check' lists them all", AnyKey, {});
     case Message::FileWriteFailed:
       return Error("The following file could not be written:", v,
                    "Nothing was lost: check the free space and the util directory !", AnyKey);

@@ -21,6 +21,9 @@ using NameFields = std::set<std::string, std::less<>>;
 // not his name.
 using TakesAsText = bool (*)(std::string_view line, std::string_view field, std::string_view name);
 
+// The index in rows of the first driver named exactly name; -1 for nobody
+// (an empty name names nobody).
+int DriverNamed(std::span<const ResultRow> rows, std::string_view name);
 // The index in rows of the driver who takes a list line whose name field is
 // `field`: the first whose name equals the field, else the first, in row
 // order, whose name is none of the list's fields and takes the line as

@@ -61,6 +61,14 @@ enum class Message {
   RaceRetry,
   // Scoring.
   StoredRaceMissing,  // text: the stored race result's name
+  // The corrections file (engine/corrections.h): what is left out changes
+  // nothing; the race is scored all the same.
+  CorrectionsUnread,        // text: the file's name; too large or not a plain file, none taken
+  CorrectionLineMalformed,  // text: the line number; not "race | driver | points | reason"
+  CorrectionRaceUnknown,    // text: the line number; detail: the race, no race of the calendar
+  CorrectionPointsInvalid,  // text: the line number; detail: the points as written
+  CorrectionDriverUnknown,  // text: the line number; detail: the driver, nobody of the race
+  CorrectionsNotShown,      // text: how many more lines were left out
   // A season file or report could not be written; nothing was lost.
   FileWriteFailed,  // text: the file's name
   FileReadOnly,     // text: the file's name; it was kept, not replaced

@@ -87,6 +87,7 @@ struct ResultRow {
   std::int32_t saveSlotOffset = 0;  // 0 while no slot is known
   // Race and season.
   std::int32_t finishPos = 0;
+  std::int32_t startPos = 0;  // a scored race's starting position column
   std::int32_t wins = 0;
   std::int32_t poles = 0;
   std::int32_t starts = 0;
@@ -97,9 +98,11 @@ struct ResultRow {
   std::int32_t lapsCompleted = 0;
   std::int32_t lapsLed = 0;
   std::int32_t points = 0;
-  // A scored race: the lap-leader bonuses that points holds.
+  // A scored race: the lap-leader bonuses and the sum of the corrections
+  // (engine/corrections.h) that points holds.
   std::int32_t ledLapBonus = 0;
   std::int32_t mostLedBonus = 0;
+  std::int32_t correction = 0;
 };
 
 // The field of a race: row i is entry i of the entry table (row 0 the

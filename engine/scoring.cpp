@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/corrections.h"
 #include "engine/layouts.h"
 #include "engine/season_files.h"
 #include "engine/season_table.h"
@@ -28,6 +29,7 @@ RaceResultLine ParseResultLine(std::string_view line) {
 // The race's figures of a line, before its points.
 void FillRaceRow(ResultRow& row, const RaceResultLine& line) {
   row.finishPos = line.finishPos;
+  row.startPos = line.startPos;
   row.poles = line.startPos == 1 ? 1 : 0;
   row.carNumber = line.carNumber;
   row.driverName = line.driverName;
@@ -39,6 +41,28 @@ void FillRaceRow(ResultRow& row, const RaceResultLine& line) {
   row.top10 = row.finishPos >= 1 && row.finishPos <= 10 ? 1 : 0;
   row.bestFinish = row.finishPos;
   row.worstFinish = row.finishPos;
+}
+
+// A file full of bad lines would ask for a box each: the first few are
+// shown, and how many more there are.
+constexpr std::size_t ShownCorrectionProblems = 3;
+
+// The race's corrections, after its points. What is left out is shown.
+void CorrectRaceRows(Engine& engine) {
+  const SeasonCorrections read = ReadCorrections(engine, engine.race.raceCount);
+  if (!read.present) return;
+  const RaceCorrections race =
+      ApplyCorrections(engine.raceRows, engine.race.raceNumber, read.corrections);
+  std::vector<CorrectionProblem> problems = read.problems;
+  AddProblems(problems, race.unknown);
+  for (std::size_t i = 0; i < problems.size() && i < ShownCorrectionProblems; ++i) {
+    engine.ui.Show(CorrectionNotice(problems[i]));
+  }
+  if (problems.size() > ShownCorrectionProblems) {
+    engine.ui.Show({Message::CorrectionsNotShown,
+                    std::to_string(problems.size() - ShownCorrectionProblems),
+                    {}});
+  }
 }
 
 bool MoreLapsLed(const ResultRow& later, const ResultRow& earlier) {
@@ -131,6 +155,7 @@ int ScoreRaceRows(Engine& engine) {
     return 1;
   }
   engine.raceRows = std::move(*rows);
+  CorrectRaceRows(engine);
   return 0;
 }
 

@@ -65,12 +65,13 @@ inline constexpr int ScoreReportNotWritten = 3;
 // writes the standings report.
 int ScoreRace(Engine& engine);
 // Leaves the stored race result's rows in raceRows, scored by
-// SeasonPointsRule and sorted by points; 1 when the result cannot be opened
-// (shown; raceRows stays as it was).
+// SeasonPointsRule with the race's corrections (corrections.h) and sorted
+// by points; 1 when the result cannot be opened (shown; raceRows stays as
+// it was). Corrections left out are shown and change nothing.
 int ScoreRaceRows(Engine& engine);
 // The rows of race's stored race result, scored and sorted as ScoreRaceRows
-// leaves them, whichever race is current; nothing when the result cannot be
-// opened. Shows nothing.
+// leaves them before the corrections, whichever race is current; nothing
+// when the result cannot be opened. Shows nothing.
 std::optional<RaceRows> ScoredRaceRows(const Engine& engine, const CurrentRace& race);
 
 // The result lines of a stored race result, in the order of the file: the

@@ -34,6 +34,8 @@ std::string NameIn(const std::string& nn, const BuildConfig& config, SeasonFile 
       return nn + "stand.stn.bak";
     case SeasonFile::KeptReplay:
       return "season.rpl";
+    case SeasonFile::Corrections:
+      return "stintor.cor";
   }
   return {};
 }

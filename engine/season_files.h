@@ -25,6 +25,7 @@ enum class SeasonFile {
   TableBackup,       // the season table kept by stintor_report --rebuild
   StandingsBackup,   // NN + "stand.stn.bak", the standings report kept by it
   KeptReplay,        // "season.rpl", the replayed season (report/kept_replay.h)
+  Corrections,       // "stintor.cor", the player's corrections (corrections.h)
 };
 
 // The bare name: "05stand.stn", "Stintor.pts".

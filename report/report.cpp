@@ -9,6 +9,7 @@
 
 #include "engine/build_config.h"
 #include "engine/calendar.h"
+#include "engine/corrections.h"
 #include "engine/entry_table.h"
 #include "engine/journal.h"
 #include "engine/layouts.h"
@@ -143,6 +144,30 @@ std::optional<int> ScoredRaces(Run& run, std::int32_t raceCount) {
   return scored;
 }
 
+// What the corrections file left out: every line of it, one to a line.
+void SayCorrectionProblems(Run& run, const SeasonReplay& replay) {
+  for (const CorrectionProblem& problem : replay.correctionProblems) {
+    std::fprintf(run.err, "%s: %s\n", Program,
+                 ReportMessageText(CorrectionNotice(problem)).c_str());
+    run.seasonFilesOk = false;
+  }
+}
+
+// Each driver's corrections over the replayed races, by name.
+std::map<std::string, std::int64_t> CorrectionsByName(const SeasonReplay& replay) {
+  std::map<std::string, std::int64_t> points;
+  for (const ReplayedRace& race : replay.races) {
+    for (const Correction& c : race.corrections) points[c.driverName] += c.points;
+  }
+  return points;
+}
+
+std::size_t CorrectionCount(const SeasonReplay& replay) {
+  std::size_t count = 0;
+  for (const ReplayedRace& race : replay.races) count += race.corrections.size();
+  return count;
+}
+
 std::string RaceList(int races) {
   return races == 1 ? "race 01" : "races 01 to " + RaceNumberText(races);
 }
@@ -237,9 +262,30 @@ std::vector<std::string> OthersOnLine(const ResultRow& line, const ResultRow& ow
   return others;
 }
 
+// A difference in a driver's points when the season has corrections: the
+// table without his corrections (a table merged before they were written),
+// or points of its own (a hand edit of the table).
+std::string PointsDifference(std::int64_t table, std::int64_t recomputed, std::int64_t corrected) {
+  std::string said =
+      "points " + std::to_string(table) + ", recomputed " + std::to_string(recomputed);
+  if (corrected != 0 && table == recomputed - corrected) {
+    return said + " with his corrections of stintor.cor (" +
+           FormatText("%+lld", static_cast<long long>(corrected)) +
+           "), which the table does not hold yet: --rebuild takes them in";
+  }
+  if (corrected != 0) {
+    said +=
+        " (" + FormatText("%+lld", static_cast<long long>(corrected)) + " of it from stintor.cor)";
+  }
+  return said + ": a hand edit of the table? A correction belongs in stintor.cor, with its reason";
+}
+
 // Says every difference of the table from the recomputed one; their count.
+// corrected: each driver's corrections, when the season has a corrections
+// file.
 int SayDifferences(Run& run, const std::string& name, const std::vector<std::string>& tableLines,
-                   const std::vector<std::string>& recomputedLines) {
+                   const std::vector<std::string>& recomputedLines,
+                   const std::map<std::string, std::int64_t>* corrected) {
   const std::vector<ResultRow> table = Rows(tableLines);
   const std::vector<ResultRow> recomputed = Rows(recomputedLines);
   const std::map<std::string, std::int64_t> tableStarts = StartsByName(table);
@@ -262,6 +308,12 @@ int SayDifferences(Run& run, const std::string& name, const std::vector<std::str
     }
     for (const LayoutColumn<ResultRow>& f : SeasonTableColumns) {
       if (f.kind == FieldKind::Name || row.*f.number == (*want).*f.number) continue;
+      if (corrected != nullptr && f.number == &ResultRow::points) {
+        const auto c = corrected->find(row.driverName);
+        say(row.driverName + ": " +
+            PointsDifference(row.points, want->points, c == corrected->end() ? 0 : c->second));
+        continue;
+      }
       say(row.driverName + ": " + std::string(f.name) + " " + std::to_string(row.*f.number) +
           ", recomputed " + std::to_string((*want).*f.number));
     }
@@ -308,13 +360,20 @@ int Check(Run& run, const SeasonReplay& replay, int races) {
     return ExitSeasonFiles;
   }
   const std::string recomputed = races == 0 ? "" : host::ToDosText(replay.races.back().tableText);
+  const std::size_t corrections = CorrectionCount(replay);
   if (*table == recomputed) {
-    std::fprintf(run.out, "%s matches the table recomputed from %s\n", name.c_str(),
-                 RaceList(races).c_str());
+    std::fprintf(run.out, "%s matches the table recomputed from %s%s\n", name.c_str(),
+                 RaceList(races).c_str(),
+                 corrections == 0 ? ""
+                                  : FormatText(" with %zu correction%s of stintor.cor", corrections,
+                                               corrections == 1 ? "" : "s")
+                                        .c_str());
     return ExitDone;
   }
   const std::vector<std::string> tableLines = Lines(*table);
-  const int differences = SayDifferences(run, name, tableLines, Lines(recomputed));
+  const std::map<std::string, std::int64_t> corrected = CorrectionsByName(replay);
+  const int differences = SayDifferences(run, name, tableLines, Lines(recomputed),
+                                         replay.correctionsPresent ? &corrected : nullptr);
   if (races > 0) SayDoubledRaces(run, name, replay, tableLines);
   std::fprintf(run.out, "%s: %d difference%s from the table recomputed from %s\n", name.c_str(),
                differences, differences == 1 ? "" : "s", RaceList(std::max(races, 1)).c_str());
@@ -505,6 +564,7 @@ int Execute(Run& run, Mode mode) {
     }
   }
   SayProgress(run, *replay);
+  SayCorrectionProblems(run, *replay);
   switch (mode) {
     case Mode::Page:
       return WritePage(run, *races, *replay);
@@ -542,11 +602,22 @@ stored race result NNrace.stn with its calendar line's car count, by the
 scoring and the merge of the programs, from no table on, as a new season
 starts. The player's name comes from the sim's cars\t_player.car.
 
+Corrections: stintor.cor in the utility folder, if there, gives or takes
+points after a race, one correction a line, as "race | driver | points |
+reason" (03 | Ray Hale | -25 | rough driving); lines starting with # are
+notes. The driver is named exactly as the race's result names him. The
+programs add a race's corrections after its points at its standings; the
+page, --check and --rebuild take every correction of every scored race, so
+a rebuild takes in a correction written after its race was scored. A bad
+line, or one naming no driver of its race, is named with its number and
+changes nothing (exit status 3; --rebuild then writes nothing).
+
 Options:
   --check     recompute the table race by race and print every difference
               from Stintor.pts (a figure, a missing or an extra driver, a
               driver on two lines, a line holding another driver's races, a
-              race merged twice); nothing is written
+              race merged twice; points that differ by a driver's
+              corrections, or by a hand edit); nothing is written
   --rebuild   write the recomputed table over Stintor.pts (a temporary file
               renamed over it) after keeping the old table as Stintor.pts.bak,
               and the last race's standings NNstand.stn from it after keeping
@@ -569,6 +640,7 @@ Files, in the utility folder:
   stinta.ini, stintor.ini  the settings files of the programs (read)
   NNrace.stn               the stored race result of race NN (read)
   NNqual_r.stn             the qualifying report of race NN (read, page only)
+  stintor.cor              the corrections, if any (read)
   Stintor.pts              the season table (read; written by --rebuild)
   Stintor.pts.bak          the table before a --rebuild (written once)
   NNstand.stn              the standings after race NN (the last one written

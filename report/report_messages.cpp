@@ -2,6 +2,12 @@
 
 namespace stintor::report {
 
+namespace {
+
+std::string CorrectionLine(const std::string& line) { return "stintor.cor, line " + line + ": "; }
+
+}  // namespace
+
 std::string ReportMessageText(const Notice& n) {
   const std::string& v = n.text;
   switch (n.id) {
@@ -84,6 +90,20 @@ std::string ReportMessageText(const Notice& n) {
       return v + " has no qualifying figure";
     case Message::ZeroReferenceLap:
       return "the saved game holds no lap for the player";
+    case Message::CorrectionsUnread:
+      return v + ": larger than 64 KB or not a plain file; no correction was taken";
+    case Message::CorrectionLineMalformed:
+      return CorrectionLine(v) + "not 'race | driver | points | reason'; left out";
+    case Message::CorrectionRaceUnknown:
+      return CorrectionLine(v) + "'" + n.detail + "' is no race of the calendar; left out";
+    case Message::CorrectionPointsInvalid:
+      return CorrectionLine(v) + "the points '" + n.detail +
+             "' are no whole number from -999 to 999 other than 0; left out";
+    case Message::CorrectionDriverUnknown:
+      return CorrectionLine(v) + "no driver of that race is named '" + n.detail +
+             "' (exactly as its result names him); left out";
+    case Message::CorrectionsNotShown:
+      return v + " more lines of stintor.cor were left out";
     case Message::FileWriteFailed:
       return v + ": could not be written; nothing was lost";
     case Message::FileReadOnly:

@@ -49,11 +49,18 @@ std::optional<SeasonReplay> ScoredSeason(const Engine& engine, int lastRace) {
     replay.calendar.push_back(ParseRaceLine(lines->lines[i]));
   }
   const int races = std::min<int>(lastRace, static_cast<int>(replay.calendar.size()));
+  SeasonCorrections corrections = ReadCorrections(engine, static_cast<int>(replay.calendar.size()));
+  replay.correctionsPresent = corrections.present;
+  std::vector<CorrectionProblem>& problems = replay.correctionProblems;
+  problems = std::move(corrections.problems);
   for (int r = 1; r <= races; ++r) {
     const CalendarEntry& entry = replay.calendar[static_cast<std::size_t>(r - 1)];
-    ReplayedRace race{r, RaceNumberText(r), entry, false, {}, {}, {}};
-    if (const std::optional<RaceRows> rows = ScoredRaceRows(engine, CalendarRace(r, entry))) {
+    ReplayedRace race{r, RaceNumberText(r), entry, false, {}, {}, {}, {}};
+    if (std::optional<RaceRows> rows = ScoredRaceRows(engine, CalendarRace(r, entry))) {
       race.resultFound = true;
+      RaceCorrections corrected = ApplyCorrections(*rows, r, corrections.corrections);
+      race.corrections = std::move(corrected.applied);
+      AddProblems(problems, corrected.unknown);
       const auto n = static_cast<std::size_t>(std::clamp(rows->count, 0, MaxEntries));
       race.raceRows.assign(rows->rows.begin(), rows->rows.begin() + static_cast<std::ptrdiff_t>(n));
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/calendar.h"
+#include "engine/corrections.h"
 #include "engine/records.h"
 
 namespace stintor {
@@ -18,22 +19,28 @@ struct ReplayedRace {
   int raceNumber = 0;
   std::string raceNumberText;
   CalendarEntry calendar;
-  bool resultFound = false;          // the stored race result could be opened
-  std::vector<ResultRow> raceRows;   // the scored race, in points order
-  std::string tableText;             // the season table after this race
-  std::vector<ResultRow> standings;  // the table after this race, in points order
+  bool resultFound = false;             // the stored race result could be opened
+  std::vector<ResultRow> raceRows;      // the scored race with its corrections, in points order
+  std::string tableText;                // the season table after this race
+  std::vector<ResultRow> standings;     // the table after this race, in points order
+  std::vector<Correction> corrections;  // those applied to raceRows, in file order
 };
 
 struct SeasonReplay {
   std::vector<CalendarEntry> calendar;  // every race of the season
   std::vector<ReplayedRace> races;      // races 1 to the last one asked for
+  // The corrections file: whether it is there, and what of it was left out
+  // (bad lines, and lines naming no driver of a race replayed), by line.
+  bool correctionsPresent = false;
+  std::vector<CorrectionProblem> correctionProblems;
 };
 
 // The calendar of the utility folder with races 1 to lastRace scored and
 // merged; a race whose stored result is missing leaves the table as it was.
 // Nothing when the calendar is missing or shorter than its line 1 says.
 // A fold over the stored results: each is read into its lines, scored by
-// ApplyPoints and merged into the table the race before left. Reads only;
+// ApplyPoints, corrected by ApplyCorrections and merged into the table the
+// race before left. Reads only;
 // engine is not changed and nothing is shown.
 std::optional<SeasonReplay> ReplaySeason(const Engine& engine, int lastRace);
 

@@ -188,6 +188,40 @@ TEST(DosMessages, EngineMessagesInTheMenuScreenWording) {
   }
 }
 
+// The corrections file's lines, each with the line number "7" and the field
+// at fault "F".
+TEST(DosMessages, CorrectionsLeftOutNameTheirLineAndWhy) {
+  const struct {
+    Message id;
+    Lines lines;
+  } correctionCases[] = {
+      {Message::CorrectionsUnread,
+       {"The corrections file could not be read:", "7",
+        "It is over 64 KB or not a plain file: none was made !", "Press any key to continue"}},
+      {Message::CorrectionLineMalformed,
+       {"Line 7 of stintor.cor was left out:", "It is not 'race | driver | points | reason' !",
+        "The race is scored without it !", "Press any key to continue"}},
+      {Message::CorrectionRaceUnknown,
+       {"Line 7 of stintor.cor was left out:", "'F' is no race of the calendar !",
+        "The race is scored without it !", "Press any key to continue"}},
+      {Message::CorrectionPointsInvalid,
+       {"Line 7 of stintor.cor was left out:", "'F' are no points from -999 to 999 !",
+        "The race is scored without it !", "Press any key to continue"}},
+      {Message::CorrectionDriverUnknown,
+       {"Line 7 of stintor.cor was left out:", "No driver of that race is named 'F' !",
+        "The race is scored without it !", "Press any key to continue"}},
+      {Message::CorrectionsNotShown,
+       {"7 more lines of stintor.cor were left out !", "'stintor_report --check' lists them all",
+        "Press any key to continue", ""}},
+  };
+  for (const auto& c : correctionCases) {
+    const PanelText panel = EngineMessagePanel({c.id, "7", "F"});
+    EXPECT_EQ(panel.title, "Warning !!") << static_cast<int>(c.id);
+    EXPECT_EQ(panel.emphasis, 4) << static_cast<int>(c.id);
+    EXPECT_EQ(panel.lines, c.lines) << static_cast<int>(c.id);
+  }
+}
+
 TEST(DosMessages, UnopenableSettingsFileIsNamedWithTheReason) {
   const PanelText panel =
       EngineMessagePanel({Message::SettingsUnopenable, "stinta.ini", "Permission denied"});

@@ -1,6 +1,7 @@
 # The season page from the engine's rows, and stintor_report run as the
 # program it is.
 stintor_add_test(season_page_tests season_page_tests.cpp)
+stintor_add_test(standings_gaps_tests standings_gaps_tests.cpp)
 stintor_add_test(report_tests report_tests.cpp)
 target_compile_definitions(report_tests PRIVATE
   STINTOR_REPORT_PROGRAM="${test_drive}$<TARGET_FILE:stintor_report>")

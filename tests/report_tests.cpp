@@ -180,6 +180,60 @@ TEST_F(ReportProgram, MissingAndDamagedFilesAreNamed) {
   }
 }
 
+// With a corrections file the check tells a table that does not hold them
+// yet from a hand edit; a bad line is named and keeps the rebuild from
+// writing anything.
+TEST_F(ReportProgram, CorrectionsAreToldFromHandEditsOfTheTable) {
+  const std::string progress =
+      "race 01, Daytona 300 at daytona: 1 drivers scored\n"
+      "race 02, Daytona 300 at daytona: 1 drivers scored\n";
+  const std::string line = " 7  Al One                    400   20    2  2  2  2  2  1  1 \r\n";
+  WriteText(ws.util / "stintor.cor",
+            "# race | driver | points | reason\n2|Al One|-20|jumped the start\n");
+  const Outcome uncorrected = Run("--check");
+  EXPECT_EQ(uncorrected.status, 1) << uncorrected.err;
+  EXPECT_EQ(uncorrected.out,
+            progress +
+                "Stintor.pts: Al One: points 370, recomputed 350 with his corrections of "
+                "stintor.cor (-20), which the table does not hold yet: --rebuild takes them in\n"
+                "Stintor.pts: 1 difference from the table recomputed from races 01 to 02\n");
+  ASSERT_EQ(Run("--rebuild").status, 0);
+  EXPECT_EQ(ReadText(ws.util / "Stintor.pts"), "350 " + line);
+  const Outcome corrected = Run("--check");
+  EXPECT_EQ(corrected.status, 0) << corrected.err;
+  EXPECT_EQ(corrected.out,
+            progress +
+                "Stintor.pts matches the table recomputed from races 01 to 02 with 1 "
+                "correction of stintor.cor\n");
+
+  WriteText(ws.util / "Stintor.pts", "360 " + line);
+  const Outcome edited = Run("--check");
+  EXPECT_EQ(edited.status, 1);
+  EXPECT_EQ(edited.out,
+            progress +
+                "Stintor.pts: Al One: points 360, recomputed 350 (-20 of it from stintor.cor): a "
+                "hand edit of the table? A correction belongs in stintor.cor, with its reason\n"
+                "Stintor.pts: 1 difference from the table recomputed from races 01 to 02\n");
+
+  const std::pair<const char*, const char*> bad[] = {
+      {"2|Al One|-2O|typo\n",
+       "stintor_report: stintor.cor, line 1: the points '-2O' are no whole number from -999 to 999 "
+       "other than 0; left out\n"},
+      {"\n1|Al On|-5|a name within his\n",
+       "stintor_report: stintor.cor, line 2: no driver of that race is named 'Al On' (exactly as "
+       "its result names him); left out\n"},
+  };
+  for (const auto& [file, said] : bad) {
+    WriteText(ws.util / "stintor.cor", file);
+    for (const char* mode : {"--check", "--rebuild"}) {
+      const Outcome run = Run(mode);
+      EXPECT_EQ(run.status, 3) << mode;
+      EXPECT_EQ(run.err, said) << mode;
+      EXPECT_EQ(ReadText(ws.util / "Stintor.pts"), "360 " + line);
+    }
+  }
+}
+
 // Tables that a merge which mixed up names containing one another wrote:
 // the check names the driver on two lines, the race row merged into
 // another driver's line and the driver left out.

@@ -168,5 +168,37 @@ TEST(WindowMessages, EngineBoxesOfTheWorkspaceAndItsFiles) {
   }
 }
 
+// The corrections file's lines, each with the line number "7" and the field
+// at fault "F".
+TEST(WindowMessages, CorrectionsLeftOutNameTheirLineAndWhy) {
+  const std::string leftOut =
+      "Line 7 of stintor.cor was left out, the race is scored without it:\n";
+  const struct {
+    Message id;
+    std::string text;
+  } correctionCases[] = {
+      {Message::CorrectionsUnread,
+       "The corrections file could not be read:\n  '7'\n"
+       "It is larger than 64 KB or not a plain file: no correction was made !"},
+      {Message::CorrectionLineMalformed, leftOut + "it is not 'race | driver | points | reason' !"},
+      {Message::CorrectionRaceUnknown, leftOut + "'F' is no race of the calendar !"},
+      {Message::CorrectionPointsInvalid,
+       leftOut + "the points 'F' are no whole number from -999 to 999 (not 0) !"},
+      {Message::CorrectionDriverUnknown,
+       leftOut + "no driver of that race is named 'F'\n(write his name exactly as the race results "
+                 "show it) !"},
+      {Message::CorrectionsNotShown,
+       "7 more lines of stintor.cor were left out:\n'stintor_report --check' lists them all !"},
+  };
+  for (const auto& c : correctionCases) {
+    const BoxText box = EngineMessageBox(StintorwWindowBuild, {c.id, "7", "F"});
+    const int id = static_cast<int>(c.id);
+    EXPECT_EQ(box.caption, "Warning !") << id;
+    EXPECT_EQ(box.icon, BoxIcon::Warning) << id;
+    EXPECT_EQ(box.buttons, BoxButtons::Ok) << id;
+    EXPECT_EQ(box.text, c.text) << id;
+  }
+}
+
 }  // namespace
 }  // namespace stintor::win

@@ -28,6 +28,11 @@ std::string Stored(const char* firstLine, const std::string& fileName) {
   return std::string(firstLine) + "\n  '" + fileName + "'\nfile in Stintor directory !";
 }
 
+// A line of the corrections file that changes nothing.
+std::string CorrectionLeftOut(const std::string& line) {
+  return "Line " + line + " of stintor.cor was left out, the race is scored without it:\n";
+}
+
 BoxText RaceConfigRefused(const std::string& path, const char* why) {
   return Error("The sim was not started: the race can't be set in this file:" + Quoted(path) + why +
                ",\nthen start the session again !");
@@ -209,6 +214,23 @@ BoxText EngineMessageBox(const WindowBuild& build, const Notice& n) {
     case Message::StoredRaceMissing:
       return Error("Following file (Race results) was not found:\n  '" + v +
                    "'\nProbably Race was not finished !!!");
+    case Message::CorrectionsUnread:
+      return Warning("The corrections file could not be read:" + Quoted(v) +
+                     "It is larger than 64 KB or not a plain file: no correction was made !");
+    case Message::CorrectionLineMalformed:
+      return Warning(CorrectionLeftOut(v) + "it is not 'race | driver | points | reason' !");
+    case Message::CorrectionRaceUnknown:
+      return Warning(CorrectionLeftOut(v) + "'" + n.detail + "' is no race of the calendar !");
+    case Message::CorrectionPointsInvalid:
+      return Warning(CorrectionLeftOut(v) + "the points '" + n.detail +
+                     "' are no whole number from -999 to 999 (not 0) !");
+    case Message::CorrectionDriverUnknown:
+      return Warning(CorrectionLeftOut(v) + "no driver of that race is named '" + n.detail +
+                     "'\n(write his name exactly as the race results show it) !");
+    case Message::CorrectionsNotShown:
+      return Warning(v +
+                     " more lines of stintor.cor were left out:\n"
+                     "'stintor_report --check' lists them all !");
     case Message::FileWriteFailed:
       return Error("The following file could not be written:" + Quoted(v) +
                    "Nothing was lost: check the free space and the permissions\n"

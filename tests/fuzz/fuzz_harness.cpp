@@ -58,6 +58,12 @@ const Harness harnesses[] = {
      }},
     {"kept_replay", [](const test::Workspace& ws) { return ws.util / "season.rpl"; },
      RunKeptReplay},
+    {"corrections", [](const test::Workspace& ws) { return ws.util / "stintor.cor"; },
+     [](FuzzWorkspace& fw) {
+       fw.Write(fw.workspace().util / "01race.stn", ValidRaceResult());
+       fw.Write(fw.workspace().util / "Stintor.pts", ValidSeasonTable());
+       RunSeasonPage(fw);
+     }},
 };
 
 const Harness& ThisHarness() {
