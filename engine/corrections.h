@@ -24,7 +24,7 @@
 namespace stintor {
 
 // The file's size limit; a larger file is not read at all.
-inline constexpr std::size_t MaxCorrectionsFileSize = 64 * 1024;
+inline constexpr std::size_t MaxCorrectionsFileSize = std::size_t{64} * 1024;
 // A line longer than this is left out.
 inline constexpr std::size_t MaxCorrectionLineLength = 200;
 // The points of one correction, either way.
