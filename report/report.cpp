@@ -262,6 +262,8 @@ std::vector<std::string> OthersOnLine(const ResultRow& line, const ResultRow& ow
   return others;
 }
 
+std::string Signed(std::int64_t points) { return (points > 0 ? "+" : "") + std::to_string(points); }
+
 // A difference in a driver's points when the season has corrections: the
 // table without his corrections (a table merged before they were written),
 // or points of its own (a hand edit of the table).
@@ -269,13 +271,11 @@ std::string PointsDifference(std::int64_t table, std::int64_t recomputed, std::i
   std::string said =
       "points " + std::to_string(table) + ", recomputed " + std::to_string(recomputed);
   if (corrected != 0 && table == recomputed - corrected) {
-    return said + " with his corrections of stintor.cor (" +
-           FormatText("%+lld", static_cast<long long>(corrected)) +
+    return said + " with his corrections of stintor.cor (" + Signed(corrected) +
            "), which the table does not hold yet: --rebuild takes them in";
   }
   if (corrected != 0) {
-    said +=
-        " (" + FormatText("%+lld", static_cast<long long>(corrected)) + " of it from stintor.cor)";
+    said += " (" + Signed(corrected) + " of it from stintor.cor)";
   }
   return said + ": a hand edit of the table? A correction belongs in stintor.cor, with its reason";
 }
@@ -365,8 +365,8 @@ int Check(Run& run, const SeasonReplay& replay, int races) {
     std::fprintf(run.out, "%s matches the table recomputed from %s%s\n", name.c_str(),
                  RaceList(races).c_str(),
                  corrections == 0 ? ""
-                                  : FormatText(" with %zu correction%s of stintor.cor", corrections,
-                                               corrections == 1 ? "" : "s")
+                                  : (" with " + std::to_string(corrections) + " correction" +
+                                     (corrections == 1 ? "" : "s") + " of stintor.cor")
                                         .c_str());
     return ExitDone;
   }
