@@ -89,8 +89,9 @@ bool RaceFilesPresent(Engine& engine) {
 
 }  // namespace
 
-std::optional<CalendarLines> ReadCalendarLines(const Engine& engine) {
-  host::TextReader calendar(SeasonFilePath(engine, SeasonFile::Calendar));
+std::optional<CalendarLines> ReadCalendarLines(const Workspace& workspace) {
+  // The calendar is the season's, no race's file.
+  host::TextReader calendar(SeasonFilePathOfRace(workspace, SeasonFile::Calendar, {}));
   if (!calendar.IsOpen()) return std::nullopt;
   CalendarLines read;
   read.lines.push_back(calendar.ReadLine(CalendarLineLimit).value_or(""));

@@ -30,7 +30,7 @@ struct CalendarLines {
   bool complete = false;
 };
 // Nothing when the calendar cannot be opened.
-std::optional<CalendarLines> ReadCalendarLines(const Engine& engine);
+std::optional<CalendarLines> ReadCalendarLines(const Workspace& workspace);
 
 enum class TrackProblem {
   None,

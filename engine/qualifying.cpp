@@ -346,9 +346,9 @@ std::string Fixed3(float value) {
   return std::string(text.data(), result.ptr);
 }
 
-std::optional<QualifyingReport> ReadQualifyingReport(const Engine& engine,
+std::optional<QualifyingReport> ReadQualifyingReport(const Workspace& workspace,
                                                      const CurrentRace& race) {
-  host::TextReader file(SeasonFilePathOfRace(engine, SeasonFile::QualifyingReport, race));
+  host::TextReader file(SeasonFilePathOfRace(workspace, SeasonFile::QualifyingReport, race));
   if (!file.IsOpen()) return std::nullopt;
   QualifyingReport report{race.raceNumberText, race.trackName, true, {}};
   std::size_t lineNumber = 0;
@@ -383,9 +383,9 @@ QualifyingReport QualifyingReportRows(const Engine& engine) {
   return report;
 }
 
-void SortQualifyingOrder(Engine& engine, int first, int count) {
-  ExchangeSort(engine.qualOrder, first, count,
-               engine.qualBySpeed ? FasterOrEqualSpeed : ShorterTime);
+void SortQualifyingOrder(RaceWeekend& weekend, int first, int count) {
+  ExchangeSort(weekend.qualOrder, first, count,
+               weekend.qualBySpeed ? FasterOrEqualSpeed : ShorterTime);
 }
 
 }  // namespace stintor

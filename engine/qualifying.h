@@ -24,7 +24,7 @@ int ReadRealQualifying(Engine& engine);
 // player or a file could not be written (shown). Expects
 // ReadRealQualifying to have returned 0.
 int BuildStartingGrid(Engine& engine);
-void SortQualifyingOrder(Engine& engine, int first, int count);
+void SortQualifyingOrder(RaceWeekend& weekend, int first, int count);
 
 // The qualifying report before its text: the values of its heading and the
 // sorted qualifying order as BuildStartingGrid leaves it, one row per
@@ -39,7 +39,8 @@ QualifyingReport QualifyingReportRows(const Engine& engine);
 // The rows of the qualifying report of race as written earlier (engine.race
 // when none is given); nothing when the file is missing or is not such a
 // report. Lines that do not hold a row are left out.
-std::optional<QualifyingReport> ReadQualifyingReport(const Engine& engine, const CurrentRace& race);
+std::optional<QualifyingReport> ReadQualifyingReport(const Workspace& workspace,
+                                                     const CurrentRace& race);
 std::optional<QualifyingReport> ReadQualifyingReport(const Engine& engine);
 // A figure as the report prints it: three decimals, no locale.
 std::string Fixed3(float value);

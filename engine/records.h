@@ -1,6 +1,7 @@
 // The season engine's shared records. One Engine holds everything a run of
-// a program knows; every operation takes it by reference, so tests can run
-// several engines in one process.
+// a program knows, by what it means (the workspace, the weekend, the season
+// table); every operation takes it, or the part it needs, by reference, so
+// tests can run several engines in one process.
 #pragma once
 
 #include <array>
@@ -150,13 +151,31 @@ struct Journal {
   std::string mergedBy;
 };
 
-struct Engine {
-  Engine(const BuildConfig& buildConfig, EngineUi& engineUi) : config(buildConfig), ui(engineUi) {}
+// What lives for the whole run of a program: the build's constants, its
+// user, the paths, the folder lock with the journal, and the settings file.
+struct Workspace {
+  Workspace(const BuildConfig& buildConfig, EngineUi& engineUi)
+      : config(buildConfig), ui(engineUi) {}
 
   const BuildConfig& config;
   EngineUi& ui;
 
   WorkspacePaths paths;
+  // The directory that ChangeToDir goes back to (SaveWorkingDir).
+  std::string returnDir;
+  // Open from OpenWorkspace to the end of LoadCurrentRace.
+  host::File settingsFile;
+
+  // What the launches patched, as on disk in the utility directory.
+  Journal journal;
+  // Held from ClaimWorkspace to the end of the run.
+  host::FolderLock workspaceLock;
+};
+
+// What one race weekend holds: the race, its entries and field, the
+// qualifying order with the grid, the scored race and the race
+// configuration record around the launches.
+struct RaceWeekend {
   CurrentRace race;
   EntryTable entries;
   RaceField field;
@@ -165,21 +184,19 @@ struct Engine {
   bool qualBySpeed = true;
   bool gridBuilt = false;  // qualOrder holds this run's grid
   RaceRows raceRows;
-  SeasonRows seasonTable;
-
-  // The directory that ChangeToDir goes back to (SaveWorkingDir).
-  std::string returnDir;
-  // Open from OpenWorkspace to the end of LoadCurrentRace.
-  host::File settingsFile;
 
   std::array<std::uint8_t, RaceConfigSize> savedRaceConfig{};
   std::array<std::uint8_t, RaceConfigSize> workingRaceConfig{};
   bool raceConfigPatched = false;  // savedRaceConfig holds a record to put back
+};
 
-  // What the launches patched, as on disk in the utility directory.
-  Journal journal;
-  // Held from ClaimWorkspace to the end of the run.
-  host::FolderLock workspaceLock;
+// A program's engine: its workspace, the weekend it runs and the season
+// table. An operation that needs only the workspace or only the weekend
+// takes that part; one Engine converts to either.
+struct Engine : Workspace, RaceWeekend {
+  Engine(const BuildConfig& buildConfig, EngineUi& engineUi) : Workspace(buildConfig, engineUi) {}
+
+  SeasonRows seasonTable;
 };
 
 }  // namespace stintor

@@ -138,8 +138,8 @@ RaceRows ApplyPoints(const PointsRule& rule, std::span<const RaceResultLine> lin
   return race;
 }
 
-std::optional<RaceRows> ScoredRaceRows(const Engine& engine, const CurrentRace& race) {
-  host::TextReader file(SeasonFilePathOfRace(engine, SeasonFile::StoredRaceResult, race));
+std::optional<RaceRows> ScoredRaceRows(const Workspace& workspace, const CurrentRace& race) {
+  host::TextReader file(SeasonFilePathOfRace(workspace, SeasonFile::StoredRaceResult, race));
   if (!file.IsOpen()) return std::nullopt;
   // The entry table and the points table hold 40 cars; later lines are
   // ignored like those beyond the race's car count.

@@ -72,7 +72,7 @@ int ScoreRaceRows(Engine& engine);
 // The rows of race's stored race result, scored and sorted as ScoreRaceRows
 // leaves them before the corrections, whichever race is current; nothing
 // when the result cannot be opened. Shows nothing.
-std::optional<RaceRows> ScoredRaceRows(const Engine& engine, const CurrentRace& race);
+std::optional<RaceRows> ScoredRaceRows(const Workspace& workspace, const CurrentRace& race);
 
 // The result lines of a stored race result, in the order of the file: the
 // lines after its seven headings, blank lines not counted, at most lineCap.

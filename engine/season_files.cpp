@@ -40,8 +40,8 @@ std::string NameIn(const std::string& nn, const BuildConfig& config, SeasonFile 
   return {};
 }
 
-std::string InFolder(const Engine& engine, const std::string& name) {
-  const std::string& dir = engine.paths.utilityDir;
+std::string InFolder(const Workspace& workspace, const std::string& name) {
+  const std::string& dir = workspace.paths.utilityDir;
   // Never the root's: an engine that has not started up has no folder.
   return dir.empty() ? name : dir + "\\" + name;
 }
@@ -61,8 +61,9 @@ std::string SeasonFilePath(const Engine& engine, SeasonFile file, const BuildCon
   return InFolder(engine, NameIn(engine.race.raceNumberText, build, file));
 }
 
-std::string SeasonFilePathOfRace(const Engine& engine, SeasonFile file, const CurrentRace& race) {
-  return InFolder(engine, NameIn(race.raceNumberText, engine.config, file));
+std::string SeasonFilePathOfRace(const Workspace& workspace, SeasonFile file,
+                                 const CurrentRace& race) {
+  return InFolder(workspace, NameIn(race.raceNumberText, workspace.config, file));
 }
 
 }  // namespace stintor

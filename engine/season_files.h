@@ -37,6 +37,7 @@ std::string SeasonFilePath(const Engine& engine, SeasonFile file);
 std::string SeasonFilePath(const Engine& engine, SeasonFile file, const BuildConfig& build);
 // The file of race, whichever race is current: another race's reports and
 // stored result, as the season's reports read them.
-std::string SeasonFilePathOfRace(const Engine& engine, SeasonFile file, const CurrentRace& race);
+std::string SeasonFilePathOfRace(const Workspace& workspace, SeasonFile file,
+                                 const CurrentRace& race);
 
 }  // namespace stintor

@@ -123,8 +123,8 @@ std::string SimDirOf(std::string_view utilityDir, std::string_view startFile) {
   return lower.substr(0, split);
 }
 
-void SplitStartFile(Engine& engine) {
-  WorkspacePaths& p = engine.paths;
+void SplitStartFile(Workspace& workspace) {
+  WorkspacePaths& p = workspace.paths;
   p.simStartFile = host::ToLower(p.simStartFile);
   p.simDir = SimDirOf(p.utilityDir, p.simStartFile);
   p.simStartName = p.simStartFile.substr(AfterLastBackslash(p.simStartFile));
@@ -183,7 +183,9 @@ std::string JoinPath(std::string_view first, std::string_view second) {
   return joined;
 }
 
-void SaveWorkingDir(Engine& engine) { engine.returnDir = host::ToLower(host::CurrentDir()); }
+void SaveWorkingDir(Workspace& workspace) {
+  workspace.returnDir = host::ToLower(host::CurrentDir());
+}
 
 bool ChangeToDir(std::string& path) {
   path = host::ToLower(path);
@@ -196,9 +198,9 @@ std::string RaceNumberText(int raceNumber) {
   return text;
 }
 
-std::string RaceFilePath(const Engine& engine, int raceNumber, std::string_view suffix) {
+std::string RaceFilePath(const Workspace& workspace, int raceNumber, std::string_view suffix) {
   const std::string nn = RaceNumberText(raceNumber);
-  return host::ToLower(engine.paths.utilityDir + "\\races\\" + nn + "\\" + nn +
+  return host::ToLower(workspace.paths.utilityDir + "\\races\\" + nn + "\\" + nn +
                        std::string(suffix));
 }
 

@@ -37,17 +37,17 @@ struct StoredSettings {
 std::optional<StoredSettings> DecodeSettings(std::span<const std::uint8_t> bytes);
 // Lower-cases simStartFile, splits it into simDir and simStartName and names
 // the sim's entry list.
-void SplitStartFile(Engine& engine);
+void SplitStartFile(Workspace& workspace);
 // The sim directory (lower-cased, ending with a backslash) of a start file
 // as stored, in the utility directory utilityDir.
 std::string SimDirOf(std::string_view utilityDir, std::string_view startFile);
 
 std::string JoinPath(std::string_view first, std::string_view second);
-void SaveWorkingDir(Engine& engine);
+void SaveWorkingDir(Workspace& workspace);
 // Lower-cases the path in place and makes it the working directory.
 bool ChangeToDir(std::string& path);
 // utilityDir + "\races\NN\NN" + suffix, lower-cased.
-std::string RaceFilePath(const Engine& engine, int raceNumber, std::string_view suffix);
+std::string RaceFilePath(const Workspace& workspace, int raceNumber, std::string_view suffix);
 // The race number as at least two digits ("05").
 std::string RaceNumberText(int raceNumber);
 // The position just after the last backslash (0 when there is none).
