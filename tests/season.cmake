@@ -15,7 +15,8 @@ if(STINTOR_BUILD_WIN OR STINTOR_BUILD_DOS)
     target_compile_definitions(season_tests PRIVATE
       STINTOR_SEASON_START_FILE="${test_drive}$<TARGET_FILE:stintor_season_sim>")
   endif()
-  if(STINTOR_BUILD_WIN)
+  # In process, with the Qt build's scripted user.
+  if(STINTOR_BUILD_WIN AND NOT WIN32)
     target_link_libraries(season_tests PRIVATE stintor_win_test_support)
     target_compile_definitions(season_tests PRIVATE STINTOR_SEASON_STINTORW)
   endif()

@@ -4,6 +4,12 @@ stintor_add_test(win_messages_tests win_messages_tests.cpp LIBS stintor_win_text
 # The window's behaviour and form data, with no toolkit linked.
 stintor_add_test(win_model_tests win_model_tests.cpp LIBS stintor_win_model)
 
+# The suites below drive the Qt build's widgets; the Windows build's
+# windows are driven whole, under wine (scripts/compare-windows-season).
+if(WIN32)
+  return()
+endif()
+
 add_library(stintor_win_test_support STATIC win_weekend.cpp)
 target_link_libraries(stintor_win_test_support PUBLIC stintor_win_ui stintor_test_support)
 target_include_directories(stintor_win_test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})

@@ -36,7 +36,6 @@ Qt::WindowFlags WindowFlagsOf(const FormData& form) {
 TMainForm::TMainForm(const WindowBuild& build)
     : QMainWindow(nullptr, WindowFlagsOf(MainFormData())),
       build_(build),
-      openDialog_(this),
       ui_(build, openDialog_),
       model_(build.engine, ui_, *this) {
   BuildLayout();
@@ -51,7 +50,6 @@ void TMainForm::BuildLayout() {
   setWindowTitle(Latin1(build_.windowCaption));
   move(form.left, form.top);
 
-  openDialog_.setObjectName(form.openDialog.name);
   openDialog_.title = form.openDialog.title;
   openDialog_.filter = form.openDialog.filter;
 
@@ -73,7 +71,9 @@ void TMainForm::BuildLayout() {
   resultsBox_ = static_cast<QGroupBox*>(ControlOf(Role::ResultsBox));
   resultsList_ = static_cast<QListWidget*>(ControlOf(Role::ResultsList));
   statusLine_ = static_cast<QStatusBar*>(ControlOf(Role::StatusLine));
-  ui_.UseStatusBar(statusLine_);
+  ui_.UseStatusLine(
+      [this](const std::string& text) { statusLine_->showMessage(QString::fromStdString(text)); },
+      [] { return CurrentHint().toStdString(); });
 }
 
 void TMainForm::BuildMenu() {

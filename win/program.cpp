@@ -23,7 +23,7 @@ bool StartProgram(const WindowBuild& build, Program& program) {
   program.aboutBox = std::make_unique<TAboutBox>(build);
   program.mainForm->UseAboutBox(*program.aboutBox);
   program.mainForm->show();
-  PressUnattendedButtons(*program.mainForm);
+  PressUnattendedButtons(PressableWindow(*program.mainForm));
   return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "win/about_box.h"
 #include "win/main_form.h"
+#include "win/run_program.h"
 #include "win/window_build.h"
 
 namespace stintor::win {
@@ -23,8 +24,5 @@ bool StartProgram(const WindowBuild& build, Program& program);
 // With the application object made: starts and runs until the main window
 // closes. The exit code: 0, or 1 after a start-up failure.
 int RunMessageLoop(const WindowBuild& build);
-
-// The whole program.
-int RunProgram(const WindowBuild& build, int& argc, char** argv);
 
 }  // namespace stintor::win

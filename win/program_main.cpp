@@ -1,6 +1,6 @@
 // One source, two programs: the build names the window build it compiles in.
 #include "report/season_page.h"
-#include "win/program.h"
+#include "win/run_program.h"
 #include "win/window_build.h"
 
 #ifndef STINTOR_WINDOW_BUILD

@@ -1,9 +1,6 @@
 #include "win/window_ui.h"
 
-#include <QStatusBar>
-
 #include "platform/host/dos_path.h"
-#include "platform/win/application.h"
 #include "platform/win/message_box.h"
 #include "win/win_messages.h"
 
@@ -21,7 +18,7 @@ void WindowUi::AskStartFile(std::string& candidate) {
 
 void WindowUi::BeforeSimStart() {
   busy_ = std::make_unique<BusyWindows>();
-  if (statusBar_ != nullptr) statusBar_->showMessage(SimRunningStatus);
+  if (showStatus_) showStatus_(SimRunningStatus);
 }
 
 void WindowUi::WhileSimRuns() {
@@ -30,7 +27,7 @@ void WindowUi::WhileSimRuns() {
 
 void WindowUi::AfterSimEnd() {
   busy_.reset();
-  if (statusBar_ != nullptr) statusBar_->showMessage(CurrentHint());
+  if (showStatus_) showStatus_(currentHint_());
 }
 
 }  // namespace stintor::win

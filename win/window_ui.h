@@ -2,14 +2,14 @@
 // message boxes worded by this build's table, and the open-file dialog.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/engine_ui.h"
 #include "platform/win/busy_windows.h"
 #include "platform/win/open_dialog.h"
 #include "win/window_build.h"
-
-class QStatusBar;
 
 namespace stintor::win {
 
@@ -28,12 +28,19 @@ class WindowUi : public EngineUi {
   void WhileSimRuns() override;
   void AfterSimEnd() override;
 
-  void UseStatusBar(QStatusBar* statusBar) { statusBar_ = statusBar; }
+  // The window's status line: show sets its text, hint is the current hint
+  // that it shows again once the sim has ended.
+  void UseStatusLine(std::function<void(const std::string&)> show,
+                     std::function<std::string()> hint) {
+    showStatus_ = std::move(show);
+    currentHint_ = std::move(hint);
+  }
 
  private:
   const WindowBuild& build_;
   OpenFileDialog& startFileDialog_;
-  QStatusBar* statusBar_ = nullptr;
+  std::function<void(const std::string&)> showStatus_;
+  std::function<std::string()> currentHint_;
   std::unique_ptr<BusyWindows> busy_;
 };
 

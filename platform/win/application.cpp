@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QPointer>
+#include <QPushButton>
 #include <QStatusTipEvent>
+#include <QTimer>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
@@ -59,6 +61,31 @@ HintWatcher& Watcher() {
   return *watcher;
 }
 
+class QtPressedWindow : public PressedWindow {
+ public:
+  explicit QtPressedWindow(QWidget& window) : window_(&window) {}
+  bool IsOpen() const override { return !window_.isNull() && window_->isVisible(); }
+  bool HasButton(const std::string& name) const override { return Find(name) != nullptr; }
+  void Press(const std::string& name) override { Find(name)->click(); }
+  void Close() override { window_->close(); }
+  void Later(std::function<void()> step) override {
+    if (!window_.isNull()) QTimer::singleShot(0, window_, std::move(step));
+  }
+
+ private:
+  QPushButton* Find(const std::string& name) const {
+    for (QPushButton* button : window_->findChildren<QPushButton*>()) {
+      if (button->isVisible() && button->isEnabled() &&
+          ShownText(button->text().toStdString()) == name) {
+        return button;
+      }
+    }
+    return nullptr;
+  }
+
+  QPointer<QWidget> window_;
+};
+
 }  // namespace
 
 std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv,
@@ -92,5 +119,9 @@ void SetHint(QAction* item, const QString& hint) {
 void SetHintHandler(std::function<void()> handler) { Watcher().handler = std::move(handler); }
 
 QString CurrentHint() { return Watcher().hint; }
+
+std::shared_ptr<PressedWindow> PressableWindow(QWidget& window) {
+  return std::make_shared<QtPressedWindow>(window);
+}
 
 }  // namespace stintor::win

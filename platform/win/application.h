@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/win/unattended_buttons.h"
+
 class QAction;
 class QApplication;
 class QWidget;
@@ -34,5 +36,8 @@ void SetHint(QAction* item, const QString& hint);
 // Called whenever the current hint changes. An empty handler stops it.
 void SetHintHandler(std::function<void()> handler);
 QString CurrentHint();
+
+// The window whose buttons PressUnattendedButtons presses.
+std::shared_ptr<PressedWindow> PressableWindow(QWidget& window);
 
 }  // namespace stintor::win

@@ -4,10 +4,8 @@
 #include <QEvent>
 
 namespace stintor::win {
-namespace {
 
-class DropInput : public QObject {
- public:
+struct BusyWindows::InputFilter : QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     switch (event->type()) {
       case QEvent::MouseButtonPress:
@@ -41,9 +39,7 @@ class DropInput : public QObject {
   }
 };
 
-}  // namespace
-
-BusyWindows::BusyWindows() : filter_(std::make_unique<DropInput>()) {
+BusyWindows::BusyWindows() : filter_(std::make_unique<InputFilter>()) {
   QApplication::instance()->installEventFilter(filter_.get());
 }
 

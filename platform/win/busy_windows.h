@@ -5,8 +5,6 @@
 
 #include <memory>
 
-class QObject;
-
 namespace stintor::win {
 
 class BusyWindows {
@@ -21,7 +19,9 @@ class BusyWindows {
   void ProcessEvents();
 
  private:
-  std::unique_ptr<QObject> filter_;
+  // The toolkit's own: what keeps the input away.
+  struct InputFilter;
+  std::unique_ptr<InputFilter> filter_;
 };
 
 }  // namespace stintor::win

@@ -1,9 +1,11 @@
 #include "platform/win/message_box.h"
 
-#include <QFile>
-#include <QMessageBox>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+#include "platform/win/on_screen.h"
 
 namespace stintor::win {
 namespace {
@@ -11,18 +13,6 @@ namespace {
 BoxHook& Hook() {
   static BoxHook hook;
   return hook;
-}
-
-QMessageBox::Icon QtIcon(BoxIcon icon) {
-  switch (icon) {
-    case BoxIcon::Error:
-      return QMessageBox::Critical;
-    case BoxIcon::Warning:
-      return QMessageBox::Warning;
-    case BoxIcon::Information:
-      break;
-  }
-  return QMessageBox::Information;
 }
 
 const char* IconName(BoxIcon icon) {
@@ -35,26 +25,6 @@ const char* IconName(BoxIcon icon) {
       break;
   }
   return "information";
-}
-
-BoxAnswer ShowOnScreen(const BoxText& box) {
-  // No parent: the box belongs to no window, like the engine's own boxes.
-  // The texts are 8-bit, like the car files and reports they quote.
-  QMessageBox dialog(QtIcon(box.icon), QString::fromLatin1(box.caption.data(), box.caption.size()),
-                     QString::fromLatin1(box.text.data(), box.text.size()), QMessageBox::NoButton,
-                     nullptr);
-  dialog.setTextFormat(Qt::PlainText);
-  if (box.buttons == BoxButtons::RetryCancel) {
-    dialog.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
-    dialog.setDefaultButton(QMessageBox::Retry);
-    dialog.setEscapeButton(QMessageBox::Cancel);
-  } else {
-    dialog.setStandardButtons(QMessageBox::Ok);
-    dialog.setEscapeButton(QMessageBox::Ok);
-  }
-  const int pressed = dialog.exec();
-  if (box.buttons == BoxButtons::Ok) return BoxAnswer::Ok;
-  return pressed == QMessageBox::Retry ? BoxAnswer::Retry : BoxAnswer::Cancel;
 }
 
 }  // namespace
@@ -92,18 +62,21 @@ std::string UnattendedLogLine(std::string_view entry) {
 
 void AppendToUnattendedLog(std::string_view entry) {
   const std::string line = UnattendedLogLine(entry);
-  QFile log(QFile::decodeName(QByteArray::fromStdString(UnattendedLogFile())));
-  if (log.open(QIODevice::Append | QIODevice::Text) &&
-      log.write(line.data(), static_cast<qint64>(line.size())) ==
-          static_cast<qint64>(line.size()) &&
-      log.flush()) {
-    return;
+  const std::string name = UnattendedLogFile();
+  // Binary: the lines end in a line feed on every system, so the logs of
+  // two systems' runs compare byte for byte.
+  std::FILE* log = std::fopen(name.c_str(), "ab");
+  int error = errno;
+  if (log != nullptr) {
+    const bool written = std::fwrite(line.data(), 1, line.size(), log) == line.size();
+    error = errno;
+    if (std::fclose(log) == 0 && written) return;
+    if (error == 0) error = errno;
   }
   // Without this the unattended run would end as if the user had closed
   // each box, and nobody would learn what the boxes said.
   std::fprintf(stderr, "%s: cannot write '%s' (%s); not recorded: %s", UnattendedLogVariable,
-               UnattendedLogFile().c_str(), log.errorString().toLocal8Bit().constData(),
-               line.c_str());
+               name.c_str(), std::strerror(error), line.c_str());
 }
 
 BoxAnswer ShowMessageBox(const BoxText& box) {
@@ -114,7 +87,7 @@ BoxAnswer ShowMessageBox(const BoxText& box) {
                           box.text);
     return DismissAnswer(box);
   }
-  return ShowOnScreen(box);
+  return BoxOnScreen(box);
 }
 
 }  // namespace stintor::win

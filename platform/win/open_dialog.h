@@ -2,7 +2,6 @@
 // joined by '|', as the main window lays them out.
 #pragma once
 
-#include <QObject>
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,7 +14,8 @@ struct OpenDialogRequest {
   std::string filter;  // "Executables (EXE)|*.exe|Batch files (BAT)|*.bat"
 };
 
-// The filter in Qt's form: "Executables (EXE) (*.exe);;Batch files (BAT) (*.bat)".
+// The filter in the form of the Qt build's dialog: "Executables (EXE)
+// (*.exe);;Batch files (BAT) (*.bat)".
 std::string QtFilter(std::string_view filter);
 
 // When set, the dialog is not shown: the hook gets the request and returns
@@ -23,9 +23,7 @@ std::string QtFilter(std::string_view filter);
 using OpenDialogHook = std::function<std::optional<std::string>(const OpenDialogRequest&)>;
 void SetOpenDialogHook(OpenDialogHook hook);
 
-class OpenFileDialog : public QObject {
- public:
-  explicit OpenFileDialog(QObject* parent = nullptr) : QObject(parent) {}
+struct OpenFileDialog {
   std::string title;
   std::string filter;
   // Shows the dialog; true when the user confirmed a file, which is then in

@@ -1,14 +1,8 @@
 #include "platform/win/unattended_buttons.h"
 
-#include <QPointer>
-#include <QPushButton>
-#include <QTimer>
-#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
-#include <memory>
-#include <string>
 
 #include "platform/win/message_box.h"
 
@@ -29,10 +23,33 @@ Names SplitNames(const std::string& value) {
   return names;
 }
 
-// The text as the button shows it: "&&" is an ampersand, a lone '&' marks
-// the underlined letter.
-std::string ShownText(const QPushButton& button) {
-  const std::string text = button.text().toStdString();
+// One press at a time, from the message loop: a press runs a whole session,
+// boxes and the sim included, before the next one is looked for.
+void PressNext(const std::shared_ptr<PressedWindow>& window, const std::shared_ptr<Names>& names) {
+  window->Later([window, names] {
+    // Closed meanwhile, by a press or otherwise: nothing is left to press.
+    if (!window->IsOpen()) return;
+    if (names->empty()) {
+      window->Close();
+      return;
+    }
+    const std::string name = names->front();
+    names->pop_front();
+    if (!window->HasButton(name)) {
+      std::fprintf(stderr, "%s: no button '%s' to press; the window is closed\n",
+                   UnattendedButtonsVariable, name.c_str());
+      window->Close();
+      return;
+    }
+    if (!UnattendedLogFile().empty()) AppendToUnattendedLog("press|" + name);
+    window->Press(name);
+    PressNext(window, names);
+  });
+}
+
+}  // namespace
+
+std::string ShownText(std::string_view text) {
   std::string shown;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '&' && ++i == text.size()) break;
@@ -41,44 +58,10 @@ std::string ShownText(const QPushButton& button) {
   return shown;
 }
 
-QPushButton* FindButton(QWidget& window, const std::string& name) {
-  for (QPushButton* button : window.findChildren<QPushButton*>()) {
-    if (button->isVisible() && button->isEnabled() && ShownText(*button) == name) return button;
-  }
-  return nullptr;
-}
-
-// One press at a time, from the message loop: a press runs a whole session,
-// boxes and the sim included, before the next one is looked for.
-void PressNext(const QPointer<QWidget>& window, const std::shared_ptr<Names>& names) {
-  QTimer::singleShot(0, window, [window, names] {
-    // Closed meanwhile, by a press or otherwise: nothing is left to press.
-    if (window.isNull() || !window->isVisible()) return;
-    if (names->empty()) {
-      window->close();
-      return;
-    }
-    const std::string name = names->front();
-    names->pop_front();
-    QPushButton* button = FindButton(*window, name);
-    if (button == nullptr) {
-      std::fprintf(stderr, "%s: no button '%s' to press; the window is closed\n",
-                   UnattendedButtonsVariable, name.c_str());
-      window->close();
-      return;
-    }
-    if (!UnattendedLogFile().empty()) AppendToUnattendedLog("press|" + name);
-    button->click();
-    PressNext(window, names);
-  });
-}
-
-}  // namespace
-
-void PressUnattendedButtons(QWidget& window) {
+void PressUnattendedButtons(const std::shared_ptr<PressedWindow>& window) {
   const char* value = std::getenv(UnattendedButtonsVariable);
   if (value == nullptr || *value == '\0') return;
-  PressNext(&window, std::make_shared<Names>(SplitNames(value)));
+  PressNext(window, std::make_shared<Names>(SplitNames(value)));
 }
 
 }  // namespace stintor::win

@@ -1,0 +1,42 @@
+// The application's share of the main-window program on Windows: the
+// common controls, the message loop, the hint under the mouse and the
+// steps run later from the loop. A control's hint becomes the current hint
+// while the mouse is over it (the menus name theirs as they are selected)
+// and the hint handler is told.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/win/unattended_buttons.h"
+
+namespace stintor::win {
+
+// Readies the common controls (the status bar) and the loop's own window;
+// false when the system has none to give.
+bool OpenApplication();
+
+// Handles messages until the message loop's end (the main window's
+// WM_DESTROY posts it) or until done says so, checked after each message.
+// Keys in a window of dialog (the about box, the main window) move the
+// focus and press its buttons as in a dialog box.
+void RunMessages(HWND dialog, const std::function<bool()>& done = {});
+
+// Gives a control its hint; nullptr or "" takes it away.
+void SetHint(HWND control, const char* hint);
+// Makes the hint current, as the mouse over a control does.
+void SetCurrentHint(const std::string& hint);
+std::string CurrentHint();
+// Called whenever the current hint changes. An empty handler stops it.
+void SetHintHandler(std::function<void()> handler);
+
+// Runs the step from the message loop, after what is waiting there.
+void Later(std::function<void()> step);
+
+// The window whose buttons PressUnattendedButtons presses.
+std::shared_ptr<PressedWindow> PressableWindow(HWND window);
+
+}  // namespace stintor::win

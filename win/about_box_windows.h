@@ -1,0 +1,36 @@
+// The about box, as the Windows API draws it from its form data
+// (AboutBoxData in form_data.h): product name, this build's version and the
+// credits.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+
+#include "win/form_controls_windows.h"
+#include "win/window_build.h"
+
+namespace stintor::win {
+
+class TAboutBox {
+ public:
+  explicit TAboutBox(const WindowBuild& build);
+  ~TAboutBox();
+  TAboutBox(const TAboutBox&) = delete;
+  TAboutBox& operator=(const TAboutBox&) = delete;
+
+  // Shows the box in front of the owner, which takes no input meanwhile,
+  // until its OK button, Enter, Escape or its close box ends it.
+  void ShowModal(HWND owner);
+  HWND Window() const { return window_; }
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+
+  HWND window_ = nullptr;
+  std::unique_ptr<FormControls> controls_;
+  bool closed_ = false;
+};
+
+}  // namespace stintor::win
