@@ -124,7 +124,7 @@ SeasonCorrections ReadCorrections(const Engine& engine, int raceCount) {
 RaceCorrections ApplyCorrections(RaceRows& race, int raceNumber,
                                  std::span<const Correction> corrections) {
   const auto n = static_cast<std::size_t>(std::clamp(race.count, 0, MaxEntries));
-  const std::span<ResultRow> rows = std::span(race.rows).first(n);
+  const std::span<RaceRow> rows = std::span(race.rows).first(n);
   RaceCorrections result;
   for (const Correction& correction : corrections) {
     if (correction.raceNumber != raceNumber) continue;
@@ -134,7 +134,7 @@ RaceCorrections ApplyCorrections(RaceRows& race, int raceNumber,
           {Message::CorrectionDriverUnknown, correction.line, correction.driverName});
       continue;
     }
-    ResultRow& row = rows[static_cast<std::size_t>(driver)];
+    RaceRow& row = rows[static_cast<std::size_t>(driver)];
     row.points += correction.points;
     row.correction += correction.points;
     result.applied.push_back(correction);

@@ -19,7 +19,7 @@ namespace {
 class ColumnReader {
  public:
   explicit ColumnReader(std::string_view line) : line_(line) {}
-  std::int32_t Number(const LayoutColumn<ResultRow>& at) {
+  std::int32_t Number(const LayoutColumn<SeasonRow>& at) {
     const std::size_t column = at.column + shift_;
     const std::int32_t value = host::NumberAt(line_, column);
     const std::string written = std::to_string(value);
@@ -29,7 +29,7 @@ class ColumnReader {
     }
     return value;
   }
-  std::string Name(const LayoutColumn<ResultRow>& at) const {
+  std::string Name(const LayoutColumn<SeasonRow>& at) const {
     return host::NameAt(line_, at.column + shift_, at.width);
   }
 
@@ -67,10 +67,10 @@ std::string LineOf(std::span<const LayoutColumn<Row>> columns, const Row& row, i
   return line;
 }
 
-void ReadColumns(std::span<const LayoutColumn<ResultRow>> columns, ResultRow& row,
+void ReadColumns(std::span<const LayoutColumn<SeasonRow>> columns, SeasonRow& row,
                  std::string_view line) {
   ColumnReader read(line);
-  for (const LayoutColumn<ResultRow>& column : columns) {
+  for (const LayoutColumn<SeasonRow>& column : columns) {
     if (column.kind == FieldKind::Name) {
       row.*column.text = read.Name(column);
     } else {
@@ -89,11 +89,11 @@ std::optional<std::size_t> LastWordStart(std::string_view text) {
 
 }  // namespace
 
-std::string SeasonTableLine(const ResultRow& row) {
-  return LineOf<ResultRow>(SeasonTableColumns, row, 0);
+std::string SeasonTableLine(const SeasonRow& row) {
+  return LineOf<SeasonRow>(SeasonTableColumns, row, 0);
 }
 
-void ReadSeasonTableLine(ResultRow& row, std::string_view line) {
+void ReadSeasonTableLine(SeasonRow& row, std::string_view line) {
   ReadColumns(SeasonTableColumns, row, line);
 }
 

@@ -40,19 +40,19 @@ struct LayoutColumn {
 };
 
 // The season table: one line per driver, the season's sums.
-inline constexpr LayoutColumn<ResultRow> SeasonTableColumns[] = {
-    {"points", 0, 4, "%-4d ", FieldKind::Number, &ResultRow::points},
-    {"#num", 5, 2, "%-2d ", FieldKind::CarNumber, &ResultRow::carNumber},
-    {"Driver", 8, 25, "%-25s ", FieldKind::Name, nullptr, &ResultRow::driverName},
-    {"lcompl", 34, 5, "%-5d ", FieldKind::Number, &ResultRow::lapsCompleted},
-    {"lled", 40, 5, "%-5d ", FieldKind::Number, &ResultRow::lapsLed},
-    {"starts", 46, 2, "%-2d ", FieldKind::Number, &ResultRow::starts},
-    {"wins", 49, 2, "%-2d ", FieldKind::Number, &ResultRow::wins},
-    {"poles", 52, 2, "%-2d ", FieldKind::Number, &ResultRow::poles},
-    {"top5", 55, 2, "%-2d ", FieldKind::Number, &ResultRow::top5},
-    {"top10", 58, 2, "%-2d ", FieldKind::Number, &ResultRow::top10},
-    {"best", 61, 2, "%-2d ", FieldKind::Number, &ResultRow::bestFinish},
-    {"worst", 64, 2, "%-2d\n", FieldKind::Number, &ResultRow::worstFinish},
+inline constexpr LayoutColumn<SeasonRow> SeasonTableColumns[] = {
+    {"points", 0, 4, "%-4d ", FieldKind::Number, &SeasonRow::points},
+    {"#num", 5, 2, "%-2d ", FieldKind::CarNumber, &SeasonRow::carNumber},
+    {"Driver", 8, 25, "%-25s ", FieldKind::Name, nullptr, &SeasonRow::driverName},
+    {"lcompl", 34, 5, "%-5d ", FieldKind::Number, &SeasonRow::lapsCompleted},
+    {"lled", 40, 5, "%-5d ", FieldKind::Number, &SeasonRow::lapsLed},
+    {"starts", 46, 2, "%-2d ", FieldKind::Number, &SeasonRow::starts},
+    {"wins", 49, 2, "%-2d ", FieldKind::Number, &SeasonRow::wins},
+    {"poles", 52, 2, "%-2d ", FieldKind::Number, &SeasonRow::poles},
+    {"top5", 55, 2, "%-2d ", FieldKind::Number, &SeasonRow::top5},
+    {"top10", 58, 2, "%-2d ", FieldKind::Number, &SeasonRow::top10},
+    {"best", 61, 2, "%-2d ", FieldKind::Number, &SeasonRow::bestFinish},
+    {"worst", 64, 2, "%-2d\n", FieldKind::Number, &SeasonRow::worstFinish},
 };
 
 // One line of the qualifying report: the driver at position k + 1 of the
@@ -131,16 +131,16 @@ constexpr bool ColumnsFollowEachOther(std::span<const LayoutColumn<Row>> columns
   }
   return true;
 }
-static_assert(ColumnsFollowEachOther<ResultRow>(SeasonTableColumns));
+static_assert(ColumnsFollowEachOther<SeasonRow>(SeasonTableColumns));
 static_assert(ColumnsFollowEachOther<QualifyingReportRow>(QualifyingSpeedColumns));
 static_assert(ColumnsFollowEachOther<QualifyingReportRow>(QualifyingTimeColumns));
 
 // A row's line of the season table, line feed included.
-std::string SeasonTableLine(const ResultRow& row);
+std::string SeasonTableLine(const SeasonRow& row);
 // Fills the season fields of a row from a table line (no line feed); the
 // other fields stay. A number wider than its column pushes the fields after
 // it to the right, and they are read where they stand.
-void ReadSeasonTableLine(ResultRow& row, std::string_view line);
+void ReadSeasonTableLine(SeasonRow& row, std::string_view line);
 
 // The stored race result's heading of a race.
 std::string StoredRaceHeadingText(const StoredRaceHeading& heading, const CurrentRace& race);

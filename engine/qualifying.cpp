@@ -384,8 +384,8 @@ QualifyingReport QualifyingReportRows(const Engine& engine) {
 }
 
 void SortQualifyingOrder(RaceWeekend& weekend, int first, int count) {
-  ExchangeSort(weekend.qualOrder, first, count,
-               weekend.qualBySpeed ? FasterOrEqualSpeed : ShorterTime);
+  ExchangeSort<ResultRow>(weekend.qualOrder, first, count,
+                          weekend.qualBySpeed ? FasterOrEqualSpeed : ShorterTime);
 }
 
 }  // namespace stintor

@@ -75,32 +75,41 @@ inline constexpr std::size_t RowDriverNameRoom = 29;
 inline constexpr std::size_t RowResultNameRoom = 17;
 inline constexpr std::size_t PlayerNameRoom = 29;
 
-// The per-driver row of the field, of a race's result and of the season
-// table; each record below fills the fields it means.
+// A driver's row of the field: the entry's names and car number with his
+// qualifying figures and, once the grid is built, the slot of his grid time.
 struct ResultRow {
   std::string driverName;  // at most 29 characters
   std::string resultName;  // at most 17 characters
   std::int32_t carNumber = 0;
-  // Qualifying.
   std::int32_t realQualPos = 0;
   float qualSpeed = 0.0F;
   std::uint32_t qualTime = 0;
   std::int32_t saveSlotOffset = 0;  // 0 while no slot is known
-  // Race and season.
-  std::int32_t finishPos = 0;
-  std::int32_t startPos = 0;  // a scored race's starting position column
+};
+
+// A driver's figures as the season table sums them: one line of the table.
+struct SeasonRow {
+  std::string driverName;  // at most 29 characters
+  std::int32_t carNumber = 0;
+  std::int32_t points = 0;
+  std::int32_t starts = 0;
   std::int32_t wins = 0;
   std::int32_t poles = 0;
-  std::int32_t starts = 0;
   std::int32_t top5 = 0;
   std::int32_t top10 = 0;
   std::int32_t bestFinish = 0;
   std::int32_t worstFinish = 0;
   std::int32_t lapsCompleted = 0;
   std::int32_t lapsLed = 0;
-  std::int32_t points = 0;
-  // A scored race: the lap-leader bonuses and the sum of the corrections
-  // (engine/corrections.h) that points holds.
+};
+
+// A driver's row of a scored race: his race as the season table adds it
+// (one start, his finish as best and worst), his finishing and starting
+// positions, and the lap-leader bonuses and the sum of the corrections
+// (engine/corrections.h) that points holds.
+struct RaceRow : SeasonRow {
+  std::int32_t finishPos = 0;
+  std::int32_t startPos = 0;  // the stored result's starting position column
   std::int32_t ledLapBonus = 0;
   std::int32_t mostLedBonus = 0;
   std::int32_t correction = 0;
@@ -115,14 +124,14 @@ struct RaceField {
 
 // The scored rows of the stored race result, in points order.
 struct RaceRows {
-  std::array<ResultRow, MaxEntries> rows{};
+  std::array<RaceRow, MaxEntries> rows{};
   std::int32_t count = 0;
 };
 
 // The season table's drivers after a merge, in points order: the first
 // MaxResultRows lines of the table (the file keeps all).
 struct SeasonRows {
-  std::array<ResultRow, MaxResultRows> rows{};
+  std::array<SeasonRow, MaxResultRows> rows{};
   std::int32_t count = 0;
 };
 

@@ -27,7 +27,7 @@ RaceResultLine ParseResultLine(std::string_view line) {
 }
 
 // The race's figures of a line, before its points.
-void FillRaceRow(ResultRow& row, const RaceResultLine& line) {
+void FillRaceRow(RaceRow& row, const RaceResultLine& line) {
   row.finishPos = line.finishPos;
   row.startPos = line.startPos;
   row.poles = line.startPos == 1 ? 1 : 0;
@@ -65,31 +65,26 @@ void CorrectRaceRows(Engine& engine) {
   }
 }
 
-bool MoreLapsLed(const ResultRow& later, const ResultRow& earlier) {
+bool MoreLapsLed(const RaceRow& later, const RaceRow& earlier) {
   return later.lapsLed > earlier.lapsLed;
 }
-bool MorePoints(const ResultRow& later, const ResultRow& earlier) {
+template <typename Row>
+bool MorePoints(const Row& later, const Row& earlier) {
   return later.points > earlier.points;
 }
 
 }  // namespace
 
-void ExchangeSort(std::span<ResultRow> rows, int first, int n, RowExchange exchange) {
-  first = std::max(first, 0);
-  n = std::min(n, static_cast<int>(rows.size()));
-  for (int a = first; a <= n - 2; ++a) {
-    for (int j = n - 1; j >= a + 1; --j) {
-      if (exchange(rows[j], rows[j - 1])) std::swap(rows[j], rows[j - 1]);
-    }
-  }
+void SortByLapsLed(std::span<RaceRow> rows, int first, int n) {
+  ExchangeSort<RaceRow>(rows, first, n, MoreLapsLed);
 }
 
-void SortByLapsLed(std::span<ResultRow> rows, int first, int n) {
-  ExchangeSort(rows, first, n, MoreLapsLed);
+void SortByPoints(std::span<RaceRow> rows, int first, int n) {
+  ExchangeSort<RaceRow>(rows, first, n, MorePoints<RaceRow>);
 }
 
-void SortByPoints(std::span<ResultRow> rows, int first, int n) {
-  ExchangeSort(rows, first, n, MorePoints);
+void SortByPoints(std::span<SeasonRow> rows, int first, int n) {
+  ExchangeSort<SeasonRow>(rows, first, n, MorePoints<SeasonRow>);
 }
 
 std::vector<RaceResultLine> ReadRaceResultLines(host::TextReader& file, int lineCap) {
@@ -110,7 +105,7 @@ RaceRows ApplyPoints(const PointsRule& rule, std::span<const RaceResultLine> lin
   RaceRows race;
   const std::size_t count = std::min(lines.size(), race.rows.size());
   for (std::size_t k = 0; k < count; ++k) {
-    ResultRow& row = race.rows[k];
+    RaceRow& row = race.rows[k];
     FillRaceRow(row, lines[k]);
     row.ledLapBonus = row.lapsLed > 0 ? rule.ledLapBonus : 0;
     row.points = rule.pointsTable[k] + row.ledLapBonus;
@@ -122,7 +117,7 @@ RaceRows ApplyPoints(const PointsRule& rule, std::span<const RaceResultLine> lin
   if (n > 0) {
     SortByLapsLed(race.rows, 0, n);
     const std::int32_t mostLed = race.rows[0].lapsLed;
-    auto giveMostLed = [&rule](ResultRow& row) {
+    auto giveMostLed = [&rule](RaceRow& row) {
       row.points += rule.mostLedBonus;
       row.mostLedBonus = rule.mostLedBonus;
     };

@@ -2,11 +2,14 @@
 // points rule that turns them into the race's rows.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/records.h"
@@ -82,14 +85,26 @@ std::vector<RaceResultLine> ReadRaceResultLines(host::TextReader& file, int line
 // laps led in the order of the lines.
 RaceRows ApplyPoints(const PointsRule& rule, std::span<const RaceResultLine> lines);
 
-void SortByLapsLed(std::span<ResultRow> rows, int first, int n);
-void SortByPoints(std::span<ResultRow> rows, int first, int n);
+void SortByLapsLed(std::span<RaceRow> rows, int first, int n);
+void SortByPoints(std::span<RaceRow> rows, int first, int n);
+void SortByPoints(std::span<SeasonRow> rows, int first, int n);
 
 // The exchange sort of every row order: for a from first to n - 2, for j
 // from n - 1 down to a + 1, rows j - 1 and j change places when
 // exchange(row j, row j - 1) holds. Which rows tie and in what order they
 // end up follows from this exact order of exchanges.
-using RowExchange = bool (*)(const ResultRow& later, const ResultRow& earlier);
-void ExchangeSort(std::span<ResultRow> rows, int first, int n, RowExchange exchange);
+template <typename Row>
+using RowExchange = bool (*)(const Row& later, const Row& earlier);
+template <typename Row>
+void ExchangeSort(std::type_identity_t<std::span<Row>> rows, int first, int n,
+                  RowExchange<Row> exchange) {
+  first = std::max(first, 0);
+  n = std::min(n, static_cast<int>(rows.size()));
+  for (int a = first; a <= n - 2; ++a) {
+    for (int j = n - 1; j >= a + 1; --j) {
+      if (exchange(rows[j], rows[j - 1])) std::swap(rows[j], rows[j - 1]);
+    }
+  }
+}
 
 }  // namespace stintor

@@ -25,7 +25,7 @@ namespace {
 constexpr std::size_t MergeLineLimit = 119;
 constexpr std::size_t ReloadLineLimit = 149;
 
-std::span<const ResultRow> RaceRowsInUse(const Engine& engine) {
+std::span<const RaceRow> RaceRowsInUse(const Engine& engine) {
   const auto n = static_cast<std::size_t>(std::clamp(engine.raceRows.count, 0, MaxEntries));
   return std::span(engine.raceRows.rows).first(n);
 }
@@ -38,7 +38,7 @@ void AddSaturating(std::int32_t& total, std::int32_t value) {
       std::numeric_limits<std::int32_t>::max()));
 }
 
-void AddSeason(ResultRow& row, const ResultRow& season) {
+void AddSeason(SeasonRow& row, const SeasonRow& season) {
   AddSaturating(row.points, season.points);
   AddSaturating(row.lapsCompleted, season.lapsCompleted);
   AddSaturating(row.lapsLed, season.lapsLed);
@@ -53,7 +53,7 @@ void AddSeason(ResultRow& row, const ResultRow& season) {
 
 // A row's line starts a line of its own even after an old last line that
 // had no line feed.
-void AppendRowLine(std::string& table, const ResultRow& row) {
+void AppendRowLine(std::string& table, const SeasonRow& row) {
   if (!table.empty() && table.back() != '\n') table += '\n';
   table += SeasonTableLine(row);
 }
@@ -73,10 +73,10 @@ bool TakesAsText(std::string_view line, std::string_view field, std::string_view
 // old lines carries the first line's sums into the second. A driver is new
 // when no old line goes to him, by the same rule that gives the lines, so
 // each driver of the race ends on a line.
-std::string MergedTable(std::span<const ResultRow> raceRows,
+std::string MergedTable(std::span<const RaceRow> raceRows,
                         const std::vector<std::string>& oldLines) {
-  std::vector<ResultRow> race(raceRows.begin(), raceRows.end());
-  std::vector<ResultRow> oldRows(oldLines.size());
+  std::vector<RaceRow> race(raceRows.begin(), raceRows.end());
+  std::vector<SeasonRow> oldRows(oldLines.size());
   NameFields fields;
   for (std::size_t i = 0; i < oldLines.size(); ++i) {
     ReadSeasonTableLine(oldRows[i], oldLines[i]);
@@ -92,12 +92,12 @@ std::string MergedTable(std::span<const ResultRow> raceRows,
       table += line;
       continue;
     }
-    ResultRow& row = race[static_cast<std::size_t>(owner)];
+    RaceRow& row = race[static_cast<std::size_t>(owner)];
     merged.insert(row.driverName);
     AddSeason(row, oldRows[i]);
     AppendRowLine(table, row);
   }
-  for (const ResultRow& row : race) {
+  for (const RaceRow& row : race) {
     if (!merged.contains(row.driverName)) AppendRowLine(table, row);
   }
   return table;
@@ -121,22 +121,22 @@ bool ReplaceTable(Engine& engine, const std::string& table) {
 
 }  // namespace
 
-std::string SeasonTableText(std::span<const ResultRow> raceRows,
+std::string SeasonTableText(std::span<const RaceRow> raceRows,
                             const std::optional<std::vector<std::string>>& oldLines) {
   if (oldLines) return MergedTable(raceRows, *oldLines);
   std::string table;
-  for (const ResultRow& row : NewTableRows(raceRows)) table += SeasonTableLine(row);
+  for (const SeasonRow& row : NewTableRows(raceRows)) table += SeasonTableLine(row);
   return table;
 }
 
-std::vector<ResultRow> NewTableRows(std::span<const ResultRow> raceRows) {
-  std::vector<ResultRow> rows(raceRows.begin(), raceRows.end());
-  for (ResultRow& row : rows) row.starts = 1;
+std::vector<SeasonRow> NewTableRows(std::span<const RaceRow> raceRows) {
+  std::vector<SeasonRow> rows(raceRows.begin(), raceRows.end());
+  for (SeasonRow& row : rows) row.starts = 1;
   return rows;
 }
 
-ResultRow SeasonRowFromLine(std::string_view line) {
-  ResultRow row;
+SeasonRow SeasonRowFromLine(std::string_view line) {
+  SeasonRow row;
   ReadSeasonTableLine(row, host::WithoutLineFeed(line));
   return row;
 }
@@ -153,8 +153,8 @@ void ReadSeasonRows(host::TextReader& table, SeasonRows& season) {
   while (n < MaxResultRows) {
     const auto line = table.ReadLine(ReloadLineLimit);
     if (!line) break;
-    ResultRow& row = season.rows[static_cast<std::size_t>(n++)];
-    row = ResultRow{};
+    SeasonRow& row = season.rows[static_cast<std::size_t>(n++)];
+    row = SeasonRow{};
     ReadSeasonTableLine(row, host::WithoutLineFeed(*line));
   }
   season.count = n;
@@ -206,10 +206,10 @@ std::string CarNumberField(std::int32_t carNumber, const char* plainFormat) {
 
 int UpdateSeasonTable(Engine& engine) {
   const std::string tablePath = SeasonFilePath(engine, SeasonFile::PointsTable);
-  const std::span<const ResultRow> race = RaceRowsInUse(engine);
+  const std::span<const RaceRow> race = RaceRowsInUse(engine);
   if (!host::Exists(tablePath)) {
     if (!ReplaceTable(engine, SeasonTableText(race, std::nullopt))) return 1;
-    const std::vector<ResultRow> rows = NewTableRows(race);
+    const std::vector<SeasonRow> rows = NewTableRows(race);
     std::copy(rows.begin(), rows.end(), engine.seasonTable.rows.begin());
     engine.seasonTable.count = static_cast<std::int32_t>(rows.size());
     return 0;
@@ -236,7 +236,7 @@ StandingsReport StandingsReportRows(const Engine& engine) {
   const SeasonRows& season = engine.seasonTable;
   const auto n = static_cast<std::size_t>(std::clamp(season.count, 0, MaxResultRows));
   return {engine.race.raceNumberText, engine.race.eventName, engine.race.trackName,
-          std::vector<ResultRow>(season.rows.begin(), season.rows.begin() + n)};
+          std::vector<SeasonRow>(season.rows.begin(), season.rows.begin() + n)};
 }
 
 std::string StandingsReportText(const StandingsReport& standings, int ruleLength) {
@@ -248,7 +248,7 @@ std::string StandingsReportText(const StandingsReport& standings, int ruleLength
       "worst\n";
   text += std::string(static_cast<std::size_t>(ruleLength), '=') + "\n";
   int position = 0;
-  for (const ResultRow& row : standings.rows) {
+  for (const SeasonRow& row : standings.rows) {
     text += FormatText(
         "%2d   %s %-25s   %4d    %2d    %2d   %2d %5d %5d   %2d   %2d    %2d   %2d\n", ++position,
         CarNumberField(row.carNumber, "%2d    ").c_str(), row.driverName.c_str(), row.points,

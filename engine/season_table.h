@@ -24,13 +24,13 @@ int UpdateSeasonTable(Engine& engine);
 // The season table's text after a race (line feeds as in memory): the
 // race's rows, in points order, merged into the old table's lines, or with
 // no old table the race's rows alone. The merge of UpdateSeasonTable.
-std::string SeasonTableText(std::span<const ResultRow> raceRows,
+std::string SeasonTableText(std::span<const RaceRow> raceRows,
                             const std::optional<std::vector<std::string>>& oldLines);
 // The rows of a table made by a race: the race's rows, each with its one
 // start.
-std::vector<ResultRow> NewTableRows(std::span<const ResultRow> raceRows);
+std::vector<SeasonRow> NewTableRows(std::span<const RaceRow> raceRows);
 // A driver's figures as a table line holds them.
-ResultRow SeasonRowFromLine(std::string_view line);
+SeasonRow SeasonRowFromLine(std::string_view line);
 // The lines of a table as the merge reads them.
 std::vector<std::string> SeasonTableLines(host::TextReader& table);
 // The drivers of a table as the standings reload them: the first
@@ -50,7 +50,7 @@ struct StandingsReport {
   std::string raceNumberText;
   std::string eventName;
   std::string trackName;
-  std::vector<ResultRow> rows;
+  std::vector<SeasonRow> rows;
 };
 StandingsReport StandingsReportRows(const Engine& engine);
 // The report's text (line feeds as in memory) with a rule of ruleLength

@@ -137,22 +137,27 @@ std::optional<KeptReplay> ParseKeptReplay(std::string_view text) {
 }  // namespace
 
 std::uint64_t RaceDigest(std::uint64_t before, int raceNumber, bool resultFound,
-                         std::span<const ResultRow> rows) {
+                         std::span<const RaceRow> rows) {
   Digest digest(before);
   digest.Add(static_cast<std::int32_t>(raceNumber));
   digest.Add(static_cast<std::int32_t>(resultFound ? 1 : 0));
   digest.Add(static_cast<std::uint32_t>(rows.size()));
-  for (const ResultRow& row : rows) {
+  // Each row is summed in the layout the kept replays were made with, which
+  // gave a race row the field's names and qualifying figures too: a race row
+  // has none of them, so they count as empty and every kept replay still
+  // fits.
+  constexpr std::int32_t NoQualifyingFigure = 0;
+  for (const RaceRow& row : rows) {
     digest.AddText(row.driverName);
-    digest.AddText(row.resultName);
+    digest.AddText("");  // the result name
     for (const std::int32_t field :
-         {row.carNumber, row.realQualPos, row.saveSlotOffset, row.finishPos, row.wins, row.poles,
+         {row.carNumber, NoQualifyingFigure, NoQualifyingFigure, row.finishPos, row.wins, row.poles,
           row.starts, row.top5, row.top10, row.bestFinish, row.worstFinish, row.lapsCompleted,
           row.lapsLed, row.points, row.ledLapBonus, row.mostLedBonus}) {
       digest.Add(field);
     }
-    digest.Add(std::bit_cast<std::uint32_t>(row.qualSpeed));
-    digest.Add(row.qualTime);
+    digest.Add(std::bit_cast<std::uint32_t>(0.0F));              // the qualifying speed
+    digest.Add(static_cast<std::uint32_t>(NoQualifyingFigure));  // the qualifying time
   }
   return digest.value();
 }

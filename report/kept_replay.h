@@ -43,7 +43,7 @@ inline constexpr std::uint64_t SeasonStartDigest = 0xcbf29ce484222325ULL;
 // The digest after a race: the one before it, the race's number, whether
 // its stored result was found and its scored rows.
 std::uint64_t RaceDigest(std::uint64_t before, int raceNumber, bool resultFound,
-                         std::span<const ResultRow> rows);
+                         std::span<const RaceRow> rows);
 
 // The kept replay of the utility folder; nothing when there is none or it
 // is damaged, too large or from other code.

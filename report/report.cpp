@@ -210,8 +210,8 @@ std::vector<std::string> Lines(const std::string& dosBytes) {
 }
 
 // The drivers of a table by name, in file order.
-std::vector<ResultRow> Rows(const std::vector<std::string>& lines) {
-  std::vector<ResultRow> rows;
+std::vector<SeasonRow> Rows(const std::vector<std::string>& lines) {
+  std::vector<SeasonRow> rows;
   rows.reserve(lines.size());
   for (const std::string& line : lines) rows.push_back(SeasonRowFromLine(line));
   return rows;
@@ -219,13 +219,13 @@ std::vector<ResultRow> Rows(const std::vector<std::string>& lines) {
 
 // The same drivers with the same season figures; the car number follows
 // the last race a driver ran, so it is left out.
-bool SameSums(const std::vector<ResultRow>& a, const std::vector<ResultRow>& b) {
+bool SameSums(const std::vector<SeasonRow>& a, const std::vector<SeasonRow>& b) {
   if (a.size() != b.size()) return false;
-  for (const ResultRow& row : a) {
+  for (const SeasonRow& row : a) {
     const auto other = std::find_if(
-        b.begin(), b.end(), [&](const ResultRow& r) { return r.driverName == row.driverName; });
+        b.begin(), b.end(), [&](const SeasonRow& r) { return r.driverName == row.driverName; });
     if (other == b.end()) return false;
-    for (const LayoutColumn<ResultRow>& f : SeasonTableColumns) {
+    for (const LayoutColumn<SeasonRow>& f : SeasonTableColumns) {
       if (f.kind == FieldKind::Number && row.*f.number != (*other).*f.number) return false;
     }
   }
@@ -238,21 +238,21 @@ bool NamesContainOneAnother(const std::string& a, const std::string& b) {
 }
 
 // The starts of each driver's lines together.
-std::map<std::string, std::int64_t> StartsByName(const std::vector<ResultRow>& rows) {
+std::map<std::string, std::int64_t> StartsByName(const std::vector<SeasonRow>& rows) {
   std::map<std::string, std::int64_t> starts;
-  for (const ResultRow& row : rows) starts[row.driverName] += row.starts;
+  for (const SeasonRow& row : rows) starts[row.driverName] += row.starts;
   return starts;
 }
 
 // The drivers whose races a line holds besides its own driver's: a line
 // with more starts than its driver ran takes them from a driver whose name
 // contains his, or lies within it, and whose own lines are short of starts.
-std::vector<std::string> OthersOnLine(const ResultRow& line, const ResultRow& own,
-                                      const std::vector<ResultRow>& recomputed,
+std::vector<std::string> OthersOnLine(const SeasonRow& line, const SeasonRow& own,
+                                      const std::vector<SeasonRow>& recomputed,
                                       const std::map<std::string, std::int64_t>& tableStarts) {
   std::vector<std::string> others;
   if (line.starts <= own.starts) return others;
-  for (const ResultRow& other : recomputed) {
+  for (const SeasonRow& other : recomputed) {
     if (!NamesContainOneAnother(line.driverName, other.driverName)) continue;
     const auto held = tableStarts.find(other.driverName);
     if ((held == tableStarts.end() ? 0 : held->second) < other.starts) {
@@ -286,8 +286,8 @@ std::string PointsDifference(std::int64_t table, std::int64_t recomputed, std::i
 int SayDifferences(Run& run, const std::string& name, const std::vector<std::string>& tableLines,
                    const std::vector<std::string>& recomputedLines,
                    const std::map<std::string, std::int64_t>* corrected) {
-  const std::vector<ResultRow> table = Rows(tableLines);
-  const std::vector<ResultRow> recomputed = Rows(recomputedLines);
+  const std::vector<SeasonRow> table = Rows(tableLines);
+  const std::vector<SeasonRow> recomputed = Rows(recomputedLines);
   const std::map<std::string, std::int64_t> tableStarts = StartsByName(table);
   int differences = 0;
   auto say = [&](const std::string& text) {
@@ -296,19 +296,19 @@ int SayDifferences(Run& run, const std::string& name, const std::vector<std::str
   };
   std::map<std::string, int> seen;
   for (std::size_t i = 0; i < table.size(); ++i) {
-    const ResultRow& row = table[i];
+    const SeasonRow& row = table[i];
     const std::string line = "line " + std::to_string(i + 1);
     if (++seen[row.driverName] == 2) say(row.driverName + " has more than one line");
-    const auto want = std::find_if(recomputed.begin(), recomputed.end(), [&](const ResultRow& r) {
+    const auto want = std::find_if(recomputed.begin(), recomputed.end(), [&](const SeasonRow& r) {
       return r.driverName == row.driverName;
     });
     if (want == recomputed.end()) {
       say(line + ", '" + row.driverName + "', is a driver of none of the stored races");
       continue;
     }
-    for (const LayoutColumn<ResultRow>& f : SeasonTableColumns) {
+    for (const LayoutColumn<SeasonRow>& f : SeasonTableColumns) {
       if (f.kind == FieldKind::Name || row.*f.number == (*want).*f.number) continue;
-      if (corrected != nullptr && f.number == &ResultRow::points) {
+      if (corrected != nullptr && f.number == &SeasonRow::points) {
         const auto c = corrected->find(row.driverName);
         say(row.driverName + ": " +
             PointsDifference(row.points, want->points, c == corrected->end() ? 0 : c->second));
@@ -322,7 +322,7 @@ int SayDifferences(Run& run, const std::string& name, const std::vector<std::str
                      other.c_str()));
     }
   }
-  for (const ResultRow& want : recomputed) {
+  for (const SeasonRow& want : recomputed) {
     if (seen.count(want.driverName) == 0) say(want.driverName + " is missing");
   }
   if (differences == 0) {

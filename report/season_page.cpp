@@ -209,19 +209,20 @@ bool IsPlayer(const std::string& name, const std::string& player) {
 
 // Rows by driver name: the first row of each name, as a search from the
 // top finds it.
+template <typename Row>
 class RowIndex {
  public:
-  explicit RowIndex(std::span<const ResultRow> rows) {
+  explicit RowIndex(std::span<const Row> rows) {
     rows_.reserve(rows.size());
-    for (const ResultRow& row : rows) rows_.emplace(row.driverName, &row);
+    for (const Row& row : rows) rows_.emplace(row.driverName, &row);
   }
-  const ResultRow* Find(const std::string& name) const {
+  const Row* Find(const std::string& name) const {
     const auto at = rows_.find(name);
     return at == rows_.end() ? nullptr : at->second;
   }
 
  private:
-  std::unordered_map<std::string_view, const ResultRow*> rows_;
+  std::unordered_map<std::string_view, const Row*> rows_;
 };
 
 // What the page knows of one race of the season.
@@ -229,9 +230,9 @@ struct PageRace {
   const ReplayedRace* replayed;
   std::optional<QualifyingReport> qualifying;
   // The scored rows in finishing order.
-  std::vector<const ResultRow*> finishOrder;
-  RowIndex raceRows;
-  RowIndex standings;
+  std::vector<const RaceRow*> finishOrder;
+  RowIndex<RaceRow> raceRows;
+  RowIndex<SeasonRow> standings;
 };
 
 struct Season {
@@ -242,31 +243,31 @@ struct Season {
   int lastRace = 0;
 };
 
-const ResultRow* RowOf(std::span<const ResultRow> rows, const std::string& name) {
+const SeasonRow* RowOf(std::span<const SeasonRow> rows, const std::string& name) {
   const auto at = std::find_if(rows.begin(), rows.end(),
-                               [&](const ResultRow& row) { return row.driverName == name; });
+                               [&](const SeasonRow& row) { return row.driverName == name; });
   return at == rows.end() ? nullptr : &*at;
 }
 
-std::vector<const ResultRow*> InFinishingOrder(const std::vector<ResultRow>& rows) {
-  std::vector<const ResultRow*> order;
+std::vector<const RaceRow*> InFinishingOrder(const std::vector<RaceRow>& rows) {
+  std::vector<const RaceRow*> order;
   order.reserve(rows.size());
-  for (const ResultRow& row : rows) order.push_back(&row);
+  for (const RaceRow& row : rows) order.push_back(&row);
   // A line without a finishing position goes last.
-  auto key = [](const ResultRow* row) {
+  auto key = [](const RaceRow* row) {
     return row->finishPos > 0 ? row->finishPos : std::numeric_limits<std::int32_t>::max();
   };
   std::stable_sort(order.begin(), order.end(),
-                   [&](const ResultRow* a, const ResultRow* b) { return key(a) < key(b); });
+                   [&](const RaceRow* a, const RaceRow* b) { return key(a) < key(b); });
   return order;
 }
 
-std::string BonusText(const ResultRow& row) {
+std::string BonusText(const RaceRow& row) {
   const int bonus = row.ledLapBonus + row.mostLedBonus;
   return bonus == 0 ? "" : "+" + Num(bonus);
 }
 
-std::string BonusTitle(const ResultRow& row) {
+std::string BonusTitle(const RaceRow& row) {
   if (row.ledLapBonus > 0 && row.mostLedBonus > 0) return "led a lap, most laps led";
   return row.ledLapBonus > 0 ? "led a lap" : "most laps led";
 }
@@ -398,7 +399,7 @@ std::string LineChart(const char* id, const char* label, const char* yTitle,
 // The leaders of the standings and the player, who is drawn in his colour.
 std::vector<std::string> ChartDrivers(const Season& season) {
   std::vector<std::string> names;
-  for (const ResultRow& row : season.standings.rows) {
+  for (const SeasonRow& row : season.standings.rows) {
     if (names.size() == ChartLeaders) break;
     names.push_back(row.driverName);
   }
@@ -418,10 +419,12 @@ std::vector<Series> ChartSeries(const Season& season, bool positions) {
     s.player = IsPlayer(name, season.player);
     s.color = s.player ? PlayerColor : SeriesColors[colour++ % SeriesColors.size()];
     for (const PageRace& race : season.races) {
-      const ResultRow* row = positions ? race.raceRows.Find(name) : race.standings.Find(name);
       std::optional<double> value;
-      if (row != nullptr && (!positions || row->finishPos > 0)) {
-        value = positions ? row->finishPos : row->points;
+      if (positions) {
+        const RaceRow* row = race.raceRows.Find(name);
+        if (row != nullptr && row->finishPos > 0) value = row->finishPos;
+      } else if (const SeasonRow* row = race.standings.Find(name)) {
+        value = row->points;
       }
       s.values.push_back(value);
     }
@@ -482,7 +485,7 @@ std::string StandingsSection(const Season& season) {
                 "top5", "top10", "best", "worst"}) +
           "</thead><tbody>";
   int position = 0;
-  for (const ResultRow& row : s.rows) {
+  for (const SeasonRow& row : s.rows) {
     html += RowStart(IsPlayer(row.driverName, season.player));
     html += Cell(Num(++position)) + Cell(HtmlText(CarNumberField(row.carNumber, "%d"))) +
             Cell(HtmlText(row.driverName), "driver") + Cell(Num(row.points)) +
@@ -519,12 +522,12 @@ std::string OverviewSection(const Season& season) {
   }
   html += "<th>Total</th></tr></thead><tbody>";
   int position = 0;
-  for (const ResultRow& driver : season.standings.rows) {
+  for (const SeasonRow& driver : season.standings.rows) {
     PutRowStart(html, IsPlayer(driver.driverName, season.player));
     PutNumCell(html, ++position);
     PutTextCell(html, driver.driverName, "driver");
     for (const PageRace& race : season.races) {
-      const ResultRow* row = race.raceRows.Find(driver.driverName);
+      const RaceRow* row = race.raceRows.Find(driver.driverName);
       if (row == nullptr) {
         html += "<td>&#8211;</td>";
         continue;
@@ -541,15 +544,15 @@ std::string OverviewSection(const Season& season) {
   return html;
 }
 
-using Count = std::int32_t ResultRow::*;
+using Count = std::int32_t SeasonRow::*;
 
 std::string LeaderCard(const Season& season, const char* title, Count field) {
-  std::vector<const ResultRow*> rows;
-  for (const ResultRow& row : season.standings.rows) {
+  std::vector<const SeasonRow*> rows;
+  for (const SeasonRow& row : season.standings.rows) {
     if (row.*field > 0) rows.push_back(&row);
   }
   std::stable_sort(rows.begin(), rows.end(),
-                   [&](const ResultRow* a, const ResultRow* b) { return a->*field > b->*field; });
+                   [&](const SeasonRow* a, const SeasonRow* b) { return a->*field > b->*field; });
   std::string html = std::string("<div class=\"card\"><h3>") + title + "</h3>";
   if (rows.empty()) return html + "<p class=\"note\">None yet.</p></div>";
   html += "<table><tbody>";
@@ -562,24 +565,24 @@ std::string LeaderCard(const Season& season, const char* title, Count field) {
 
 std::string LeadersSection(const Season& season) {
   std::string html = "<section id=\"leaders\"><h2>Season leaders</h2><div class=\"cards\">";
-  html += LeaderCard(season, "Wins", &ResultRow::wins);
-  html += LeaderCard(season, "Poles", &ResultRow::poles);
-  html += LeaderCard(season, "Laps led", &ResultRow::lapsLed);
-  html += LeaderCard(season, "Top 5", &ResultRow::top5);
-  html += LeaderCard(season, "Top 10", &ResultRow::top10);
+  html += LeaderCard(season, "Wins", &SeasonRow::wins);
+  html += LeaderCard(season, "Poles", &SeasonRow::poles);
+  html += LeaderCard(season, "Laps led", &SeasonRow::lapsLed);
+  html += LeaderCard(season, "Top 5", &SeasonRow::top5);
+  html += LeaderCard(season, "Top 10", &SeasonRow::top10);
   html += "</div>";
 
   struct Average {
-    const ResultRow* driver;
+    const SeasonRow* driver;
     int races = 0;
     double average = 0;
   };
   std::vector<Average> averages;
-  for (const ResultRow& driver : season.standings.rows) {
+  for (const SeasonRow& driver : season.standings.rows) {
     Average a{&driver};
     long sum = 0;
     for (const PageRace& race : season.races) {
-      const ResultRow* row = race.raceRows.Find(driver.driverName);
+      const RaceRow* row = race.raceRows.Find(driver.driverName);
       if (row == nullptr || row->finishPos <= 0) continue;
       ++a.races;
       sum += row->finishPos;
@@ -635,8 +638,8 @@ void PutResultTable(std::string& html, const PageRace& race, const std::string& 
   Put(html,
       {"<div class=\"scroll\"><table class=\"result\"><thead>",
        Head({"Fin.", "#num", "Driver", "laps", "led", "points", "bonus"}), "</thead><tbody>"});
-  for (const ResultRow* in : race.finishOrder) {
-    const ResultRow& row = *in;
+  for (const RaceRow* in : race.finishOrder) {
+    const RaceRow& row = *in;
     PutRowStart(html, IsPlayer(row.driverName, player));
     PutNumCell(html, row.finishPos);
     PutTextCell(html, CarNumberField(row.carNumber, "%d"));
@@ -711,8 +714,8 @@ Season GatherSeason(const Engine& engine, std::optional<KeptReplay>* keep) {
   season.replay =
       ResumeSeason(engine, season.lastRace, kept ? &*kept : nullptr, keep).value_or(SeasonReplay{});
   for (const ReplayedRace& r : season.replay.races) {
-    PageRace race{&r, std::nullopt, InFinishingOrder(r.raceRows), RowIndex(r.raceRows),
-                  RowIndex(r.standings)};
+    PageRace race{&r, std::nullopt, InFinishingOrder(r.raceRows), RowIndex<RaceRow>(r.raceRows),
+                  RowIndex<SeasonRow>(r.standings)};
     if (r.raceNumber == engine.race.raceNumber && engine.gridBuilt) {
       race.qualifying = QualifyingReportRows(engine);
     } else {

@@ -84,7 +84,7 @@ KeptReplay ReplayToKeep(const SeasonReplay& replay, const std::vector<std::uint6
   KeptReplay kept;
   for (std::size_t i = 0; i < replay.races.size(); ++i) {
     KeptRace race{digests[i], {}};
-    for (const ResultRow& row : replay.races[i].standings) {
+    for (const SeasonRow& row : replay.races[i].standings) {
       race.standings.push_back({row.points, row.driverName});
     }
     kept.races.push_back(std::move(race));
@@ -121,7 +121,7 @@ std::optional<SeasonReplay> ResumeSeason(const Engine& engine, int lastRace, con
     if (fit == races.size() || fit == kept->races.size()) taken = fit;
     for (std::size_t i = 0; i < taken; ++i) {
       for (const KeptStanding& s : kept->races[i].standings) {
-        ResultRow row;
+        SeasonRow row;
         row.points = s.points;
         row.driverName = s.driverName;
         races[i].standings.push_back(std::move(row));

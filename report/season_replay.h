@@ -20,9 +20,9 @@ struct ReplayedRace {
   std::string raceNumberText;
   CalendarEntry calendar;
   bool resultFound = false;             // the stored race result could be opened
-  std::vector<ResultRow> raceRows;      // the scored race with its corrections, in points order
+  std::vector<RaceRow> raceRows;        // the scored race with its corrections, in points order
   std::string tableText;                // the season table after this race
-  std::vector<ResultRow> standings;     // the table after this race, in points order
+  std::vector<SeasonRow> standings;     // the table after this race, in points order
   std::vector<Correction> corrections;  // those applied to raceRows, in file order
 };
 

@@ -4,8 +4,8 @@
 
 namespace stintor {
 
-std::vector<StandingGap> StandingsGaps(std::span<const ResultRow> standings,
-                                       std::span<const ResultRow> before) {
+std::vector<StandingGap> StandingsGaps(std::span<const SeasonRow> standings,
+                                       std::span<const SeasonRow> before) {
   std::vector<StandingGap> gaps;
   gaps.reserve(standings.size());
   for (std::size_t k = 0; k < standings.size(); ++k) {

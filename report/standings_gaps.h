@@ -24,7 +24,7 @@ struct StandingGap {
 // One gap for each row of standings, both standings in points order (the
 // row at k stands at position k + 1); before is empty after the first
 // race. A driver is found in before by his exact name.
-std::vector<StandingGap> StandingsGaps(std::span<const ResultRow> standings,
-                                       std::span<const ResultRow> before);
+std::vector<StandingGap> StandingsGaps(std::span<const SeasonRow> standings,
+                                       std::span<const SeasonRow> before);
 
 }  // namespace stintor

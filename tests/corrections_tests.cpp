@@ -119,7 +119,7 @@ TEST(CorrectionsFile, NoFileNoCorrectionsAndAFileTooLargeNone) {
 RaceRows Rows(const std::vector<std::pair<std::string, int>>& drivers) {
   RaceRows race;
   for (const auto& [name, points] : drivers) {
-    ResultRow& row = race.rows[static_cast<std::size_t>(race.count++)];
+    RaceRow& row = race.rows[static_cast<std::size_t>(race.count++)];
     row.driverName = name;
     row.points = points;
   }

@@ -13,13 +13,13 @@ namespace {
 
 struct SeasonLineCase {
   const char* what;
-  ResultRow row;
+  SeasonRow row;
   std::string line;
   std::int32_t carReadBack;
 };
 
-ResultRow SeasonRow(const char* name, std::int32_t car, std::vector<std::int32_t> f) {
-  ResultRow row;
+SeasonRow SeasonRowOf(const char* name, std::int32_t car, std::vector<std::int32_t> f) {
+  SeasonRow row;
   row.driverName = name;
   row.carNumber = car;
   row.points = f[0];
@@ -38,37 +38,38 @@ ResultRow SeasonRow(const char* name, std::int32_t car, std::vector<std::int32_t
 TEST(SeasonTableLayout, RowsGiveTheirKnownLinesAndReadBack) {
   const std::vector<SeasonLineCase> cases = {
       {"every field fits its column",
-       SeasonRow("Pat Player", 7, {185, 200, 10, 1, 1, 1, 1, 1, 1, 1}),
+       SeasonRowOf("Pat Player", 7, {185, 200, 10, 1, 1, 1, 1, 1, 1, 1}),
        "185  7  Pat Player                200   10    1  1  1  1  1  1  1 \n", 7},
       {"the widest values of the columns",
-       SeasonRow("Twenty Five Characters Ok", 99, {9999, 99999, 99999, 99, 99, 99, 99, 99, 99, 99}),
+       SeasonRowOf("Twenty Five Characters Ok", 99,
+                   {9999, 99999, 99999, 99, 99, 99, 99, 99, 99, 99}),
        "9999 99 Twenty Five Characters Ok 99999 99999 99 99 99 99 99 99 99\n", 99},
       {"a car of 100 and more is written with its leading zero",
-       SeasonRow("Rob Racer", 107, {170, 199, 0, 1, 0, 0, 1, 1, 2, 2}),
+       SeasonRowOf("Rob Racer", 107, {170, 199, 0, 1, 0, 0, 1, 1, 2, 2}),
        "170  07 Rob Racer                 199   0     1  0  0  1  1  2  2 \n", 7},
       {"a car of 110 and more stands for the number less 100",
-       SeasonRow("Tom Tenth", 142, {100, 150, 0, 2, 0, 0, 0, 1, 9, 30}),
+       SeasonRowOf("Tom Tenth", 142, {100, 150, 0, 2, 0, 0, 0, 1, 9, 30}),
        "100  42 Tom Tenth                 150   0     2  0  0  0  1  9  30\n", 42},
       {"points past 9999 push the rest of the line right",
-       SeasonRow("Long Season", 3, {10000, 200, 10, 54, 20, 10, 30, 40, 1, 12}),
+       SeasonRowOf("Long Season", 3, {10000, 200, 10, 54, 20, 10, 30, 40, 1, 12}),
        "10000 3  Long Season               200   10    54 20 10 30 40 1  12\n", 3},
       {"negative counts of a table edited by hand",
-       SeasonRow("Hand Edited", 5, {-1000, 200, 0, 3, 0, 0, 0, 1, -10, 100}),
+       SeasonRowOf("Hand Edited", 5, {-1000, 200, 0, 3, 0, 0, 0, 1, -10, 100}),
        "-1000 5  Hand Edited               200   0     3  0  0  0  1  -10 100\n", 5},
-      {"no name", SeasonRow("", 1, {43, 10, 0, 1, 0, 0, 0, 0, 40, 40}),
+      {"no name", SeasonRowOf("", 1, {43, 10, 0, 1, 0, 0, 0, 0, 40, 40}),
        "43   1                            10    0     1  0  0  0  0  40 40\n", 1},
   };
   for (const SeasonLineCase& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string line = SeasonTableLine(c.row);
     EXPECT_EQ(line, c.line);
-    ResultRow back;
+    SeasonRow back;
     ReadSeasonTableLine(back, std::string_view(line).substr(0, line.size() - 1));
-    ResultRow want = c.row;
+    SeasonRow want = c.row;
     want.carNumber = c.carReadBack;
     EXPECT_EQ(SeasonTableLine(back), SeasonTableLine(want));
     EXPECT_EQ(back.driverName, want.driverName);
-    for (const LayoutColumn<ResultRow>& column : SeasonTableColumns) {
+    for (const LayoutColumn<SeasonRow>& column : SeasonTableColumns) {
       if (column.kind == FieldKind::Name) continue;
       EXPECT_EQ(back.*column.number, want.*column.number) << column.name;
     }
@@ -77,14 +78,14 @@ TEST(SeasonTableLayout, RowsGiveTheirKnownLinesAndReadBack) {
 
 // The reader fills the season fields and leaves the others as they were.
 TEST(SeasonTableLayout, ReadingALineLeavesTheOtherFields) {
-  ResultRow row;
+  RaceRow row;
   row.finishPos = 12;
-  row.qualTime = 30123;
-  row.resultName = "PLAYER";
+  row.ledLapBonus = 5;
+  row.mostLedBonus = 10;
   ReadSeasonTableLine(row, "185  7  Pat Player                200   10    1  1  1  1  1  1  1 ");
   EXPECT_EQ(row.finishPos, 12);
-  EXPECT_EQ(row.qualTime, 30123u);
-  EXPECT_EQ(row.resultName, "PLAYER");
+  EXPECT_EQ(row.ledLapBonus, 5);
+  EXPECT_EQ(row.mostLedBonus, 10);
   EXPECT_EQ(row.points, 185);
   EXPECT_EQ(row.driverName, "Pat Player");
 }
@@ -94,7 +95,7 @@ TEST(SeasonTableLayout, ColumnsAreNamedAsTheStandingsHeadingNamesThem) {
   const std::string heading =
       "Pos. #num  Driver                    points starts wins poles lcompl lled  top5 top10 best "
       "worst";
-  for (const LayoutColumn<ResultRow>& column : SeasonTableColumns) {
+  for (const LayoutColumn<SeasonRow>& column : SeasonTableColumns) {
     EXPECT_NE(heading.find(column.name), std::string::npos) << column.name;
   }
 }

@@ -115,7 +115,7 @@ TEST_F(Scoring, RowFieldsFromTheColumns) {
                                {10, 0, 0, 0, 1, 9, 198},
                                {0, 0, 0, 0, 0, 10, 12}};
   for (int i = 0; i < 4; ++i) {
-    const ResultRow& row = engine.raceRows.rows[i];
+    const RaceRow& row = engine.raceRows.rows[i];
     SCOPED_TRACE(row.driverName);
     EXPECT_EQ(row.finishPos, expected[i].finish);
     EXPECT_EQ(row.bestFinish, expected[i].finish);
@@ -248,7 +248,7 @@ struct Scored {
 std::vector<Scored> ScoredRows(const RaceRows& race) {
   std::vector<Scored> scored;
   for (int i = 0; i < race.count; ++i) {
-    const ResultRow& row = race.rows[i];
+    const RaceRow& row = race.rows[i];
     scored.push_back({row.driverName, row.points, row.ledLapBonus, row.mostLedBonus});
   }
   return scored;

@@ -42,8 +42,8 @@ class Season : public ::testing::Test {
   void SetRace(const std::vector<Race>& rows) {
     engine.raceRows.count = static_cast<std::int32_t>(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
-      ResultRow& row = engine.raceRows.rows[i];
-      row = ResultRow{};
+      RaceRow& row = engine.raceRows.rows[i];
+      row = RaceRow{};
       row.driverName = rows[i].name;
       row.carNumber = rows[i].car;
       row.points = rows[i].points;
@@ -131,7 +131,7 @@ TEST_F(Season, MergeLeavesTheRaceRowsAndGivesTheReportRows) {
   EXPECT_EQ(report.eventName, "Daytona 300");
   EXPECT_EQ(report.trackName, "daytona");
   std::vector<std::pair<std::string, int>> rows;
-  for (const ResultRow& row : report.rows) rows.emplace_back(row.driverName, row.starts);
+  for (const SeasonRow& row : report.rows) rows.emplace_back(row.driverName, row.starts);
   EXPECT_EQ(rows, (std::vector<std::pair<std::string, int>>{{"Ann Alpha", 3}, {"Cid Cobb", 1}}));
 }
 
@@ -306,14 +306,14 @@ void PrintTo(const Figures& f, std::ostream* out) {
        << f.top10 << ", " << f.best << '-' << f.worst;
 }
 
-Figures FiguresOf(const ResultRow& row) {
+Figures FiguresOf(const SeasonRow& row) {
   return {row.driverName, row.carNumber, row.points,     row.lapsCompleted,
           row.lapsLed,    row.starts,    row.wins,       row.poles,
           row.top5,       row.top10,     row.bestFinish, row.worstFinish};
 }
 
-ResultRow RowOf(const Figures& f) {
-  ResultRow row;
+RaceRow RowOf(const Figures& f) {
+  RaceRow row;
   row.driverName = f.name;
   row.carNumber = f.car;
   row.points = f.points;
@@ -368,8 +368,8 @@ TEST(SeasonTableLine, NumbersWiderThanTheirColumnsReadBackWhereTheyStand) {
 // A long season: the winner's points pass 9999 and every count reaches 100,
 // and each driver stays on his one line.
 TEST(SeasonTableMerge, AHundredRacesKeepEachDriverOnOneLine) {
-  const std::vector<ResultRow> race = {RowOf({"Pat Player", 7, 185, 200, 10, 1, 1, 1, 1, 1, 1, 1}),
-                                       RowOf({"Bob Bravo", 22, 170, 199, 0, 1, 0, 0, 1, 1, 2, 2})};
+  const std::vector<RaceRow> race = {RowOf({"Pat Player", 7, 185, 200, 10, 1, 1, 1, 1, 1, 1, 1}),
+                                     RowOf({"Bob Bravo", 22, 170, 199, 0, 1, 0, 0, 1, 1, 2, 2})};
   std::optional<std::vector<std::string>> lines;
   std::string table;
   for (int r = 1; r <= 100; ++r) {
@@ -435,7 +435,7 @@ TEST(SeasonTableMerge, RandomSeasonsOfNamesThatContainOneAnother) {
                         finish == 1 ? 10 : 0, 1, finish == 1, k + 1 == field.size(), finish <= 5,
                         finish <= 10, finish, finish});
       }
-      std::vector<ResultRow> raceRows;
+      std::vector<RaceRow> raceRows;
       for (const Figures& row : rows) raceRows.push_back(RowOf(row));
       table = SeasonTableText(raceRows, lines);
       lines = LinesOf(table);
@@ -500,7 +500,7 @@ class NamesThatContainOneAnother : public ::testing::TestWithParam<NamePair> {
   }
   std::vector<std::pair<std::string, int>> Standings() const {
     std::vector<std::pair<std::string, int>> rows;
-    for (const ResultRow& row : StandingsReportRows(engine).rows) {
+    for (const SeasonRow& row : StandingsReportRows(engine).rows) {
       rows.emplace_back(row.driverName, row.points);
     }
     return rows;

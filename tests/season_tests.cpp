@@ -631,7 +631,7 @@ TEST(SeasonReport, CheckAndRebuildTheDemoSeasonTable) {
       const std::string changed = std::to_string(std::stoi(first) + 7);
       text.replace(0, first.size(), changed);
       WriteText(TableIn(util), text);
-      const ResultRow row = SeasonRowFromLine(text.substr(0, text.find('\n')));
+      const SeasonRow row = SeasonRowFromLine(text.substr(0, text.find('\n')));
       const ReportRun check = RunReport(util, "--check");
       EXPECT_EQ(check.status, 1);
       EXPECT_EQ(check.out, progress + "Stintor.pts: " + row.driverName + ": points " + changed +

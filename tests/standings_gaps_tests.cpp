@@ -7,10 +7,10 @@
 namespace stintor {
 namespace {
 
-std::vector<ResultRow> Standings(const std::vector<std::pair<const char*, int>>& drivers) {
-  std::vector<ResultRow> rows;
+std::vector<SeasonRow> Standings(const std::vector<std::pair<const char*, int>>& drivers) {
+  std::vector<SeasonRow> rows;
   for (const auto& [name, points] : drivers) {
-    ResultRow row;
+    SeasonRow row;
     row.driverName = name;
     row.points = points;
     rows.push_back(row);
@@ -19,9 +19,9 @@ std::vector<ResultRow> Standings(const std::vector<std::pair<const char*, int>>&
 }
 
 TEST(StandingsGaps, BehindTheLeaderAndTheDriverAheadAndTheMove) {
-  const std::vector<ResultRow> before =
+  const std::vector<SeasonRow> before =
       Standings({{"Al Unser", 350}, {"Ray Hale", 340}, {"Bo Lee", 300}, {"Al Unser Jr", 200}});
-  const std::vector<ResultRow> after = Standings({{"Ray Hale", 520},
+  const std::vector<SeasonRow> after = Standings({{"Ray Hale", 520},
                                                   {"Al Unser", 515},
                                                   {"Bo Lee", 480},
                                                   {"Al Unser Jr", 480},

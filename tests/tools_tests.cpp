@@ -368,7 +368,7 @@ TEST_F(DemoWorkspace, EngineRunsQualifyingAndRaceWithTheStandInSim) {
   int lapsLed = 0;
   int poles = 0;
   for (int i = 0; i < n; ++i) {
-    const ResultRow& row = engine.raceRows.rows[i];
+    const RaceRow& row = engine.raceRows.rows[i];
     finish.insert(row.finishPos);
     drivers.insert(row.driverName);
     lapsLed += row.lapsLed;
