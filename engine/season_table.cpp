@@ -51,11 +51,42 @@ void AddSeason(SeasonRow& row, const SeasonRow& season) {
   row.worstFinish = std::max(row.worstFinish, season.worstFinish);
 }
 
+// A line the merge makes holds what its text reads back as.
+TableLine MadeLine(const SeasonRow& row) {
+  std::string text = SeasonTableLine(row);
+  SeasonRow read = SeasonRowFromLine(text);
+  return {std::move(text), std::move(read)};
+}
+
 // A row's line starts a line of its own even after an old last line that
 // had no line feed.
-void AppendRowLine(std::string& table, const SeasonRow& row) {
-  if (!table.empty() && table.back() != '\n') table += '\n';
-  table += SeasonTableLine(row);
+void AppendRowLine(TableLines& table, const SeasonRow& row) {
+  if (!table.empty() && !table.back().text.ends_with('\n')) table.back().text += '\n';
+  table.push_back(MadeLine(row));
+}
+
+TableLine LineOf(std::string text) {
+  SeasonRow row;
+  ReadSeasonTableLine(row, text);
+  return {std::move(text), std::move(row)};
+}
+
+// Whether the table's text reads back as these lines at the merge's limit,
+// and so at the reload's: every line within the limit and, but the last,
+// ending in its line feed. A longer line (numbers far past their columns)
+// is cut where the reader stops, and an old line without a line feed runs
+// on into the next; there the text decides where the lines end.
+bool ReadsBackAsItself(std::span<const TableLine> table) {
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const std::string& text = table[i].text;
+    if (text.size() > MergeLineLimit) return false;
+    if (i + 1 < table.size() && !text.ends_with('\n')) return false;
+  }
+  return true;
+}
+
+host::TextReader ReaderOf(std::span<const TableLine> table) {
+  return host::TextReader::FromBytes(host::ToDosText(TableText(table)));
 }
 
 // A race driver takes a line as text only both ways: his name in the line
@@ -73,28 +104,22 @@ bool TakesAsText(std::string_view line, std::string_view field, std::string_view
 // old lines carries the first line's sums into the second. A driver is new
 // when no old line goes to him, by the same rule that gives the lines, so
 // each driver of the race ends on a line.
-std::string MergedTable(std::span<const RaceRow> raceRows,
-                        const std::vector<std::string>& oldLines) {
+TableLines MergedLines(std::span<const RaceRow> raceRows, const TableLines& old) {
   std::vector<RaceRow> race(raceRows.begin(), raceRows.end());
-  std::vector<SeasonRow> oldRows(oldLines.size());
   NameFields fields;
-  for (std::size_t i = 0; i < oldLines.size(); ++i) {
-    ReadSeasonTableLine(oldRows[i], oldLines[i]);
-    fields.insert(oldRows[i].driverName);
-  }
+  for (const TableLine& line : old) fields.insert(line.row.driverName);
 
   NameFields merged;
-  std::string table;
-  for (std::size_t i = 0; i < oldLines.size(); ++i) {
-    const std::string& line = oldLines[i];
-    const int owner = LineOwner(race, line, oldRows[i].driverName, fields, TakesAsText);
+  TableLines table;
+  for (const TableLine& line : old) {
+    const int owner = LineOwner(race, line.text, line.row.driverName, fields, TakesAsText);
     if (owner < 0) {
-      table += line;
+      table.push_back(line);
       continue;
     }
     RaceRow& row = race[static_cast<std::size_t>(owner)];
     merged.insert(row.driverName);
-    AddSeason(row, oldRows[i]);
+    AddSeason(row, line.row);
     AppendRowLine(table, row);
   }
   for (const RaceRow& row : race) {
@@ -121,12 +146,54 @@ bool ReplaceTable(Engine& engine, const std::string& table) {
 
 }  // namespace
 
+TableLines ReadTableLines(host::TextReader& table) {
+  TableLines lines;
+  while (auto line = table.ReadLine(MergeLineLimit)) lines.push_back(LineOf(std::move(*line)));
+  return lines;
+}
+
+TableLines MergeIntoTable(std::span<const RaceRow> raceRows, const std::optional<TableLines>& old) {
+  if (old) return MergedLines(raceRows, *old);
+  TableLines table;
+  for (const SeasonRow& row : NewTableRows(raceRows)) table.push_back(MadeLine(row));
+  return table;
+}
+
+std::string TableText(std::span<const TableLine> lines) {
+  std::string text;
+  for (const TableLine& line : lines) text += line.text;
+  return text;
+}
+
+void MergeRaceInMemory(std::span<const RaceRow> raceRows, std::optional<TableLines>& table) {
+  TableLines merged = MergeIntoTable(raceRows, table);
+  if (!ReadsBackAsItself(merged)) {
+    host::TextReader reader = ReaderOf(merged);
+    merged = ReadTableLines(reader);
+  }
+  table = std::move(merged);
+}
+
+void ReloadSeasonRows(std::span<const TableLine> table, SeasonRows& season) {
+  if (!ReadsBackAsItself(table)) {
+    host::TextReader reader = ReaderOf(table);
+    ReadSeasonRows(reader, season);
+    return;
+  }
+  const std::size_t n = std::min(table.size(), season.rows.size());
+  for (std::size_t i = 0; i < n; ++i) season.rows[i] = table[i].row;
+  season.count = static_cast<std::int32_t>(n);
+  SortByPoints(season.rows, 0, season.count);
+}
+
 std::string SeasonTableText(std::span<const RaceRow> raceRows,
                             const std::optional<std::vector<std::string>>& oldLines) {
-  if (oldLines) return MergedTable(raceRows, *oldLines);
-  std::string table;
-  for (const SeasonRow& row : NewTableRows(raceRows)) table += SeasonTableLine(row);
-  return table;
+  std::optional<TableLines> old;
+  if (oldLines) {
+    old.emplace();
+    for (const std::string& line : *oldLines) old->push_back(LineOf(line));
+  }
+  return TableText(MergeIntoTable(raceRows, old));
 }
 
 std::vector<SeasonRow> NewTableRows(std::span<const RaceRow> raceRows) {
@@ -208,7 +275,7 @@ int UpdateSeasonTable(Engine& engine) {
   const std::string tablePath = SeasonFilePath(engine, SeasonFile::PointsTable);
   const std::span<const RaceRow> race = RaceRowsInUse(engine);
   if (!host::Exists(tablePath)) {
-    if (!ReplaceTable(engine, SeasonTableText(race, std::nullopt))) return 1;
+    if (!ReplaceTable(engine, TableText(MergeIntoTable(race, std::nullopt)))) return 1;
     const std::vector<SeasonRow> rows = NewTableRows(race);
     std::copy(rows.begin(), rows.end(), engine.seasonTable.rows.begin());
     engine.seasonTable.count = static_cast<std::int32_t>(rows.size());
@@ -224,7 +291,7 @@ int UpdateSeasonTable(Engine& engine) {
           {Message::PointsTableMissing, SeasonFileName(engine, SeasonFile::PointsTable), {}});
       return 1;
     }
-    table = SeasonTableText(race, SeasonTableLines(old));
+    table = TableText(MergeIntoTable(race, ReadTableLines(old)));
   }
   if (!ReplaceTable(engine, table)) return 1;
   host::TextReader merged(tablePath);

@@ -21,9 +21,34 @@ namespace stintor {
 // (shown; the old table and seasonTable stay as they were), else 0.
 int UpdateSeasonTable(Engine& engine);
 
-// The season table's text after a race (line feeds as in memory): the
-// race's rows, in points order, merged into the old table's lines, or with
-// no old table the race's rows alone. The merge of UpdateSeasonTable.
+// A line of the season table as the merge reads it, and the driver's
+// figures as the reader takes them from it. The text is kept whole: a line
+// that no driver of a race takes goes into the new table byte for byte, and
+// a line the merge makes holds what its text reads back as (a car number 107
+// as 7, a name as far as its column), not the row it was made from.
+struct TableLine {
+  std::string text;  // at most the merge's line limit, its line feed included
+  SeasonRow row;
+};
+using TableLines = std::vector<TableLine>;
+
+// The lines of a table as the merge reads them.
+TableLines ReadTableLines(host::TextReader& table);
+// The merge of UpdateSeasonTable: the race's rows, in points order, merged
+// into the old table's lines, or with no old table the race's rows alone.
+TableLines MergeIntoTable(std::span<const RaceRow> raceRows, const std::optional<TableLines>& old);
+// The table's text (line feeds as in memory).
+std::string TableText(std::span<const TableLine> lines);
+// The standings step in memory: the race merged into the table (nothing
+// before the first race) and the table as the next merge would read it back
+// from the file.
+void MergeRaceInMemory(std::span<const RaceRow> raceRows, std::optional<TableLines>& table);
+// The drivers of a table as the standings reload them from its file: the
+// first MaxResultRows lines, sorted by points.
+void ReloadSeasonRows(std::span<const TableLine> table, SeasonRows& season);
+
+// The season table's text after a race, merged into old lines as read from
+// a table: MergeIntoTable on text.
 std::string SeasonTableText(std::span<const RaceRow> raceRows,
                             const std::optional<std::vector<std::string>>& oldLines);
 // The rows of a table made by a race: the race's rows, each with its one

@@ -341,7 +341,7 @@ int SayDifferences(Run& run, const std::string& name, const std::vector<std::str
 // added once more.
 void SayDoubledRaces(Run& run, const std::string& name, const SeasonReplay& replay,
                      const std::vector<std::string>& tableLines) {
-  const std::vector<std::string> final = Lines(host::ToDosText(replay.races.back().tableText));
+  const std::vector<std::string> final = Lines(host::ToDosText(replay.tableText));
   for (const ReplayedRace& race : replay.races) {
     if (!race.resultFound) continue;
     const std::string twice = SeasonTableText(race.raceRows, final);
@@ -359,7 +359,7 @@ int Check(Run& run, const SeasonReplay& replay, int races) {
     if (run.seasonFilesOk) run.Problem(name, "missing");
     return ExitSeasonFiles;
   }
-  const std::string recomputed = races == 0 ? "" : host::ToDosText(replay.races.back().tableText);
+  const std::string recomputed = races == 0 ? "" : host::ToDosText(replay.tableText);
   const std::size_t corrections = CorrectionCount(replay);
   if (*table == recomputed) {
     std::fprintf(run.out, "%s matches the table recomputed from %s%s\n", name.c_str(),
@@ -485,7 +485,7 @@ int Rebuild(Run& run, const SeasonReplay& replay, int races) {
     return ExitDone;
   }
   engine.race = CalendarRace(races, replay.calendar[static_cast<std::size_t>(races - 1)]);
-  const std::string& text = replay.races.back().tableText;
+  const std::string& text = replay.tableText;
   const std::optional<std::string> old = ReadTable(run);
   const std::optional<std::string> oldReport = ReadSeasonFile(run, SeasonFile::StandingsReport);
   if (!run.seasonFilesOk) return ExitSeasonFiles;

@@ -15,27 +15,20 @@ namespace stintor {
 
 namespace {
 
-// Where a replay stands between races: the table the next race merges into.
+// Where a replay stands between races: the table the next race merges
+// into, in memory. A kept replay without a table may still hold text, which
+// goes on to the next one kept.
 struct TableState {
-  std::optional<std::vector<std::string>> lines;  // no table before race 1
-  std::string text;
+  std::optional<TableLines> lines;  // no table before race 1
+  std::string keptText;
+
+  std::string Text() const { return lines ? TableText(*lines) : keptText; }
 };
 
-// The next race merges into the table as a file would hand it over.
-std::vector<std::string> TableLines(const std::string& text) {
-  host::TextReader merged = host::TextReader::FromBytes(host::ToDosText(text));
-  return SeasonTableLines(merged);
-}
-
 void MergeRace(ReplayedRace& race, TableState& table, SeasonRows& season) {
-  if (race.resultFound) {
-    table.text = SeasonTableText(race.raceRows, table.lines);
-    table.lines = TableLines(table.text);
-  }
-  race.tableText = table.text;
+  if (race.resultFound) MergeRaceInMemory(race.raceRows, table.lines);
   if (table.lines) {
-    host::TextReader rows = host::TextReader::FromBytes(host::ToDosText(table.text));
-    ReadSeasonRows(rows, season);
+    ReloadSeasonRows(*table.lines, season);
     race.standings.assign(season.rows.begin(), season.rows.begin() + season.count);
   }
 }
@@ -55,7 +48,7 @@ std::optional<SeasonReplay> ScoredSeason(const Engine& engine, int lastRace) {
   problems = std::move(corrections.problems);
   for (int r = 1; r <= races; ++r) {
     const CalendarEntry& entry = replay.calendar[static_cast<std::size_t>(r - 1)];
-    ReplayedRace race{r, RaceNumberText(r), entry, false, {}, {}, {}, {}};
+    ReplayedRace race{r, RaceNumberText(r), entry, false, {}, {}, {}};
     if (std::optional<RaceRows> rows = ScoredRaceRows(engine, CalendarRace(r, entry))) {
       race.resultFound = true;
       RaceCorrections corrected = ApplyCorrections(*rows, r, corrections.corrections);
@@ -90,7 +83,7 @@ KeptReplay ReplayToKeep(const SeasonReplay& replay, const std::vector<std::uint6
     kept.races.push_back(std::move(race));
   }
   kept.hasTable = table.lines.has_value();
-  kept.tableText = table.text;
+  kept.tableText = table.Text();
   return kept;
 }
 
@@ -128,14 +121,18 @@ std::optional<SeasonReplay> ResumeSeason(const Engine& engine, int lastRace, con
       }
     }
     if (taken > 0 && taken < races.size()) {
-      table.text = kept->tableText;
-      if (kept->hasTable) table.lines = TableLines(table.text);
-      races[taken - 1].tableText = table.text;
+      if (kept->hasTable) {
+        host::TextReader text = host::TextReader::FromBytes(host::ToDosText(kept->tableText));
+        table.lines = ReadTableLines(text);
+      } else {
+        table.keptText = kept->tableText;
+      }
     }
   }
   // The rows each merged table is read back into.
   const auto season = std::make_unique<SeasonRows>();
   for (std::size_t i = taken; i < races.size(); ++i) MergeRace(races[i], table, *season);
+  if (taken < races.size()) replay->tableText = table.Text();
   if (keep != nullptr && taken < races.size()) *keep = ReplayToKeep(*replay, digests, table);
   return replay;
 }

@@ -21,7 +21,6 @@ struct ReplayedRace {
   CalendarEntry calendar;
   bool resultFound = false;             // the stored race result could be opened
   std::vector<RaceRow> raceRows;        // the scored race with its corrections, in points order
-  std::string tableText;                // the season table after this race
   std::vector<SeasonRow> standings;     // the table after this race, in points order
   std::vector<Correction> corrections;  // those applied to raceRows, in file order
 };
@@ -29,6 +28,10 @@ struct ReplayedRace {
 struct SeasonReplay {
   std::vector<CalendarEntry> calendar;  // every race of the season
   std::vector<ReplayedRace> races;      // races 1 to the last one asked for
+  // The season table after the last race merged, as its file holds it
+  // (line feeds as in memory); empty when every race was taken from a kept
+  // replay.
+  std::string tableText;
   // The corrections file: whether it is there, and what of it was left out
   // (bad lines, and lines naming no driver of a race replayed), by line.
   bool correctionsPresent = false;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <random>
 #include <regex>
@@ -363,6 +364,64 @@ TEST(SeasonTableLine, NumbersWiderThanTheirColumnsReadBackWhereTheyStand) {
   }
   EXPECT_EQ(SeasonTableText(std::vector{RowOf(cases[1])}, std::vector<std::string>{}),
             "10000 7  Points Past 9999          200   10    54 20 10 30 40 1  12\n");
+}
+
+// The standings step in memory holds the table and the standings that its
+// file would give, the text read back between the races as the oracle: lines
+// that read back as made, car numbers from 100 on, a name past its column,
+// and lines too long for the merge's reader or even the reload's, which the
+// text cuts.
+TEST(SeasonTableMerge, InMemoryTheTableReadsAsItsFileWould) {
+  constexpr int Big = 2000000000;
+  const Figures pat{"Pat Player", 7, 185, 200, 10, 1, 1, 1, 1, 1, 1, 1};
+  const Figures bob{"Bob Bravo", 107, 170, 199, 0, 1, 0, 0, 1, 1, 2, 2};
+  const Figures longName{"Twenty Nine Characters Long X", 142, 165, 198, 0, 1, 0, 0, 1, 1, 3, 3};
+  const Figures past119{"Counts Past Columns", 9, Big, Big, Big, Big, Big, Big, Big, Big, 1, 1};
+  const Figures past149{"Every Figure Far Below Zero X",
+                        9,
+                        -Big,
+                        -Big,
+                        -Big,
+                        -Big,
+                        -Big,
+                        -Big,
+                        -Big,
+                        -Big,
+                        -Big,
+                        -Big};
+  const struct {
+    const char* what;
+    std::vector<std::vector<Figures>> races;
+  } cases[] = {
+      {"lines as made", {{pat, bob}, {bob, pat}, {pat}}},
+      {"a name past its column", {{longName, pat}, {pat, longName}, {longName}}},
+      {"a line past the merge's limit", {{past119, pat}, {pat, past119}, {bob, past119}}},
+      {"a line past the reload's limit", {{past149, bob}, {bob}, {past149, pat}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::optional<std::vector<std::string>> fileLines;
+    std::optional<TableLines> memory;
+    const auto fromFile = std::make_unique<SeasonRows>();
+    const auto inMemory = std::make_unique<SeasonRows>();
+    for (const std::vector<Figures>& race : c.races) {
+      std::vector<RaceRow> rows;
+      for (const Figures& f : race) rows.push_back(RowOf(f));
+      const std::string text = SeasonTableText(rows, fileLines);
+      fileLines = LinesOf(text);
+      MergeRaceInMemory(rows, memory);
+      ASSERT_TRUE(memory.has_value());
+      EXPECT_EQ(TableText(*memory), text);
+
+      host::TextReader reload = host::TextReader::FromBytes(host::ToDosText(text));
+      ReadSeasonRows(reload, *fromFile);
+      ReloadSeasonRows(*memory, *inMemory);
+      ASSERT_EQ(inMemory->count, fromFile->count) << text;
+      for (int i = 0; i < fromFile->count; ++i) {
+        EXPECT_EQ(FiguresOf(inMemory->rows[i]), FiguresOf(fromFile->rows[i])) << i;
+      }
+    }
+  }
 }
 
 // A long season: the winner's points pass 9999 and every count reaches 100,
