@@ -13,6 +13,7 @@
 #include "engine/entry_table.h"
 #include "engine/journal.h"
 #include "engine/layouts.h"
+#include "engine/qualifying.h"
 #include "engine/records.h"
 #include "engine/season_files.h"
 #include "engine/season_table.h"
@@ -21,6 +22,7 @@
 #include "platform/host/files.h"
 #include "platform/host/text_file.h"
 #include "report/report_messages.h"
+#include "report/season_export.h"
 #include "report/season_page.h"
 #include "report/season_replay.h"
 
@@ -30,7 +32,7 @@ namespace {
 constexpr const char* Program = "stintor_report";
 constexpr std::size_t ReportLineLimit = 149;
 
-enum class Mode { Page, Check, Rebuild };
+enum class Mode { Page, Check, Rebuild, ExportCsv, ExportJson };
 
 // Every engine message is one line on standard error.
 class ReportUi : public EngineUi {
@@ -52,23 +54,50 @@ class ReportUi : public EngineUi {
 struct Options {
   Mode mode = Mode::Page;
   std::string folder = ".";
+  std::string exportTarget;  // --export's folder or file, as given
+  CodePage codePage = CodePage::Windows1252;
   bool help = false;
 };
+
+bool Exporting(Mode mode) { return mode == Mode::ExportCsv || mode == Mode::ExportJson; }
 
 std::optional<Options> ParseArguments(const std::vector<std::string>& args, std::FILE* err) {
   Options options;
   bool folderGiven = false;
   bool modeGiven = false;
-  for (const std::string& arg : args) {
+  auto takeMode = [&](Mode mode) {
+    if (modeGiven) {
+      std::fprintf(err, "%s: %s go one at a time\n", Program,
+                   Exporting(mode) || Exporting(options.mode) ? "--check, --rebuild and --export"
+                                                              : "--check and --rebuild");
+      return false;
+    }
+    modeGiven = true;
+    options.mode = mode;
+    return true;
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const std::string next = i + 1 < args.size() ? args[i + 1] : "";
     if (arg == "--help" || arg == "-h") {
       options.help = true;
     } else if (arg == "--check" || arg == "--rebuild") {
-      if (modeGiven) {
-        std::fprintf(err, "%s: --check and --rebuild go one at a time\n", Program);
+      if (!takeMode(arg == "--check" ? Mode::Check : Mode::Rebuild)) return std::nullopt;
+    } else if (arg == "--export") {
+      if ((next != "csv" && next != "json") || i + 2 >= args.size()) {
+        std::fprintf(err, "%s: --export takes csv FOLDER or json FILE\n", Program);
         return std::nullopt;
       }
-      modeGiven = true;
-      options.mode = arg == "--check" ? Mode::Check : Mode::Rebuild;
+      if (!takeMode(next == "csv" ? Mode::ExportCsv : Mode::ExportJson)) return std::nullopt;
+      options.exportTarget = args[i + 2];
+      i += 2;
+    } else if (arg == "--code-page") {
+      if (next != "437" && next != "1252") {
+        std::fprintf(err, "%s: --code-page takes 437 or 1252\n", Program);
+        return std::nullopt;
+      }
+      options.codePage = next == "437" ? CodePage::Dos437 : CodePage::Windows1252;
+      ++i;
     } else if (arg.starts_with("-") && arg != "-") {
       std::fprintf(err, "%s: unknown option '%s'\n", Program, arg.c_str());
       return std::nullopt;
@@ -420,12 +449,12 @@ int RuleLength(const Engine& engine, const std::optional<std::string>& oldReport
 // The standings report of the last scored race from the recomputed table,
 // as its standings step writes it: a table made by that race shows the
 // race's rows as scored, a merged one the table read back.
-std::string LastStandingsText(const Engine& engine, const SeasonReplay& replay, int races,
+std::string LastStandingsText(const Engine& engine, const SeasonReplay& replay,
                               const std::optional<std::string>& oldReport) {
   const ReplayedRace& last = replay.races.back();
   const StandingsReport standings{last.raceNumberText, last.calendar.eventName,
                                   last.calendar.trackName,
-                                  races == 1 ? NewTableRows(last.raceRows) : last.standings};
+                                  ReplayedStandingsRows(replay, replay.races.size() - 1)};
   return host::ToDosText(StandingsReportText(standings, RuleLength(engine, oldReport)));
 }
 
@@ -489,7 +518,7 @@ int Rebuild(Run& run, const SeasonReplay& replay, int races) {
   const std::optional<std::string> old = ReadTable(run);
   const std::optional<std::string> oldReport = ReadSeasonFile(run, SeasonFile::StandingsReport);
   if (!run.seasonFilesOk) return ExitSeasonFiles;
-  const std::string report = LastStandingsText(engine, replay, races, oldReport);
+  const std::string report = LastStandingsText(engine, replay, oldReport);
   const bool tableMatches = old && *old == host::ToDosText(text);
   const bool reportMatches = oldReport && *oldReport == report;
   const std::string name = SeasonFileName(engine, SeasonFile::PointsTable);
@@ -522,6 +551,64 @@ int Rebuild(Run& run, const SeasonReplay& replay, int races) {
   return WritePage(run, races, replay);
 }
 
+// Where --export writes: the folder or the file as a DOS path, and as the
+// player named it.
+struct ExportTarget {
+  std::string dosPath;
+  std::string given;
+  CodePage codePage = CodePage::Windows1252;
+};
+
+bool WriteExported(Run& run, const std::string& dosPath, const std::string& text) {
+  if (host::WriteWholeFile(dosPath, host::Bytes(text)) == host::WriteOutcome::Written) return true;
+  std::fprintf(run.err, "%s: %s: could not be written; the export stops here\n", Program,
+               host::ToHostPath(dosPath).c_str());
+  return false;
+}
+
+// The export holds the season recomputed from the stored results with its
+// corrections; a table that says otherwise is said.
+void SayTableDiffers(Run& run, const SeasonReplay& replay, int races) {
+  if (races == 0) return;
+  const std::optional<std::string> table = ReadTable(run);
+  if (table && *table == host::ToDosText(replay.tableText)) return;
+  const std::string name = SeasonFileName(run.engine, SeasonFile::PointsTable);
+  std::fprintf(run.out,
+               "%s differs from the table recomputed from %s; the export holds the recomputed "
+               "one (--check says how they differ)\n",
+               name.c_str(), RaceList(races).c_str());
+}
+
+const char* CodePageName(CodePage page) {
+  return page == CodePage::Dos437 ? "code page 437" : "code page 1252";
+}
+
+int Export(Run& run, const SeasonReplay& replay, int races, Mode mode, const ExportTarget& target) {
+  SayTableDiffers(run, replay, races);
+  if (mode == Mode::ExportCsv) {
+    const std::vector<ExportedFile> files = SeasonCsvFiles(replay, target.codePage);
+    for (const ExportedFile& file : files) {
+      if (!WriteExported(run, target.dosPath + "\\" + file.name, file.text)) return ExitNotWritten;
+    }
+    std::fprintf(run.out,
+                 "%zu files written in %s (standings.csv and a file a race; UTF-8, the "
+                 "names read in %s)\n",
+                 files.size(), target.given.c_str(), CodePageName(target.codePage));
+  } else {
+    std::vector<std::optional<QualifyingReport>> qualifying;
+    for (const ReplayedRace& race : replay.races) {
+      qualifying.push_back(
+          ReadQualifyingReport(run.engine, CalendarRace(race.raceNumber, race.calendar)));
+    }
+    if (!WriteExported(run, target.dosPath, SeasonJson(replay, qualifying, target.codePage))) {
+      return ExitNotWritten;
+    }
+    std::fprintf(run.out, "%s written (UTF-8, the names read in %s)\n", target.given.c_str(),
+                 CodePageName(target.codePage));
+  }
+  return run.seasonFilesOk ? ExitDone : ExitSeasonFiles;
+}
+
 // The folder named may be the one above the utility folder (the demo's
 // own): without a calendar of its own but with one in its util folder, that
 // folder is taken, and said.
@@ -537,9 +624,11 @@ void TakeUtilityFolderInside(const Run& run) {
                host::ToHostPath(host::CurrentDir()).c_str());
 }
 
-int Execute(Run& run, Mode mode) {
-  // A check writes nothing: what a run left waits for a program's start.
-  const ClaimMode claim = mode == Mode::Check ? ClaimMode::LookOnly : ClaimMode::PutBack;
+int Execute(Run& run, Mode mode, const ExportTarget& target) {
+  // A check and an export write nothing in the utility folder: what a run
+  // left waits for a program's start.
+  const ClaimMode claim =
+      mode == Mode::Check || Exporting(mode) ? ClaimMode::LookOnly : ClaimMode::PutBack;
   if (ClaimWorkspace(run.engine, claim) != StartupOk) return ExitInUse;
   const std::optional<CalendarLines> calendar = ReadCalendarLines(run.engine);
   if (!calendar) {
@@ -573,6 +662,9 @@ int Execute(Run& run, Mode mode) {
       return Check(run, *replay, *races);
     case Mode::Rebuild:
       return Rebuild(run, *replay, *races);
+    case Mode::ExportCsv:
+    case Mode::ExportJson:
+      return Export(run, *replay, *races, mode, target);
   }
   return ExitUsage;
 }
@@ -581,6 +673,8 @@ int Execute(Run& run, Mode mode) {
 
 std::string HelpText() {
   return R"(Usage: stintor_report [--check | --rebuild] [UTILITY-FOLDER]
+       stintor_report --export csv FOLDER | --export json FILE [--code-page 437|1252]
+                      [UTILITY-FOLDER]
 
 Writes season.html, the page of a Stintor season, in the utility folder
 (the current folder when none is given), or checks or rebuilds the season
@@ -624,7 +718,27 @@ Options:
               the old one as NNstand.stn.bak, then write season.html. An
               existing backup is never overwritten: move it away first. A
               file that already matches is left alone.
+  --export csv FOLDER
+              write the season for a spreadsheet into FOLDER, which must be
+              there: standings.csv (the standings after the last scored race:
+              every column of the standings report, the points behind the
+              leader and behind the driver ahead, and the move since the race
+              before) and raceNN.csv for each race (its result in finishing
+              order with its points, bonuses and corrections). Comma
+              separated with a header row, quoted as RFC 4180 says, UTF-8
+  --export json FILE
+              write the season as one JSON document for a league's web site:
+              the calendar, and each scored race with its qualifying, result,
+              corrections and the standings after it (its JSON Schema is
+              docs/season.schema.json of the sources)
+  --code-page 437|1252
+              the code page the season's names are read in for the export:
+              1252 (the Windows sim's, the default) or 437 (the DOS sim's)
   -h, --help  show this text
+
+The export is the season recomputed race by race with its corrections, as
+--rebuild would write it; a table that differs is said. It writes only the
+files named above, each whole, and nothing in the utility folder.
 
 A table that held drivers before race 1 (one kept from an earlier season,
 which the programs merge into, or one a race of type 2 needs at its start)
@@ -639,7 +753,8 @@ Files, in the utility folder:
   stintor.cal              the calendar (read)
   stinta.ini, stintor.ini  the settings files of the programs (read)
   NNrace.stn               the stored race result of race NN (read)
-  NNqual_r.stn             the qualifying report of race NN (read, page only)
+  NNqual_r.stn             the qualifying report of race NN (read, page and
+                           export only)
   stintor.cor              the corrections, if any (read)
   Stintor.pts              the season table (read; written by --rebuild)
   Stintor.pts.bak          the table before a --rebuild (written once)
@@ -654,9 +769,14 @@ Examples:
   stintor_report ~/Stintor            write ~/Stintor/season.html
   stintor_report --check              check the table of the current folder
   stintor_report --rebuild ~/Stintor  put the table right after a mended race
+  stintor_report --export csv ~/league ~/Stintor
+                                      the season as CSV files in ~/league
+  stintor_report --export json season.json --code-page 437 ~/Stintor
+                                      the season of the DOS sim as JSON
 
 Exit status:
-  0  the page was written, the table matches, or the table was rebuilt
+  0  the page was written, the table matches, the table was rebuilt, or
+     the season was exported
   1  --check found differences; each is printed
   2  wrong options or arguments
   3  a season file is missing or damaged; each is named (the page is still
@@ -678,6 +798,22 @@ int RunReport(const std::vector<std::string>& args, std::FILE* out, std::FILE* e
     std::fputs(HelpText().c_str(), out);
     return ExitDone;
   }
+  // The export's target is named from the folder the program started in.
+  const ExportTarget target{
+      options->exportTarget.empty() ? "" : FolderDosPath(options->exportTarget),
+      options->exportTarget, options->codePage};
+  if (options->mode == Mode::ExportCsv && !host::FolderExists(target.dosPath)) {
+    std::fprintf(err,
+                 "%s: %s: no such folder (--export csv writes its files into a folder that is "
+                 "there); nothing was exported\n",
+                 Program, target.given.c_str());
+    return ExitUsage;
+  }
+  if (options->mode == Mode::ExportJson && host::FolderExists(target.dosPath)) {
+    std::fprintf(err, "%s: %s: a folder (--export json writes one file); nothing was exported\n",
+                 Program, target.given.c_str());
+    return ExitUsage;
+  }
   if (!host::ChangeDir(FolderDosPath(options->folder))) {
     std::fprintf(err, "%s: %s: not a utility folder that can be opened\n", Program,
                  options->folder.c_str());
@@ -685,7 +821,7 @@ int RunReport(const std::vector<std::string>& args, std::FILE* out, std::FILE* e
   }
   Run run(out, err);
   TakeUtilityFolderInside(run);
-  return Execute(run, options->mode);
+  return Execute(run, options->mode, target);
 }
 
 }  // namespace stintor::report

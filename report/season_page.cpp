@@ -18,6 +18,7 @@
 #include "engine/settings.h"
 #include "platform/host/dos_path.h"
 #include "platform/host/files.h"
+#include "report/code_page.h"
 #include "report/kept_replay.h"
 #include "report/season_replay.h"
 
@@ -98,19 +99,6 @@ footer { color: var(--muted); font-size: .85em; text-align: center; padding: 12p
   tr.player { background: #eee; }
 }
 )";
-
-void AppendUtf8(std::string& out, unsigned code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
 
 void AppendHtmlText(std::string& out, std::string_view text) {
   for (const char c : text) {
@@ -247,19 +235,6 @@ const SeasonRow* RowOf(std::span<const SeasonRow> rows, const std::string& name)
   const auto at = std::find_if(rows.begin(), rows.end(),
                                [&](const SeasonRow& row) { return row.driverName == name; });
   return at == rows.end() ? nullptr : &*at;
-}
-
-std::vector<const RaceRow*> InFinishingOrder(const std::vector<RaceRow>& rows) {
-  std::vector<const RaceRow*> order;
-  order.reserve(rows.size());
-  for (const RaceRow& row : rows) order.push_back(&row);
-  // A line without a finishing position goes last.
-  auto key = [](const RaceRow* row) {
-    return row->finishPos > 0 ? row->finishPos : std::numeric_limits<std::int32_t>::max();
-  };
-  std::stable_sort(order.begin(), order.end(),
-                   [&](const RaceRow* a, const RaceRow* b) { return key(a) < key(b); });
-  return order;
 }
 
 std::string BonusText(const RaceRow& row) {

@@ -1,6 +1,7 @@
 #include "report/season_replay.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <span>
 
@@ -88,6 +89,24 @@ KeptReplay ReplayToKeep(const SeasonReplay& replay, const std::vector<std::uint6
 }
 
 }  // namespace
+
+std::vector<SeasonRow> ReplayedStandingsRows(const SeasonReplay& replay, std::size_t i) {
+  const ReplayedRace& race = replay.races.at(i);
+  return race.raceNumber == 1 ? NewTableRows(race.raceRows) : race.standings;
+}
+
+std::vector<const RaceRow*> InFinishingOrder(const std::vector<RaceRow>& rows) {
+  std::vector<const RaceRow*> order;
+  order.reserve(rows.size());
+  for (const RaceRow& row : rows) order.push_back(&row);
+  // A line without a finishing position goes last.
+  auto key = [](const RaceRow* row) {
+    return row->finishPos > 0 ? row->finishPos : std::numeric_limits<std::int32_t>::max();
+  };
+  std::stable_sort(order.begin(), order.end(),
+                   [&](const RaceRow* a, const RaceRow* b) { return key(a) < key(b); });
+  return order;
+}
 
 std::optional<SeasonReplay> ReplaySeason(const Engine& engine, int lastRace) {
   return ResumeSeason(engine, lastRace, nullptr, nullptr);

@@ -47,6 +47,15 @@ struct SeasonReplay {
 // engine is not changed and nothing is shown.
 std::optional<SeasonReplay> ReplaySeason(const Engine& engine, int lastRace);
 
+// The rows of the standings after races[i] as its standings step writes
+// its report: a table made by race 1 shows the race's rows as scored, a
+// merged one the table read back.
+std::vector<SeasonRow> ReplayedStandingsRows(const SeasonReplay& replay, std::size_t i);
+
+// A race's rows in the order they finished, a row without a finishing
+// position last: a result as the page and the export list it.
+std::vector<const RaceRow*> InFinishingOrder(const std::vector<RaceRow>& rows);
+
 struct KeptReplay;
 // ReplaySeason for the season page, from a kept replay (kept_replay.h) as
 // far as it fits the season: the races it holds as they are now are taken

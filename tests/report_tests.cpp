@@ -234,6 +234,117 @@ TEST_F(ReportProgram, CorrectionsAreToldFromHandEditsOfTheTable) {
   }
 }
 
+struct ResultOf {
+  const char* start;
+  const char* car;
+  const char* name;
+  const char* laps;
+  const char* led;
+};
+// A stored race result of these lines, in finishing order.
+std::string StoredRaceOf(const std::vector<ResultOf>& lines) {
+  std::string text = "h1\nh2\nh3\nh4\nh5\nh6\nh7\n";
+  int finish = 0;
+  for (const ResultOf& r : lines) {
+    text += ColumnsLine({{0, std::to_string(++finish)},
+                         {3, r.start},
+                         {8, r.car},
+                         {13, r.name},
+                         {40, r.laps},
+                         {44, r.led}});
+  }
+  return text;
+}
+
+// The export of two races with a correction: names with a comma, quotes
+// and a byte above 127, each code page, and the folder or file refused
+// before anything is read.
+TEST_F(ReportProgram, ExportsTheSeasonAsCsvAndJson) {
+  const char* bo = "Bo \"Two\", Jr";
+  const char* cy = "Cy\x82 Three";
+  WriteText(ws.util / "01race.stn", StoredRaceOf({{"2", "7", "Al One", "200", "10"},
+                                                  {"1", "107", bo, "200", "0"},
+                                                  {"3", "12", cy, "199", "0"}}));
+  WriteText(ws.util / "02race.stn", StoredRaceOf({{"1", "12", cy, "200", "0"},
+                                                  {"2", "7", "Al One", "200", "0"},
+                                                  {"3", "107", bo, "198", "0"}}));
+  WriteText(ws.util / "stintor.cor", std::string("2 | ") + bo + " | -15 | blocking, \"twice\"\n");
+  const fs::path out = dir.path() / "league";
+  fs::create_directory(out);
+  const std::string table = ReadText(ws.util / "Stintor.pts");
+  const Outcome csv = Run("--export csv " + Quoted(out));
+  EXPECT_EQ(csv.status, 0) << csv.err;
+  EXPECT_NE(csv.out.find("Stintor.pts differs from the table recomputed from races 01 to 02; "
+                         "the export holds the recomputed one"),
+            std::string::npos)
+      << csv.out;
+  EXPECT_NE(csv.out.find("3 files written in " + out.string() +
+                         " (standings.csv and a file a race; UTF-8, the names read in code "
+                         "page 1252)\n"),
+            std::string::npos)
+      << csv.out;
+  EXPECT_EQ(ReadText(ws.util / "Stintor.pts"), table) << "the export writes nothing there";
+  EXPECT_EQ(ReadText(out / "standings.csv"),
+            "position,car,driver,points,starts,wins,poles,laps completed,laps led,top 5,top 10,"
+            "best finish,worst finish,behind leader,behind ahead,move\r\n"
+            "1,7,Al One,360,2,1,0,400,10,2,2,1,2,0,,same\r\n"
+            "2,12,Cy\xE2\x80\x9A Three,345,2,1,1,399,0,2,2,1,3,15,15,up 1\r\n"
+            "3,7,\"Bo \"\"Two\"\", Jr\",320,2,0,1,398,0,2,2,2,3,40,25,down 1\r\n");
+  EXPECT_EQ(
+      ReadText(out / "race02.csv"),
+      "finish,start,car,driver,laps completed,laps led,base points,led lap bonus,most led "
+      "bonus,correction,points,correction reasons\r\n"
+      "1,1,12,Cy\xE2\x80\x9A Three,200,0,175,0,5,0,180,\r\n"
+      "2,2,7,Al One,200,0,170,0,5,0,175,\r\n"
+      "3,3,07,\"Bo \"\"Two\"\", Jr\",198,0,165,0,0,-15,150,\"-15 blocking, \"\"twice\"\"\"\r\n");
+  EXPECT_TRUE(fs::exists(out / "race01.csv"));
+
+  const fs::path json = dir.path() / "season.json";
+  const Outcome exported = Run("--export json " + Quoted(json) + " --code-page 437");
+  EXPECT_EQ(exported.status, 0) << exported.err;
+  EXPECT_NE(exported.out.find(json.string() + " written (UTF-8, the names read in code page 437)"),
+            std::string::npos)
+      << exported.out;
+  const std::string document = ReadText(json);
+  for (const char* part :
+       {"\"codePage\":\"437\"", "\"driver\":\"Cy\xC3\xA9 Three\"",
+        "\"driver\":\"Bo \\\"Two\\\", Jr\",\"points\":-15,\"reason\":\"blocking, \\\"twice\\\"\"",
+        "\"raceCount\":3,\"racesScored\":2,\"complete\":false"}) {
+    EXPECT_NE(document.find(part), std::string::npos) << part << "\n" << document;
+  }
+
+  const Outcome noFolder = Run("--export csv " + Quoted(dir.path() / "nowhere"));
+  EXPECT_EQ(noFolder.status, 2);
+  EXPECT_NE(noFolder.err.find("nowhere: no such folder"), std::string::npos) << noFolder.err;
+  EXPECT_FALSE(fs::exists(dir.path() / "nowhere"));
+  const Outcome intoFolder = Run("--export json " + Quoted(out));
+  EXPECT_EQ(intoFolder.status, 2);
+  EXPECT_NE(intoFolder.err.find("a folder (--export json writes one file)"), std::string::npos);
+  for (const char* wrong : {"--export", "--export xml x", "--export csv", "--code-page 850"}) {
+    EXPECT_EQ(RunReport(dir.path(), wrong).status, 2) << wrong;
+  }
+  EXPECT_NE(Run("--check --export csv x")
+                .err.find("--check, --rebuild and --export go one at a "
+                          "time"),
+            std::string::npos);
+
+  if (const std::string missing = ExportCheckMissing(); !missing.empty()) {
+    GTEST_SKIP() << missing;
+  }
+  const ProgramRun valid = CheckExport({"json", json.string()}, dir.path());
+  EXPECT_EQ(valid.status, 0) << valid.out << valid.err;
+  const ProgramRun read = CheckExport(
+      {"csv", (out / "standings.csv").string(), (out / "race02.csv").string()}, dir.path());
+  EXPECT_EQ(read.status, 0) << read.out << read.err;
+  EXPECT_NE(read.out.find("3 | 07 | Bo \"Two\", Jr | 198 | 0 | 165 | 0 | 0 | -15 | 150 | -15 "
+                          "blocking, \"twice\"\n"),
+            std::string::npos)
+      << read.out;
+  // The check sees a document that does not hold to the schema.
+  WriteText(json, "{\"format\":\"stintor season\"}");
+  EXPECT_EQ(CheckExport({"json", json.string()}, dir.path()).status, 1);
+}
+
 // Tables that a merge which mixed up names containing one another wrote:
 // the check names the driver on two lines, the race row merged into
 // another driver's line and the driver left out.

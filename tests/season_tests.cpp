@@ -673,6 +673,67 @@ TEST(SeasonReport, CheckAndRebuildTheDemoSeasonTable) {
       fs::remove(util / "Stintor.pts.bak");
     }
     {
+      SCOPED_TRACE("two corrections and an export");
+      const Bytes standings = ReadBytes(util / "04stand.stn");
+      const std::string winner = results[1][0].name;
+      const std::string third = results[3][2].name;
+      WriteText(util / "stintor.cor", "# race | driver | points | reason\n2 | " + winner +
+                                          " | -25 | jumped the restart\n4 | " + third +
+                                          " | +10 | scoring error: he was not a lap down\n");
+      const ReportRun check = RunReport(util, "--check");
+      EXPECT_EQ(check.status, 1) << check.err;
+      for (const std::string& name : {winner, third}) {
+        EXPECT_NE(check.out.find("Stintor.pts: " + name + ": points "), std::string::npos)
+            << check.out;
+      }
+      EXPECT_NE(check.out.find("which the table does not hold yet: --rebuild takes them in"),
+                std::string::npos)
+          << check.out;
+      EXPECT_EQ(RunReport(util, "--rebuild").status, 0);
+      const ReportRun corrected = RunReport(util, "--check");
+      EXPECT_EQ(corrected.status, 0) << corrected.out;
+      EXPECT_NE(corrected.out.find("with 2 corrections of stintor.cor"), std::string::npos);
+
+      const fs::path out = util.parent_path() / "export";
+      fs::create_directories(out);
+      ASSERT_EQ(RunProgram(STINTOR_REPORT_PROGRAM, {"--export", "csv", out.string(), util.string()},
+                           util.parent_path())
+                    .status,
+                0);
+      const fs::path json = util.parent_path() / "season.json";
+      ASSERT_EQ(RunProgram(STINTOR_REPORT_PROGRAM,
+                           {"--export", "json", json.string(), util.string()}, util.parent_path())
+                    .status,
+                0);
+      for (int race = 1; race <= 4; ++race) {
+        EXPECT_TRUE(fs::exists(out / ("race" + Nn(race) + ".csv"))) << race;
+      }
+      if (const std::string missing = ExportCheckMissing(); missing.empty()) {
+        const ProgramRun valid = CheckExport({"json", json.string()}, util.parent_path());
+        EXPECT_EQ(valid.status, 0) << valid.out << valid.err;
+        const ProgramRun read =
+            CheckExport({"csv", (out / "standings.csv").string(), (out / "race02.csv").string()},
+                        util.parent_path());
+        EXPECT_EQ(read.status, 0) << read.out << read.err;
+        // The winner of race 2, corrected: his season points less 25.
+        int points = 0;
+        for (const Standing& row : ScoredStandings(results)) {
+          if (row.name == winner) points = row.points - 25 + (winner == third ? 10 : 0);
+        }
+        EXPECT_NE(read.out.find(" | " + winner + " | " + std::to_string(points) + " | "),
+                  std::string::npos)
+            << read.out;
+        EXPECT_NE(read.out.find("-25 jumped the restart\n"), std::string::npos) << read.out;
+      } else {
+        std::printf("%s\n", missing.c_str());
+      }
+      fs::remove(util / "stintor.cor");
+      fs::remove(util / "Stintor.pts.bak");
+      fs::remove(util / "04stand.stn.bak");
+      WriteBytes(TableIn(util), played);
+      WriteBytes(util / "04stand.stn", standings);
+    }
+    {
       SCOPED_TRACE("a mended race result");
       // Race 2's first two result lines change places, as a player who
       // mended a wrongly saved result would have them.

@@ -177,17 +177,27 @@ bool File::Close() {
   return System().Close(std::exchange(fd_, -1));
 }
 
-bool Exists(std::string_view dosPath) {
+namespace {
+
+// What the path names, a link followed; nothing when there is nothing.
+std::optional<FileKind> KindAt(std::string_view dosPath) {
   FileSystem& fs = System();
   const std::string literal = LiteralHostPath(dosPath);
   if (!literal.empty()) {
-    if (const auto status = fs.Status(literal, true)) return status->kind == FileKind::Regular;
+    if (const auto status = fs.Status(literal, true)) return status->kind;
   }
   const std::string host = ToHostPath(dosPath);
-  if (host.empty()) return false;
+  if (host.empty()) return std::nullopt;
   const auto status = fs.Status(host, true);
-  return status && status->kind == FileKind::Regular;
+  if (!status) return std::nullopt;
+  return status->kind;
 }
+
+}  // namespace
+
+bool Exists(std::string_view dosPath) { return KindAt(dosPath) == FileKind::Regular; }
+
+bool FolderExists(std::string_view dosPath) { return KindAt(dosPath) == FileKind::Folder; }
 
 bool Remove(std::string_view dosPath) {
   const std::string host = ToHostPath(dosPath);

@@ -59,6 +59,8 @@ class File {
 
 // True when a regular file exists at the path.
 bool Exists(std::string_view dosPath);
+// True when a folder exists at the path (a link to one counts).
+bool FolderExists(std::string_view dosPath);
 bool Remove(std::string_view dosPath);
 // Why an existing file cannot be opened for reading and writing, in the
 // system's words; empty when it can.

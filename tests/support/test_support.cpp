@@ -146,6 +146,28 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
   return run;
 }
 
+ProgramRun CheckExport(const std::vector<std::string>& args, const fs::path& scratch) {
+  const fs::path source = STINTOR_SOURCE_DIR;
+  std::vector<std::string> all{(source / "tests" / "support" / "check_export.py").string()};
+  if (!args.empty() && args.front() == "json") {
+    all.push_back("json");
+    all.push_back((source / "docs" / "season.schema.json").string());
+    all.insert(all.end(), args.begin() + 1, args.end());
+  } else {
+    all.insert(all.end(), args.begin(), args.end());
+  }
+  return RunProgram("python3", all, scratch);
+}
+
+std::string ExportCheckMissing() {
+  if (Windows) return "python3 does not run under wine: the export is not read back";
+  if (std::system("python3 -c 'import jsonschema' > /dev/null 2>&1") != 0) {
+    return "python3 with python3-jsonschema is not installed (scripts/install-deps installs "
+           "it): the export is not read back";
+  }
+  return "";
+}
+
 std::string WindowsProgramBytes() { return DosProgramBytes(std::string_view("PE\0\0", 4)); }
 
 std::string DosProgramBytes(std::string_view newHeader) {

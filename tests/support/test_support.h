@@ -84,6 +84,15 @@ struct ProgramOptions {
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
                       const fs::path& scratch, const ProgramOptions& options = {});
 
+// tests/support/check_export.py on an export of stintor_report: "json
+// FILE" validates the document against docs/season.schema.json, "csv
+// FILE..." reads the files back as CSV and prints their records. Status 77
+// where python3-jsonschema is not installed.
+ProgramRun CheckExport(const std::vector<std::string>& args, const fs::path& scratch);
+// Why the export cannot be read back here, or empty when it can (python3 is
+// not run under wine).
+std::string ExportCheckMissing();
+
 // The first bytes of a Windows program (MZ with a PE header) and of a DOS
 // program (MZ, with the given newer header or none), as launchers see them.
 std::string WindowsProgramBytes();
