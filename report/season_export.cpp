@@ -14,20 +14,6 @@ std::string Number(std::int64_t value) { return std::to_string(value); }
 
 std::string Car(std::int32_t carNumber) { return CarNumberField(carNumber, "%d"); }
 
-std::string MoveText(const StandingGap& gap) {
-  switch (gap.move) {
-    case StandingMove::Up:
-      return "up " + Number(gap.places);
-    case StandingMove::Down:
-      return "down " + Number(gap.places);
-    case StandingMove::Same:
-      return "same";
-    case StandingMove::New:
-      return "new";
-  }
-  return "new";
-}
-
 std::string MoveName(StandingMove move) {
   switch (move) {
     case StandingMove::Up:
@@ -40,6 +26,12 @@ std::string MoveName(StandingMove move) {
       return "new";
   }
   return "new";
+}
+
+// "up 2", "down 1", "same" or "new".
+std::string MoveText(const StandingGap& gap) {
+  const bool moved = gap.move == StandingMove::Up || gap.move == StandingMove::Down;
+  return MoveName(gap.move) + (moved ? " " + Number(gap.places) : "");
 }
 
 // The points of the line's place before its bonuses and corrections.
