@@ -65,6 +65,7 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
   Options options;
   bool folderGiven = false;
   bool modeGiven = false;
+  bool codePageGiven = false;
   auto takeMode = [&](Mode mode) {
     if (modeGiven) {
       std::fprintf(err, "%s: %s go one at a time\n", Program,
@@ -97,6 +98,7 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
         return std::nullopt;
       }
       options.codePage = next == "437" ? CodePage::Dos437 : CodePage::Windows1252;
+      codePageGiven = true;
       ++i;
     } else if (arg.starts_with("-") && arg != "-") {
       std::fprintf(err, "%s: unknown option '%s'\n", Program, arg.c_str());
@@ -108,6 +110,10 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
       folderGiven = true;
       options.folder = arg;
     }
+  }
+  if (codePageGiven && !Exporting(options.mode)) {
+    std::fprintf(err, "%s: --code-page goes with --export\n", Program);
+    return std::nullopt;
   }
   return options;
 }

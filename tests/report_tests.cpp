@@ -320,7 +320,8 @@ TEST_F(ReportProgram, ExportsTheSeasonAsCsvAndJson) {
   const Outcome intoFolder = Run("--export json " + Quoted(out));
   EXPECT_EQ(intoFolder.status, 2);
   EXPECT_NE(intoFolder.err.find("a folder (--export json writes one file)"), std::string::npos);
-  for (const char* wrong : {"--export", "--export xml x", "--export csv", "--code-page 850"}) {
+  for (const char* wrong :
+       {"--export", "--export xml x", "--export csv", "--code-page 850", "--code-page 437"}) {
     EXPECT_EQ(RunReport(dir.path(), wrong).status, 2) << wrong;
   }
   EXPECT_NE(Run("--check --export csv x")
