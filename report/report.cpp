@@ -679,8 +679,8 @@ int Execute(Run& run, Mode mode, const ExportTarget& target) {
 
 std::string HelpText() {
   return R"(Usage: stintor_report [--check | --rebuild] [UTILITY-FOLDER]
-       stintor_report --export csv FOLDER | --export json FILE [--code-page 437|1252]
-                      [UTILITY-FOLDER]
+       stintor_report (--export csv FOLDER | --export json FILE)
+                      [--code-page 437|1252] [UTILITY-FOLDER]
 
 Writes season.html, the page of a Stintor season, in the utility folder
 (the current folder when none is given), or checks or rebuilds the season
