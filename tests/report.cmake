@@ -2,6 +2,7 @@
 # program it is.
 stintor_add_test(season_page_tests season_page_tests.cpp)
 stintor_add_test(standings_gaps_tests standings_gaps_tests.cpp)
+stintor_add_test(season_export_tests season_export_tests.cpp)
 stintor_add_test(report_tests report_tests.cpp)
 target_compile_definitions(report_tests PRIVATE
   STINTOR_REPORT_PROGRAM="${test_drive}$<TARGET_FILE:stintor_report>")
