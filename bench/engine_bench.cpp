@@ -221,7 +221,7 @@ void BM_WriteStandingsReportFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteStandingsReportFloor);
 
-// A season of 100 races of 40 cars from a pool of 50 drivers, each race with
+// A season of races of 40 cars from a pool of 50 drivers, each race with
 // its stored result and qualifying report. The standings step of race n
 // starts from the files that steps 1 to n - 1 left, in a new engine, as a
 // new run of a program would.
@@ -230,11 +230,11 @@ constexpr int SeasonDrivers = 50;
 
 class BenchSeason {
  public:
-  BenchSeason() : ws_(dir_.path() / "Season") {
+  explicit BenchSeason(int races) : ws_(dir_.path() / "Season") {
     ws_.WriteSim();
     ws_.WriteTrack("daytona");
     std::vector<test::RaceLine> calendar;
-    for (int r = 1; r <= SeasonRaces; ++r) {
+    for (int r = 1; r <= races; ++r) {
       test::RaceLine race;
       race.eventName = "Bench " + std::to_string(r);
       race.carCount = Cars;
@@ -247,12 +247,12 @@ class BenchSeason {
     // The files before race 1, then those the steps leave before race 100.
     ws_.WriteSettings("stinta.ini", 1, ws_.StartFileDos());
     before_[0] = Snapshot();
-    for (int r = 1; r < SeasonRaces; ++r) Step();
+    for (int r = 1; r < races; ++r) Step();
     before_[1] = Snapshot();
   }
 
   // Puts back the season's files as they were before the step of race n
-  // (1 or SeasonRaces).
+  // (1 or the last race).
   void Before(int n) {
     const Files& files = before_[n == 1 ? 0 : 1];
     for (const auto& [name, bytes] : files) {
@@ -263,6 +263,8 @@ class BenchSeason {
       }
     }
   }
+
+  const fs::path& util() const { return ws_.util; }
 
   // The standings step of the settings file's race in a new engine; false when it failed.
   bool Step() {
@@ -310,7 +312,7 @@ class BenchSeason {
     test::WriteText(ws_.util / (nn + "qual_r.stn"), qual);
   }
 
-  Files Snapshot() {
+  Files Snapshot() const {
     Files files;
     for (const char* name :
          {"stinta.ini", "Stintor.pts", "stintor.jnl", "season.html", "season.rpl"}) {
@@ -328,7 +330,7 @@ class BenchSeason {
 };
 
 BenchSeason& Season() {
-  static BenchSeason season;
+  static BenchSeason season(SeasonRaces);
   return season;
 }
 
@@ -343,11 +345,106 @@ void BM_StandingsStep(benchmark::State& state) {
 }
 BENCHMARK(BM_StandingsStep)->Arg(1)->Arg(SeasonRaces)->Unit(benchmark::kMillisecond);
 
+// The page of a season of 36 races, after its last race, printed to PDF by
+// headless Chromium, beside a plain page of the same text: the page's text
+// without its markup, a paragraph for each row, heading or line of text.
+// The page prints each race's tables as columns of text, and leaves out the
+// overview (too wide for paper); the plain page holds all of its text.
+constexpr int PrintedRaces = 36;
+
+std::string PlainPage(const std::string& page) {
+  std::string body;
+  std::size_t at = page.find("<body>");
+  bool inText = false;
+  while (at != std::string::npos && at < page.size()) {
+    if (page[at] != '<') {
+      if (!inText) body += "<p>";
+      inText = true;
+      const std::size_t end = page.find('<', at);
+      body.append(page, at, end - at);
+      at = end;
+      continue;
+    }
+    // The printed columns of text hold the same text as the tables beside them.
+    if (page.compare(at, 18, "<pre class=\"print\"") == 0) {
+      at = page.find("</pre>", at) + 6;
+      continue;
+    }
+    const std::size_t end = page.find('>', at);
+    const std::string_view tag(page.data() + at, end + 1 - at);
+    // A cell ends with a blank, a row or block with its paragraph.
+    if (tag.starts_with("</td") || tag.starts_with("</th")) body += ' ';
+    if (inText && (tag.starts_with("</tr") || tag.starts_with("</p") || tag.starts_with("</h") ||
+                   tag.starts_with("</li") || tag.starts_with("</div") ||
+                   tag.starts_with("</text") || tag.starts_with("</footer"))) {
+      body += "</p>\n";
+      inText = false;
+    }
+    at = end == std::string::npos ? end : end + 1;
+  }
+  if (inText) body += "</p>\n";
+  return "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"/><title>Plain "
+         "page</title></head><body>" +
+         body + "</body></html>\n";
+}
+
+class PrintedSeason {
+ public:
+  PrintedSeason() : season_(PrintedRaces) {
+    ok_ = season_.Step();
+    test::WriteText(Page(false), PlainPage(test::ReadText(Page(true))));
+  }
+  fs::path Page(bool seasonPage) const {
+    return season_.util() / (seasonPage ? "season.html" : "plain.html");
+  }
+  // Whether the page printed to a PDF file of some pages.
+  bool Print(bool seasonPage) const {
+    const fs::path pdf = dir_.path() / "page.pdf";
+    fs::remove(pdf);
+    const std::string command =
+        "timeout 120 chromium --headless --no-sandbox --disable-gpu --no-first-run "
+        "--disable-extensions --no-pdf-header-footer --user-data-dir='" +
+        (dir_.path() / "profile").string() + "' --print-to-pdf='" + pdf.string() + "' 'file://" +
+        Page(seasonPage).string() + "' > /dev/null 2>&1";
+    return ok_ && std::system(command.c_str()) == 0 && fs::exists(pdf) &&
+           fs::file_size(pdf) > 1000;
+  }
+
+ private:
+  BenchSeason season_;
+  test::TempDir dir_;
+  bool ok_ = false;
+};
+
+PrintedSeason& Printed() {
+  static PrintedSeason printed;
+  return printed;
+}
+
+void BM_PrintSeasonPage(benchmark::State& state) {
+  if (std::system("command -v chromium > /dev/null 2>&1") != 0) {
+    state.SkipWithError("chromium is not installed");
+    return;
+  }
+  const bool seasonPage = state.range(0) == 1;
+  for (auto _ : state) {
+    if (!Printed().Print(seasonPage)) state.SkipWithError("the page did not print");
+  }
+}
+// Arg 1: the season page; 0: the plain page of its text.
+BENCHMARK(BM_PrintSeasonPage)
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(3)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
 // Each piece of work and what it is compared with.
 constexpr std::pair<const char*, const char*> Ratios[] = {
     {"BM_ReadEntryTable", "BM_ReadEntryTableFloor"},
     {"BM_WriteStandingsReport", "BM_WriteStandingsReportFloor"},
     {"BM_StandingsStep/100", "BM_StandingsStep/1"},
+    {"BM_PrintSeasonPage/1/iterations:3/real_time", "BM_PrintSeasonPage/0/iterations:3/real_time"},
 };
 
 // The console's report, then the ratio of each pair's real times: the

@@ -9,6 +9,7 @@
 #include <span>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/calendar.h"
@@ -56,8 +57,13 @@ table { border-collapse: collapse; font-variant-numeric: tabular-nums; }
 th, td { padding: 3px 8px; text-align: right; white-space: nowrap; border-bottom: 1px solid var(--line); }
 th { background: var(--band); font-weight: 600; }
 td.driver, th.driver, td.text, th.text { text-align: left; }
+/* A wide table scrolls under its driver column, which stays in place. */
+td.driver, th.driver { position: sticky; left: 0; background: #fff; }
+th.driver { background: var(--band); }
+tbody tr:nth-child(even) td.driver { background: #fafbfd; }
 tbody tr:nth-child(even) { background: #fafbfd; }
-tr.player, tbody tr.player:nth-child(even) { background: var(--player); font-weight: 700; }
+tr.player, tbody tr.player:nth-child(even), tr.player td.driver,
+tbody tr.player:nth-child(even) td.driver { background: var(--player); font-weight: 700; }
 tr.player td.driver::after { content: " \25C0  you"; color: #8a5a00; font-weight: 600; }
 td.bonus { color: #8a5a00; }
 .pole { font-size: .75em; background: #14365e; color: #fff; border-radius: 3px; padding: 0 4px;
@@ -71,6 +77,7 @@ table.overview sup { color: #8a5a00; }
 figure { margin: 0; }
 svg.chart { width: 100%; max-width: 760px; height: auto; display: block; }
 svg.chart text { font: 12px system-ui, "DejaVu Sans", sans-serif; fill: var(--muted); }
+p.champion { font-size: 1.25em; font-weight: 700; color: #fff; }
 svg.chart .grid { stroke: #e3e8ee; }
 svg.chart .axis { stroke: #8892a0; }
 ul.legend { list-style: none; padding: 0; margin: 6px 0 0; display: flex; flex-wrap: wrap; gap: 4px 16px; }
@@ -80,23 +87,32 @@ ul.legend svg { width: 26px; height: 10px; }
 .card { border: 1px solid var(--line); border-radius: 6px; padding: 8px 10px; }
 .card h3 { margin: 0 0 4px; }
 .card table { width: 100%; }
-.races { display: grid; grid-template-columns: repeat(auto-fill, minmax(330px, 1fr)); gap: 8px 24px; }
+.card td.driver { white-space: normal; position: static; }
+.races { display: flex; flex-wrap: wrap; align-items: flex-start; gap: 8px 24px; }
+.races > div { flex: 0 1 auto; min-width: 0; max-width: 100%; }
+pre.print { display: none; margin: 0 0 8px; font: 7.5pt/1.2 "DejaVu Sans Mono", monospace; }
 tr.next { background: #e4f0ff; font-weight: 600; }
 footer { color: var(--muted); font-size: .85em; text-align: center; padding: 12px; }
 @media (max-width: 600px) {
   body { font-size: 14px; }
   th, td { padding: 3px 5px; }
   header h1 { font-size: 1.3em; }
+  /* The charts are drawn at less than half their size: labels of 22 units
+     are 10.5 pixels on a phone 390 pixels wide. */
+  svg.chart text { font-size: 22px; }
+  svg.chart text.minor, svg.chart text.y-title { display: none; }
 }
 @media print {
   nav { display: none; }
   header { background: none; color: #000; padding: 0; }
-  header p { color: #000; }
+  header p, p.champion { color: #000; }
   body { font-size: 10pt; }
-  section { break-inside: avoid-page; }
-  .race { break-inside: avoid-page; }
   .scroll { overflow: visible; }
-  tr.player { background: #eee; }
+  tr.player, tr.player td.driver { background: #eee; }
+  td.driver, th.driver { position: static; }
+  .races { display: block; }
+  .race .scroll, #overview { display: none; }
+  pre.print { display: block; }
 }
 )";
 
@@ -274,10 +290,14 @@ double NiceStep(double span, int ticks) {
 
 constexpr double ChartWidth = 760;
 constexpr double ChartHeight = 340;
-constexpr double Left = 56;
 constexpr double Right = 16;
-constexpr double Top = 14;
+constexpr double Top = 22;
 constexpr double Bottom = 44;
+// A digit of a label at the size a phone's style gives the labels (22
+// units, 10.5 pixels on a screen 390 pixels wide), and the room between
+// two race labels there.
+constexpr double DigitWidth = 14;
+constexpr double LabelGap = 8;
 
 std::string Coord(double value) { return Fixed(value, 1); }
 
@@ -285,13 +305,24 @@ std::string LineChart(const char* id, const char* label, const char* yTitle,
                       const std::vector<std::string>& raceLabels, const std::vector<Series>& series,
                       const Axis& axis) {
   const std::size_t n = raceLabels.size();
-  const double plotWidth = ChartWidth - Left - Right;
+  // Room on the left for the widest figure of the axis.
+  std::size_t digits = 1;
+  for (const double v : axis.ticks) digits = std::max(digits, Num(std::llround(v)).size());
+  const double left = 20 + DigitWidth * static_cast<double>(digits);
+  const double plotWidth = ChartWidth - left - Right;
   const double plotHeight = ChartHeight - Top - Bottom;
   // The first and the last race stand off the axes.
   constexpr double Inset = 24;
+  // On a phone only every step-th race is labelled, so labels never meet.
+  std::size_t labelStep = 1;
+  if (n > 1) {
+    const double spacing = (plotWidth - 2 * Inset) / static_cast<double>(n - 1);
+    const double labelWidth = DigitWidth * static_cast<double>(raceLabels.back().size()) + LabelGap;
+    labelStep = static_cast<std::size_t>(std::max(1.0, std::ceil(labelWidth / spacing)));
+  }
   auto x = [&](std::size_t i) {
-    if (n <= 1) return Left + plotWidth / 2;
-    return Left + Inset +
+    if (n <= 1) return left + plotWidth / 2;
+    return left + Inset +
            (plotWidth - 2 * Inset) * static_cast<double>(i) / static_cast<double>(n - 1);
   };
   auto y = [&](double v) {
@@ -305,23 +336,23 @@ std::string LineChart(const char* id, const char* label, const char* yTitle,
                     "\" xmlns=\"http://www.w3.org/2000/svg\">";
   for (const double v : axis.ticks) {
     const std::string yy = Coord(y(v));
-    Put(svg, {"<line class=\"grid\" x1=\"", Coord(Left), "\" y1=\"", yy, "\" x2=\"",
+    Put(svg, {"<line class=\"grid\" x1=\"", Coord(left), "\" y1=\"", yy, "\" x2=\"",
               Coord(ChartWidth - Right), "\" y2=\"", yy, "\"/>"});
-    Put(svg, {"<text x=\"", Coord(Left - 6), "\" y=\"", Coord(y(v) + 4), "\" text-anchor=\"end\">",
+    Put(svg, {"<text x=\"", Coord(left - 6), "\" y=\"", Coord(y(v) + 4), "\" text-anchor=\"end\">",
               Num(std::llround(v)), "</text>"});
   }
-  svg += "<line class=\"axis\" x1=\"" + Coord(Left) + "\" y1=\"" + Coord(Top) + "\" x2=\"" +
-         Coord(Left) + "\" y2=\"" + Coord(ChartHeight - Bottom) + "\"/>";
-  svg += "<line class=\"axis\" x1=\"" + Coord(Left) + "\" y1=\"" + Coord(ChartHeight - Bottom) +
+  svg += "<line class=\"axis\" x1=\"" + Coord(left) + "\" y1=\"" + Coord(Top) + "\" x2=\"" +
+         Coord(left) + "\" y2=\"" + Coord(ChartHeight - Bottom) + "\"/>";
+  svg += "<line class=\"axis\" x1=\"" + Coord(left) + "\" y1=\"" + Coord(ChartHeight - Bottom) +
          "\" x2=\"" + Coord(ChartWidth - Right) + "\" y2=\"" + Coord(ChartHeight - Bottom) + "\"/>";
   for (std::size_t i = 0; i < n; ++i) {
-    Put(svg,
-        {"<text class=\"race-tick\" x=\"", Coord(x(i)), "\" y=\"", Coord(ChartHeight - Bottom + 16),
-         "\" text-anchor=\"middle\">", raceLabels[i], "</text>"});
+    Put(svg, {"<text class=\"race-tick", i % labelStep == 0 ? "" : " minor", "\" x=\"",
+              Coord(x(i)), "\" y=\"", Coord(ChartHeight - Bottom + 16), "\" text-anchor=\"middle\">",
+              raceLabels[i], "</text>"});
   }
-  svg += "<text x=\"" + Coord(Left + plotWidth / 2) + "\" y=\"" + Coord(ChartHeight - 6) +
+  svg += "<text x=\"" + Coord(left + plotWidth / 2) + "\" y=\"" + Coord(ChartHeight - 8) +
          "\" text-anchor=\"middle\">Race</text>";
-  svg += "<text transform=\"translate(14 " + Coord(Top + plotHeight / 2) +
+  svg += "<text class=\"y-title\" transform=\"translate(14 " + Coord(Top + plotHeight / 2) +
          ") rotate(-90)\" text-anchor=\"middle\">" + yTitle + "</text>";
   // The player's line last, so it lies on top.
   std::vector<const Series*> order;
@@ -581,6 +612,85 @@ std::string LeadersSection(const Season& season) {
   return html + "</tbody></table></div></section>";
 }
 
+// A race's table, cell by cell, written twice from the same cells: as a
+// table on screen and, for print, as columns of plain text, which a
+// browser prints many times faster than thousands of table cells.
+struct RaceCell {
+  RaceCell(std::string cellText, const char* cellClass = nullptr, std::string cellTitle = {})
+      : text(std::move(cellText)), cls(cellClass), title(std::move(cellTitle)) {}
+  std::string text;  // the cell's text, as the printed columns show it
+  std::string html;  // the table's cell content, when it holds more than the text
+  const char* cls = nullptr;
+  std::string title;
+};
+
+struct RaceColumn {
+  const char* head;
+  bool text = false;  // left-aligned
+};
+
+struct RaceTable {
+  const char* cls;
+  std::vector<RaceColumn> columns;
+  std::vector<std::vector<RaceCell>> rows;
+  std::vector<bool> player;  // by row
+};
+
+void PutRaceTable(std::string& html, const RaceTable& table) {
+  Put(html, {"<div class=\"scroll\"><table class=\"", table.cls, "\"><thead><tr>"});
+  for (const RaceColumn& column : table.columns) {
+    Put(html, {column.text ? "<th class=\"driver\">" : "<th>", column.head, "</th>"});
+  }
+  html += "</tr></thead><tbody>";
+  for (std::size_t r = 0; r < table.rows.size(); ++r) {
+    PutRowStart(html, table.player[r]);
+    for (const RaceCell& cell : table.rows[r]) {
+      html += "<td";
+      if (cell.cls != nullptr) Put(html, {" class=\"", cell.cls, "\""});
+      if (!cell.title.empty()) Put(html, {" title=\"", cell.title, "\""});
+      html += ">";
+      if (cell.html.empty()) {
+        AppendHtmlText(html, cell.text);
+      } else {
+        html += cell.html;
+      }
+      html += "</td>";
+    }
+    html += "</tr>";
+  }
+  html += "</tbody></table></div>";
+  // The printed columns, each as wide as its widest text.
+  std::vector<std::size_t> widths;
+  for (const RaceColumn& column : table.columns) widths.push_back(std::string_view(column.head).size());
+  for (const auto& row : table.rows) {
+    for (std::size_t c = 0; c < row.size() && c < widths.size(); ++c) {
+      widths[c] = std::max(widths[c], row[c].text.size());
+    }
+  }
+  auto putLine = [&](auto textOf) {
+    std::string line;
+    for (std::size_t c = 0; c < widths.size(); ++c) {
+      const std::string_view text = textOf(c);
+      const std::string pad(widths[c] - std::min(widths[c], text.size()), ' ');
+      if (c > 0) line += "  ";
+      if (table.columns[c].text) {
+        Put(line, {text, pad});
+      } else {
+        Put(line, {pad, text});
+      }
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    AppendHtmlText(html, line);
+    html += '\n';
+  };
+  Put(html, {"<pre class=\"print\" data-table=\"", table.cls, "\">"});
+  putLine([&](std::size_t c) { return std::string_view(table.columns[c].head); });
+  for (const auto& row : table.rows) {
+    putLine([&](std::size_t c) { return c < row.size() ? std::string_view(row[c].text) : ""; });
+  }
+  html += "</pre>";
+}
+
 void PutQualifyingTable(std::string& html, const PageRace& race, const std::string& player) {
   const std::string name = race.replayed->raceNumberText + "qual_r.stn";
   if (!race.qualifying) {
@@ -588,20 +698,18 @@ void PutQualifyingTable(std::string& html, const PageRace& race, const std::stri
     return;
   }
   const QualifyingReport& q = *race.qualifying;
-  html += "<div class=\"scroll\"><table class=\"qualifying\"><thead>";
-  html += q.bySpeed ? Head({"Pos.", "Driver", "qual_speed", "qual_time"}, 1)
-                    : Head({"Pos.", "Driver", "qual_time"}, 1);
-  html += "</thead><tbody>";
+  RaceTable table{"qualifying", {{"Pos."}, {"Driver", true}}, {}, {}};
+  if (q.bySpeed) table.columns.push_back({"qual_speed"});
+  table.columns.push_back({"qual_time"});
   int position = 0;
   for (const QualifyingReportRow& row : q.rows) {
-    PutRowStart(html, IsPlayer(row.driverName, player));
-    PutNumCell(html, ++position);
-    PutTextCell(html, row.driverName, "driver");
-    if (q.bySpeed) PutCell(html, Fixed3(row.qualSpeed));
-    PutCell(html, Fixed3(row.gridSeconds));
-    html += "</tr>";
+    std::vector<RaceCell> cells = {{Num(++position)}, {row.driverName, "driver"}};
+    if (q.bySpeed) cells.push_back({Fixed3(row.qualSpeed)});
+    cells.push_back({Fixed3(row.gridSeconds)});
+    table.rows.push_back(std::move(cells));
+    table.player.push_back(IsPlayer(row.driverName, player));
   }
-  html += "</tbody></table></div>";
+  PutRaceTable(html, table);
 }
 
 void PutResultTable(std::string& html, const PageRace& race, const std::string& player) {
@@ -610,30 +718,34 @@ void PutResultTable(std::string& html, const PageRace& race, const std::string& 
                "race.stn).</p>"});
     return;
   }
-  Put(html,
-      {"<div class=\"scroll\"><table class=\"result\"><thead>",
-       Head({"Fin.", "#num", "Driver", "laps", "led", "points", "bonus"}), "</thead><tbody>"});
+  RaceTable table{"result",
+                  {{"Fin."},
+                   {"#num"},
+                   {"Driver", true},
+                   {"laps"},
+                   {"led"},
+                   {"points"},
+                   {"bonus"}},
+                  {},
+                  {}};
   for (const RaceRow* in : race.finishOrder) {
     const RaceRow& row = *in;
-    PutRowStart(html, IsPlayer(row.driverName, player));
-    PutNumCell(html, row.finishPos);
-    PutTextCell(html, CarNumberField(row.carNumber, "%d"));
-    html += "<td class=\"driver\">";
-    AppendHtmlText(html, row.driverName);
-    if (row.poles > 0) html += "<span class=\"pole\" title=\"started first\">pole</span>";
-    html += "</td>";
-    PutNumCell(html, row.lapsCompleted);
-    PutNumCell(html, row.lapsLed);
-    PutNumCell(html, row.points);
-    const std::string bonus = BonusText(row);
-    if (bonus.empty()) {
-      html += "<td class=\"bonus\"></td>";
-    } else {
-      Put(html, {"<td class=\"bonus\" title=\"", BonusTitle(row), "\">", bonus, "</td>"});
+    RaceCell driver{row.driverName, "driver"};
+    if (row.poles > 0) {
+      driver.html =
+          HtmlText(row.driverName) + "<span class=\"pole\" title=\"started first\">pole</span>";
     }
-    html += "</tr>";
+    const std::string bonus = BonusText(row);
+    table.rows.push_back({{Num(row.finishPos)},
+                          {CarNumberField(row.carNumber, "%d")},
+                          std::move(driver),
+                          {Num(row.lapsCompleted)},
+                          {Num(row.lapsLed)},
+                          {Num(row.points)},
+                          {bonus, "bonus", bonus.empty() ? "" : BonusTitle(row)}});
+    table.player.push_back(IsPlayer(row.driverName, player));
   }
-  html += "</tbody></table></div>";
+  PutRaceTable(html, table);
 }
 
 // The largest part of a long season's page, written in place.
@@ -715,17 +827,34 @@ namespace {
 std::string PageHtml(const Engine& engine, std::optional<KeptReplay>* keep) {
   const Season season = GatherSeason(engine, keep);
   const std::string& nn = season.standings.raceNumberText;
+  const std::string races = Num(static_cast<std::int64_t>(season.replay.calendar.size()));
+  const std::string lastEvent =
+      HtmlText(season.standings.eventName) + " at " + HtmlText(season.standings.trackName);
+  // The season is complete once the calendar's last race is scored.
+  const bool complete = season.lastRace > 0 && std::cmp_greater_equal(season.lastRace,
+                                                                      season.replay.calendar.size());
+  const SeasonRow* champion =
+      complete && !season.standings.rows.empty() ? &season.standings.rows.front() : nullptr;
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"/><meta "
-      "name=\"viewport\" content=\"width=device-width, initial-scale=1\"/><title>Stintor season "
-      "after Race No " +
-      HtmlText(nn) + "</title><style>" + std::string(Style) + "</style></head><body>";
-  const std::string races = Num(static_cast<std::int64_t>(season.replay.calendar.size()));
-  html += "<header><h1>Stintor season</h1><p>";
-  html += season.lastRace == 0 ? "No race of " + races + " scored yet"
-                               : "After Race No " + HtmlText(nn) + " of " + races + ": " +
-                                     HtmlText(season.standings.eventName) + " at " +
-                                     HtmlText(season.standings.trackName);
+      "name=\"viewport\" content=\"width=device-width, initial-scale=1\"/><title>Stintor season ";
+  html += complete ? "complete" + (champion == nullptr
+                                       ? std::string()
+                                       : ": champion " + HtmlText(champion->driverName))
+                   : "after Race No " + HtmlText(nn);
+  html += "</title><style>" + std::string(Style) + "</style></head><body><header><h1>Stintor season</h1>";
+  if (champion != nullptr) {
+    Put(html, {"<p class=\"champion\">Champion: ", HtmlText(champion->driverName), ", ",
+               Num(champion->points), " points</p>"});
+  }
+  html += "<p>";
+  if (complete) {
+    html += "The season is complete: all " + races + " races run, the last Race No " +
+            HtmlText(nn) + ": " + lastEvent;
+  } else {
+    html += season.lastRace == 0 ? "No race of " + races + " scored yet"
+                                 : "After Race No " + HtmlText(nn) + " of " + races + ": " + lastEvent;
+  }
   if (!season.player.empty()) html += " &#183; you drive as " + HtmlText(season.player);
   html += "</p></header>";
   html +=
@@ -744,7 +873,9 @@ std::string PageHtml(const Engine& engine, std::optional<KeptReplay>* keep) {
   PutRacesSection(html, season);
   html += CalendarSection(season);
   html += "</main><footer>Written by Stintor after the standings of Race No " + HtmlText(nn) +
-          ".</footer></body></html>\n";
+          ". Printed, the page leaves out its menu bar and the championship overview, whose "
+          "figures each race's result holds; each race's qualifying and result print as columns "
+          "of text.</footer></body></html>\n";
   return html;
 }
 

@@ -5,7 +5,9 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "engine/qualifying.h"
 #include "engine/scoring.h"
 #include "engine/settings.h"
+#include "chromium.h"
 #include "html_check.h"
 #include "platform/host/text_file.h"
 #include "report/kept_replay.h"
@@ -236,6 +239,177 @@ TEST_F(SeasonPage, FarOffFiguresKeepThePageWhole) {
       ++lines;
     }
     EXPECT_LE(lines, 12u) << chart;
+  }
+}
+
+// A whole season of two races of a full field, every name as long as a
+// result line holds, the player among them: the widest page a season
+// makes, after its last race.
+class FullFieldSeason : public ::testing::Test {
+ protected:
+  FullFieldSeason() {
+    test::WriteText(dir.path() / "stintor.cal",
+                    test::CalendarText({{"Ashford 250", "ashford"}, {"Pine Crest", "pinecrst"}}));
+    std::string qualifying =
+        "          Qualifying order in Race No 01 at ashford track\n\n"
+        "Pos.  Driver                                qual_speed    qual_time\n" +
+        std::string(69, '-') + "\n";
+    for (int race = 1; race <= 2; ++race) {
+      std::vector<Line> lines;
+      for (int i = 0; i < MaxEntries; ++i) {
+        const int driver = (i + 3 * race) % MaxEntries;
+        lines.push_back({i + 1, (i + race) % MaxEntries + 1, driver + 1, Name(driver), 200 - i,
+                         i < 3 ? 40 - 10 * i : 0});
+        if (race == 1) {
+          char line[120];
+          std::snprintf(line, sizeof line, "%-2d     %-25s              %7.3f       %6.3f\n",
+                        i + 1, Name(i).c_str(), 180.0 - 0.2 * i, 31.0 + 0.05 * i);
+          qualifying += line;
+        }
+      }
+      test::WriteText(dir.path() / (RaceNumberText(race) + "race.stn"), StoredRace(lines));
+    }
+    test::WriteText(dir.path() / "01qual_r.stn", qualifying);
+    engine.paths.utilityDir = test::Dos(dir.path());
+    engine.entries.playerName = Name(7);
+    const auto calendar = ReadCalendarLines(engine);
+    for (int race = 1; race <= 2; ++race) {
+      engine.race = CalendarRace(race, ParseRaceLine(calendar->lines[race + 1]));
+      EXPECT_EQ(ScoreRace(engine), ScoreDone);
+    }
+    EXPECT_TRUE(WriteSeasonPage(engine));
+  }
+
+  static std::string Name(int i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Maximilian Driver-Long %02d", i);
+    return name;
+  }
+
+  test::TempDir dir;
+  test::RecordingUi ui;
+  Engine engine{StintorwConfig, ui};
+};
+
+// What the layout test reads of the page in the browser, one fact a line
+// handed to report():
+// the page's width against the window's, each race table's scrolled width
+// against its box, each chart label's size in pixels and whether it lies
+// inside its chart, where a wide table's driver cell stands when the table
+// is scrolled to its end, and any element outside a scrolled box that
+// sticks out of the window.
+constexpr const char* MeasureLayout = R"js(
+(() => {
+  const lines = [];
+  const root = document.documentElement;
+  lines.push(['page', root.scrollWidth, root.clientWidth].join(' '));
+  for (const box of document.querySelectorAll('.race .scroll')) {
+    lines.push(['race-table', box.querySelector('table').className, box.scrollWidth,
+                box.clientWidth].join(' '));
+  }
+  for (const text of document.querySelectorAll('svg.chart text')) {
+    if (getComputedStyle(text).display === 'none') continue;
+    const size = parseFloat(getComputedStyle(text).fontSize) * text.getScreenCTM().a;
+    const r = text.getBoundingClientRect();
+    const chart = text.ownerSVGElement.getBoundingClientRect();
+    const inside = r.left >= chart.left - 0.5 && r.right <= chart.right + 0.5 &&
+                   r.top >= chart.top - 0.5 && r.bottom <= chart.bottom + 0.5;
+    lines.push(['label', size.toFixed(1), inside ? 'inside' : 'cut-off', text.textContent].join(' '));
+  }
+  for (const box of document.querySelectorAll('.scroll')) {
+    const cell = box.querySelector('tbody td.driver');
+    if (cell === null || box.scrollWidth <= box.clientWidth) continue;
+    box.scrollLeft = box.scrollWidth;
+    const left = cell.getBoundingClientRect().left - box.getBoundingClientRect().left;
+    lines.push(['sticky', box.querySelector('table').className, Math.round(left)].join(' '));
+  }
+  for (const element of document.querySelectorAll('body *')) {
+    if (element.closest('.scroll, svg, pre') !== null) continue;
+    const r = element.getBoundingClientRect();
+    if (r.width > 0 && (r.left < -0.5 || r.right > root.clientWidth + 0.5)) {
+      lines.push(['outside', element.tagName, element.className].join(' '));
+    }
+  }
+  report(lines.join('\n'));
+})();
+)js";
+
+struct Layout {
+  int pageWidth = 0;
+  int windowWidth = 0;
+  std::vector<std::string> raceTables;  // "class scrollWidth clientWidth"
+  std::vector<std::pair<double, std::string>> labels;
+  std::vector<std::string> sticky;      // "class left"
+  std::vector<std::string> outside;
+};
+
+std::optional<Layout> MeasuredLayout(const fs::path& page, int width) {
+  const std::optional<std::string> measured = test::MeasureInChromium(page, width, MeasureLayout);
+  if (!measured) return std::nullopt;
+  Layout layout;
+  std::istringstream lines(*measured);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string what;
+    words >> what;
+    std::string rest;
+    std::getline(words >> std::ws, rest);
+    if (what == "page") {
+      std::istringstream(rest) >> layout.pageWidth >> layout.windowWidth;
+    } else if (what == "race-table") {
+      layout.raceTables.push_back(rest);
+    } else if (what == "label") {
+      layout.labels.emplace_back(std::stod(rest), rest.substr(rest.find(' ') + 1));
+    } else if (what == "sticky") {
+      layout.sticky.push_back(rest);
+    } else if (what == "outside") {
+      layout.outside.push_back(rest);
+    }
+  }
+  return layout;
+}
+
+TEST_F(FullFieldSeason, EveryColumnInViewOnADesktopAndAPhoneLayoutThatScrollsUnderTheDriver) {
+  if (!test::ChromiumInstalled()) {
+    GTEST_SKIP() << "chromium is not installed (scripts/install-deps installs Debian's "
+                    "chromium): the page's layout is not measured";
+  }
+  const fs::path page = dir.path() / "season.html";
+  {
+    SCOPED_TRACE("1280 pixels wide");
+    const std::optional<Layout> desktop = MeasuredLayout(page, 1280);
+    ASSERT_TRUE(desktop);
+    EXPECT_EQ(desktop->windowWidth, 1280);
+    EXPECT_LE(desktop->pageWidth, desktop->windowWidth);
+    // Two races' results and race 1's qualifying, each whole in its box.
+    ASSERT_EQ(desktop->raceTables.size(), 3u);
+    for (const std::string& table : desktop->raceTables) {
+      std::istringstream words(table);
+      std::string cls;
+      int scrolled = 0;
+      int box = 0;
+      words >> cls >> scrolled >> box;
+      EXPECT_LE(scrolled, box) << table << ": an inner scroll bar";
+    }
+    EXPECT_EQ(desktop->outside, std::vector<std::string>{});
+  }
+  SCOPED_TRACE("390 pixels wide");
+  const std::optional<Layout> phone = MeasuredLayout(page, 390);
+  ASSERT_TRUE(phone);
+  EXPECT_EQ(phone->windowWidth, 390);
+  EXPECT_LE(phone->pageWidth, phone->windowWidth) << "the page scrolls sideways";
+  EXPECT_EQ(phone->outside, std::vector<std::string>{});
+  ASSERT_FALSE(phone->labels.empty());
+  for (const auto& [size, label] : phone->labels) {
+    EXPECT_GE(size, 10.0) << label;
+    EXPECT_TRUE(label.starts_with("inside")) << size << " " << label;
+  }
+  // The standings and the race tables scroll; their driver column stays in
+  // view, at the box's left edge once the table scrolls past it.
+  ASSERT_GE(phone->sticky.size(), 3u);
+  EXPECT_EQ(phone->sticky[0], "standings 0");
+  for (const std::string& sticky : phone->sticky) {
+    EXPECT_GE(std::stoi(sticky.substr(sticky.find(' '))), 0) << sticky;
   }
 }
 

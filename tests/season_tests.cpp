@@ -14,6 +14,7 @@
 
 #include "engine/build_config.h"
 #include "engine/season_table.h"
+#include "chromium.h"
 #include "html_check.h"
 #include "platform/host/dos_path.h"
 #include "platform/host/text_file.h"
@@ -510,35 +511,6 @@ void PlayDemoSeason(const std::function<void(const DemoSeason&, const RaceResult
 #endif
 }
 
-struct Rendered {
-  bool ran = false;
-  std::string console;  // the page's console messages, one a line
-};
-
-// Headless Chromium renders the page into a screenshot; its log says what
-// the page's console received.
-Rendered RenderInChromium(const fs::path& page, const fs::path& screenshot) {
-  TempDir profile;
-  const fs::path log = profile.path() / "chromium.log";
-  const std::string command =
-      "timeout 90 chromium --headless --no-sandbox --disable-gpu --no-first-run "
-      "--disable-extensions --hide-scrollbars --user-data-dir='" +
-      (profile.path() / "profile").string() +
-      "' --enable-logging=stderr --v=0 --window-size=1100,1960 --screenshot='" +
-      screenshot.string() + "' 'file://" + page.string() + "' > '" + log.string() + "' 2>&1";
-  Rendered rendered;
-  rendered.ran = std::system(command.c_str()) == 0;
-  std::istringstream lines(ReadText(log));
-  for (std::string line; std::getline(lines, line);) {
-    if (line.find(":CONSOLE") != std::string::npos) rendered.console += line + "\n";
-  }
-  return rendered;
-}
-
-bool ChromiumInstalled() {
-  return !Windows && std::system("command -v chromium > /dev/null 2>&1") == 0;
-}
-
 TEST(SeasonReport, TheDemoPageRendersInHeadlessChromiumWithoutConsoleErrors) {
   if (!ChromiumInstalled()) {
     GTEST_SKIP() << "chromium is not installed (scripts/install-deps installs Debian's "
@@ -561,6 +533,13 @@ TEST(SeasonReport, TheDemoPageRendersInHeadlessChromiumWithoutConsoleErrors) {
     EXPECT_EQ(rendered.console, "");
     ASSERT_TRUE(fs::exists(screenshot));
     EXPECT_GT(fs::file_size(screenshot), 20000u) << "an empty picture";
+    // The page at a desktop's width and a phone's, for the README's pictures.
+    for (const auto& [width, height] : {std::pair{1280, 2200}, std::pair{390, 2400}}) {
+      const fs::path at = screenshot.parent_path() / ("season-" + std::to_string(width) + ".png");
+      fs::remove(at);
+      EXPECT_TRUE(RenderInChromium(season.util / "season.html", at, width, height).ran) << width;
+      EXPECT_TRUE(fs::exists(at)) << width;
+    }
   });
 }
 
