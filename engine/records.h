@@ -113,6 +113,7 @@ struct RaceRow : SeasonRow {
   std::int32_t ledLapBonus = 0;
   std::int32_t mostLedBonus = 0;
   std::int32_t correction = 0;
+  std::string status;  // a scored race's status column: "Running", or why the car went out
 };
 
 // The field of a race: row i is entry i of the entry table (row 0 the

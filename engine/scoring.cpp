@@ -15,6 +15,10 @@ namespace stintor {
 namespace {
 
 constexpr std::size_t LineLimit = 149;
+// The sim's status column after the laps led: "Running", or why the car
+// went out.
+constexpr std::size_t StatusColumn = 48;
+constexpr std::size_t StatusLength = 24;
 constexpr int HeadingLines = StoredRaceHeadingLines + SimResultHeadingLines;
 
 RaceResultLine ParseResultLine(std::string_view line) {
@@ -23,13 +27,15 @@ RaceResultLine ParseResultLine(std::string_view line) {
           .carNumber = host::NumberAt(line, 8),
           .driverName = host::NameAt(line, 13, 25),
           .lapsCompleted = host::NumberAt(line, 40),
-          .lapsLed = host::NumberAt(line, 44)};
+          .lapsLed = host::NumberAt(line, 44),
+          .status = host::NameAt(line, StatusColumn, StatusLength)};
 }
 
 // The race's figures of a line, before its points.
 void FillRaceRow(RaceRow& row, const RaceResultLine& line) {
   row.finishPos = line.finishPos;
   row.startPos = line.startPos;
+  row.status = line.status;
   row.poles = line.startPos == 1 ? 1 : 0;
   row.carNumber = line.carNumber;
   row.driverName = line.driverName;

@@ -28,6 +28,7 @@ struct RaceResultLine {
   std::string driverName;
   std::int32_t lapsCompleted = 0;
   std::int32_t lapsLed = 0;
+  std::string status = {};  // "Running", or why the car went out; empty when the line holds none
 };
 
 // How a race scores: base points by result line (not by the finishing

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "engine/calendar.h"
+#include "engine/corrections.h"
 #include "engine/qualifying.h"
+#include "engine/scoring.h"
 #include "engine/season_files.h"
 #include "engine/season_table.h"
 #include "engine/settings.h"
@@ -22,6 +24,7 @@
 #include "report/code_page.h"
 #include "report/kept_replay.h"
 #include "report/season_replay.h"
+#include "report/standings_gaps.h"
 
 namespace stintor {
 namespace {
@@ -66,6 +69,12 @@ tr.player, tbody tr.player:nth-child(even), tr.player td.driver,
 tbody tr.player:nth-child(even) td.driver { background: var(--player); font-weight: 700; }
 tr.player td.driver::after { content: " \25C0  you"; color: #8a5a00; font-weight: 600; }
 td.bonus { color: #8a5a00; }
+td.move { text-align: center; color: var(--muted); }
+td.move.up { color: #1d7a34; }
+td.move.down { color: #b0202e; }
+td.correction { color: #b0202e; }
+ul.corrections { margin: 6px 0 10px; padding-left: 20px; }
+.rules p { margin: 4px 0; color: var(--muted); font-size: .9em; }
 .pole { font-size: .75em; background: #14365e; color: #fff; border-radius: 3px; padding: 0 4px;
   margin-left: 4px; vertical-align: 1px; }
 table.overview td { text-align: center; }
@@ -346,8 +355,8 @@ std::string LineChart(const char* id, const char* label, const char* yTitle,
   svg += "<line class=\"axis\" x1=\"" + Coord(left) + "\" y1=\"" + Coord(ChartHeight - Bottom) +
          "\" x2=\"" + Coord(ChartWidth - Right) + "\" y2=\"" + Coord(ChartHeight - Bottom) + "\"/>";
   for (std::size_t i = 0; i < n; ++i) {
-    Put(svg, {"<text class=\"race-tick", i % labelStep == 0 ? "" : " minor", "\" x=\"",
-              Coord(x(i)), "\" y=\"", Coord(ChartHeight - Bottom + 16), "\" text-anchor=\"middle\">",
+    Put(svg, {"<text class=\"race-tick", i % labelStep == 0 ? "" : " minor", "\" x=\"", Coord(x(i)),
+              "\" y=\"", Coord(ChartHeight - Bottom + 16), "\" text-anchor=\"middle\">",
               raceLabels[i], "</text>"});
   }
   svg += "<text x=\"" + Coord(left + plotWidth / 2) + "\" y=\"" + Coord(ChartHeight - 8) +
@@ -480,27 +489,138 @@ std::string PositionsChart(const Season& season) {
 
 // ---- Sections ----
 
+// A correction's points with their sign.
+std::string Signed(std::int64_t points) { return (points > 0 ? "+" : "") + Num(points); }
+
+std::string Ordinal(std::size_t n) {
+  const std::size_t tens = n % 100;
+  const std::size_t ones = n % 10;
+  const char* suffix = (tens >= 11 && tens <= 13) ? "th"
+                       : ones == 1                ? "st"
+                       : ones == 2                ? "nd"
+                       : ones == 3                ? "rd"
+                                                  : "th";
+  return std::to_string(n) + suffix;
+}
+
+// The points rule the season is scored by, in words, from the rule itself.
+std::string PointsRuleText(const PointsRule& rule) {
+  std::string html =
+      "<div class=\"rules\" id=\"points-rule\"><h3>How the points are given</h3><p>Points by "
+      "finishing position (the order of the race's result lines): ";
+  for (std::size_t k = 0; k < rule.pointsTable.size(); ++k) {
+    Put(html, {k == 0 ? "" : ", ", Ordinal(k + 1), " ", Num(rule.pointsTable[k])});
+  }
+  html += ".</p><p>Bonuses: " + Signed(rule.ledLapBonus) + " for leading a lap, " +
+          Signed(rule.mostLedBonus) + " for leading the most laps";
+  if (rule.mostLedUnreachedRows > 0) {
+    html += " (every driver tied on the most laps led scores it, but for the last " +
+            (rule.mostLedUnreachedRows == 1 ? std::string("one") : Num(rule.mostLedUnreachedRows)) +
+            " of the field in laps-led order, unless he alone led the most)";
+  }
+  html +=
+      ".</p><p>On equal points, a race's result keeps its drivers in laps-led order, then in "
+      "the order of its lines; the standings keep them in the order they came into the season "
+      "table (the first race's result, then each newcomer after them). A correction of the "
+      "corrections file adds to or takes from a driver's points in its race.</p></div>";
+  return html;
+}
+
+// The season's corrections of a driver: their sum, and their reasons.
+struct DriverCorrections {
+  std::int64_t points = 0;
+  std::string reasons;
+};
+
+std::string MoveCell(const StandingGap& gap) {
+  switch (gap.move) {
+    case StandingMove::Up:
+      return "<td class=\"move up\" title=\"up " + Num(gap.places) + "\">&#9650;" +
+             Num(gap.places) + "</td>";
+    case StandingMove::Down:
+      return "<td class=\"move down\" title=\"down " + Num(gap.places) + "\">&#9660;" +
+             Num(gap.places) + "</td>";
+    case StandingMove::Same:
+      return "<td class=\"move\" title=\"same place\">&#8211;</td>";
+    case StandingMove::New:
+      return "<td class=\"move new\" title=\"new in the standings\">new</td>";
+  }
+  return "<td></td>";
+}
+
+std::string CorrectionsList(const std::vector<const ReplayedRace*>& races, const char* cls) {
+  std::string html = std::string("<ul class=\"") + cls + "\">";
+  for (const ReplayedRace* race : races) {
+    for (const Correction& c : race->corrections) {
+      Put(html, {"<li>Race No ", race->raceNumberText, ", ", HtmlText(c.driverName), " ",
+                 Signed(c.points), " points: ", HtmlText(c.reason), "</li>"});
+    }
+  }
+  return html + "</ul>";
+}
+
 std::string StandingsSection(const Season& season) {
   const StandingsReport& s = season.standings;
   std::string html = "<section id=\"standings\"><h2>Standings</h2>";
-  if (season.lastRace == 0) return html + "<p class=\"note\">No race scored yet.</p></section>";
+  if (season.lastRace == 0) {
+    return html + "<p class=\"note\">No race scored yet.</p>" + PointsRuleText(SeasonPointsRule) +
+           "</section>";
+  }
   html += "<p class=\"note\">Season standings after Race No " + HtmlText(s.raceNumberText) +
           " at '" + HtmlText(s.eventName) + "' ('" + HtmlText(s.trackName) + "' track)</p>";
-  html += "<div class=\"scroll\"><table class=\"standings\"><thead>" +
-          Head({"Pos.", "#num", "Driver", "points", "starts", "wins", "poles", "lcompl", "lled",
-                "top5", "top10", "best", "worst"}) +
-          "</thead><tbody>";
-  int position = 0;
-  for (const SeasonRow& row : s.rows) {
+  // The move is since the standings of the race before, when there was one.
+  const std::vector<SeasonRow> none;
+  const std::vector<SeasonRow>& before =
+      season.races.size() >= 2 ? season.races[season.races.size() - 2].replayed->standings : none;
+  const std::vector<StandingGap> gaps = StandingsGaps(s.rows, before);
+  std::vector<const ReplayedRace*> corrected;
+  std::unordered_map<std::string_view, DriverCorrections> corrections;
+  for (const PageRace& race : season.races) {
+    if (race.replayed->corrections.empty()) continue;
+    corrected.push_back(race.replayed);
+    for (const Correction& c : race.replayed->corrections) {
+      DriverCorrections& driver = corrections[c.driverName];
+      driver.points += c.points;
+      Put(driver.reasons,
+          {driver.reasons.empty() ? "" : "; ", "Race No ", race.replayed->raceNumberText, " ",
+           Signed(c.points), ": ", HtmlText(c.reason)});
+    }
+  }
+  html +=
+      "<div class=\"scroll\"><table class=\"standings\"><thead><tr><th>Pos.</th><th "
+      "title=\"since the race before\">move</th><th>#num</th><th "
+      "class=\"driver\">Driver</th><th>points</th><th title=\"points behind the "
+      "leader\">to 1st</th><th title=\"points behind the driver ahead\">to next</th>";
+  if (!corrected.empty()) html += "<th title=\"the season's corrections\">corr.</th>";
+  html +=
+      "<th>starts</th><th>wins</th><th>poles</th><th>lcompl</th><th>lled</th><th>top5</th><th>"
+      "top10</th><th>best</th><th>worst</th></tr></thead><tbody>";
+  for (std::size_t k = 0; k < s.rows.size(); ++k) {
+    const SeasonRow& row = s.rows[k];
+    const StandingGap& gap = gaps[k];
     html += RowStart(IsPlayer(row.driverName, season.player));
-    html += Cell(Num(++position)) + Cell(HtmlText(CarNumberField(row.carNumber, "%d"))) +
+    html += Cell(Num(static_cast<std::int64_t>(k) + 1));
+    html += before.empty() ? "<td class=\"move\"></td>" : MoveCell(gap);
+    html += Cell(HtmlText(CarNumberField(row.carNumber, "%d"))) +
             Cell(HtmlText(row.driverName), "driver") + Cell(Num(row.points)) +
-            Cell(Num(row.starts)) + Cell(Num(row.wins)) + Cell(Num(row.poles)) +
+            Cell(k == 0 ? "&#8211;" : Num(gap.behindLeader)) +
+            Cell(gap.behindAhead ? Num(*gap.behindAhead) : "&#8211;");
+    if (!corrected.empty()) {
+      const auto c = corrections.find(row.driverName);
+      html += c == corrections.end() ? "<td class=\"correction\"></td>"
+                                     : "<td class=\"correction\" title=\"" + c->second.reasons +
+                                           "\">" + Signed(c->second.points) + "</td>";
+    }
+    html += Cell(Num(row.starts)) + Cell(Num(row.wins)) + Cell(Num(row.poles)) +
             Cell(Num(row.lapsCompleted)) + Cell(Num(row.lapsLed)) + Cell(Num(row.top5)) +
             Cell(Num(row.top10)) + Cell(Num(row.bestFinish)) + Cell(Num(row.worstFinish));
     html += "</tr>";
   }
-  return html + "</tbody></table></div></section>";
+  html += "</tbody></table></div>";
+  if (!corrected.empty()) {
+    html += "<h3 id=\"corrections\">Corrections</h3>" + CorrectionsList(corrected, "corrections");
+  }
+  return html + PointsRuleText(SeasonPointsRule) + "</section>";
 }
 
 std::string ChartsSection(const Season& season) {
@@ -626,7 +746,7 @@ struct RaceCell {
 
 struct RaceColumn {
   const char* head;
-  bool text = false;  // left-aligned
+  const char* cls = nullptr;  // a column of text, left-aligned: "driver" or "text"
 };
 
 struct RaceTable {
@@ -639,7 +759,11 @@ struct RaceTable {
 void PutRaceTable(std::string& html, const RaceTable& table) {
   Put(html, {"<div class=\"scroll\"><table class=\"", table.cls, "\"><thead><tr>"});
   for (const RaceColumn& column : table.columns) {
-    Put(html, {column.text ? "<th class=\"driver\">" : "<th>", column.head, "</th>"});
+    if (column.cls == nullptr) {
+      Put(html, {"<th>", column.head, "</th>"});
+    } else {
+      Put(html, {"<th class=\"", column.cls, "\">", column.head, "</th>"});
+    }
   }
   html += "</tr></thead><tbody>";
   for (std::size_t r = 0; r < table.rows.size(); ++r) {
@@ -661,7 +785,8 @@ void PutRaceTable(std::string& html, const RaceTable& table) {
   html += "</tbody></table></div>";
   // The printed columns, each as wide as its widest text.
   std::vector<std::size_t> widths;
-  for (const RaceColumn& column : table.columns) widths.push_back(std::string_view(column.head).size());
+  for (const RaceColumn& column : table.columns)
+    widths.push_back(std::string_view(column.head).size());
   for (const auto& row : table.rows) {
     for (std::size_t c = 0; c < row.size() && c < widths.size(); ++c) {
       widths[c] = std::max(widths[c], row[c].text.size());
@@ -673,7 +798,7 @@ void PutRaceTable(std::string& html, const RaceTable& table) {
       const std::string_view text = textOf(c);
       const std::string pad(widths[c] - std::min(widths[c], text.size()), ' ');
       if (c > 0) line += "  ";
-      if (table.columns[c].text) {
+      if (table.columns[c].cls != nullptr) {
         Put(line, {text, pad});
       } else {
         Put(line, {pad, text});
@@ -698,7 +823,7 @@ void PutQualifyingTable(std::string& html, const PageRace& race, const std::stri
     return;
   }
   const QualifyingReport& q = *race.qualifying;
-  RaceTable table{"qualifying", {{"Pos."}, {"Driver", true}}, {}, {}};
+  RaceTable table{"qualifying", {{"Pos."}, {"Driver", "driver"}}, {}, {}};
   if (q.bySpeed) table.columns.push_back({"qual_speed"});
   table.columns.push_back({"qual_time"});
   int position = 0;
@@ -720,12 +845,15 @@ void PutResultTable(std::string& html, const PageRace& race, const std::string& 
   }
   RaceTable table{"result",
                   {{"Fin."},
+                   {"start"},
                    {"#num"},
-                   {"Driver", true},
+                   {"Driver", "driver"},
                    {"laps"},
                    {"led"},
+                   {"status", "text"},
                    {"points"},
-                   {"bonus"}},
+                   {"bonus"},
+                   {"corr."}},
                   {},
                   {}};
   for (const RaceRow* in : race.finishOrder) {
@@ -736,16 +864,29 @@ void PutResultTable(std::string& html, const PageRace& race, const std::string& 
           HtmlText(row.driverName) + "<span class=\"pole\" title=\"started first\">pole</span>";
     }
     const std::string bonus = BonusText(row);
-    table.rows.push_back({{Num(row.finishPos)},
-                          {CarNumberField(row.carNumber, "%d")},
-                          std::move(driver),
-                          {Num(row.lapsCompleted)},
-                          {Num(row.lapsLed)},
-                          {Num(row.points)},
-                          {bonus, "bonus", bonus.empty() ? "" : BonusTitle(row)}});
+    std::string reasons;
+    for (const Correction& c : race.replayed->corrections) {
+      if (c.driverName == row.driverName) {
+        Put(reasons, {reasons.empty() ? "" : "; ", Signed(c.points), ": ", HtmlText(c.reason)});
+      }
+    }
+    table.rows.push_back(
+        {{Num(row.finishPos)},
+         {Num(row.startPos)},
+         {CarNumberField(row.carNumber, "%d")},
+         std::move(driver),
+         {Num(row.lapsCompleted)},
+         {Num(row.lapsLed)},
+         {row.status, "text"},
+         {Num(row.points)},
+         {bonus, "bonus", bonus.empty() ? "" : BonusTitle(row)},
+         {row.correction == 0 ? "" : Signed(row.correction), "correction", reasons}});
     table.player.push_back(IsPlayer(row.driverName, player));
   }
   PutRaceTable(html, table);
+  if (!race.replayed->corrections.empty()) {
+    html += CorrectionsList({race.replayed}, "corrections");
+  }
 }
 
 // The largest part of a long season's page, written in place.
@@ -831,18 +972,19 @@ std::string PageHtml(const Engine& engine, std::optional<KeptReplay>* keep) {
   const std::string lastEvent =
       HtmlText(season.standings.eventName) + " at " + HtmlText(season.standings.trackName);
   // The season is complete once the calendar's last race is scored.
-  const bool complete = season.lastRace > 0 && std::cmp_greater_equal(season.lastRace,
-                                                                      season.replay.calendar.size());
+  const bool complete =
+      season.lastRace > 0 && std::cmp_greater_equal(season.lastRace, season.replay.calendar.size());
   const SeasonRow* champion =
       complete && !season.standings.rows.empty() ? &season.standings.rows.front() : nullptr;
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"/><meta "
       "name=\"viewport\" content=\"width=device-width, initial-scale=1\"/><title>Stintor season ";
-  html += complete ? "complete" + (champion == nullptr
-                                       ? std::string()
-                                       : ": champion " + HtmlText(champion->driverName))
-                   : "after Race No " + HtmlText(nn);
-  html += "</title><style>" + std::string(Style) + "</style></head><body><header><h1>Stintor season</h1>";
+  html += complete
+              ? "complete" + (champion == nullptr ? std::string()
+                                                  : ": champion " + HtmlText(champion->driverName))
+              : "after Race No " + HtmlText(nn);
+  html += "</title><style>" + std::string(Style) +
+          "</style></head><body><header><h1>Stintor season</h1>";
   if (champion != nullptr) {
     Put(html, {"<p class=\"champion\">Champion: ", HtmlText(champion->driverName), ", ",
                Num(champion->points), " points</p>"});
@@ -852,8 +994,9 @@ std::string PageHtml(const Engine& engine, std::optional<KeptReplay>* keep) {
     html += "The season is complete: all " + races + " races run, the last Race No " +
             HtmlText(nn) + ": " + lastEvent;
   } else {
-    html += season.lastRace == 0 ? "No race of " + races + " scored yet"
-                                 : "After Race No " + HtmlText(nn) + " of " + races + ": " + lastEvent;
+    html += season.lastRace == 0
+                ? "No race of " + races + " scored yet"
+                : "After Race No " + HtmlText(nn) + " of " + races + ": " + lastEvent;
   }
   if (!season.player.empty()) html += " &#183; you drive as " + HtmlText(season.player);
   html += "</p></header>";

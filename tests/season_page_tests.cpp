@@ -5,18 +5,20 @@
 
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "chromium.h"
 #include "engine/build_config.h"
 #include "engine/calendar.h"
 #include "engine/qualifying.h"
 #include "engine/scoring.h"
+#include "engine/season_table.h"
 #include "engine/settings.h"
-#include "chromium.h"
 #include "html_check.h"
 #include "platform/host/text_file.h"
 #include "report/kept_replay.h"
@@ -82,6 +84,7 @@ struct Line {
   std::string name;
   int laps;
   int led;
+  std::string status = {};
 };
 
 std::string StoredRace(const std::vector<Line>& lines) {
@@ -92,7 +95,8 @@ std::string StoredRace(const std::vector<Line>& lines) {
                                {8, std::to_string(l.car)},
                                {13, l.name},
                                {40, std::to_string(l.laps)},
-                               {44, std::to_string(l.led)}});
+                               {44, std::to_string(l.led)},
+                               {48, l.status}});
   }
   return text;
 }
@@ -112,9 +116,9 @@ class SeasonPage : public ::testing::Test {
     test::WriteText(dir.path() / "01race.stn", StoredRace({{1, 2, 11, Marked, 200, 150},
                                                            {2, 1, 7, Player, 200, 50},
                                                            {3, 3, 22, "Bo Two", 198, 0}}));
-    test::WriteText(dir.path() / "02race.stn", StoredRace({{1, 1, 7, Player, 120, 120},
-                                                           {2, 3, 22, "Bo Two", 120, 0},
-                                                           {3, 2, 11, Marked, 90, 0}}));
+    test::WriteText(dir.path() / "02race.stn", StoredRace({{1, 1, 7, Player, 120, 120, "Running"},
+                                                           {2, 3, 22, "Bo Two", 120, 0, "Running"},
+                                                           {3, 2, 11, Marked, 90, 0, "Engine"}}));
     test::WriteText(dir.path() / "01qual_r.stn",
                     "          Qualifying order in Race No 01 at ashford track\n\n"
                     "Pos.  Driver                                qual_speed    qual_time\n" +
@@ -125,9 +129,16 @@ class SeasonPage : public ::testing::Test {
                         "3      Bo Two                                  171.000       31.579\n");
     engine.paths.utilityDir = test::Dos(dir.path());
     engine.entries.playerName = Player;
+    ScoreSeason();
+  }
+
+  // Both standings steps from no table on, and the page after them.
+  void ScoreSeason() {
+    fs::remove(dir.path() / "Stintor.pts");
     const auto calendar = ReadCalendarLines(engine);
     for (int race = 1; race <= 2; ++race) {
       engine.race = CalendarRace(race, ParseRaceLine(calendar->lines[race + 1]));
+      engine.race.raceCount = calendar->raceCount;
       EXPECT_EQ(ScoreRace(engine), ScoreDone);
     }
     page = SeasonPageHtml(engine);
@@ -169,25 +180,88 @@ TEST_F(SeasonPage, IsStrictHtmlWithNothingToRunOrFetch) {
 
 TEST_F(SeasonPage, TheStandingsWithEveryColumnAndThePlayerMarked) {
   // Race 1: 185 (won, led most), 175 (led), 165; race 2: 185, 170, 165.
+  // The move since race 1's standings, the points behind the leader and
+  // behind the driver ahead.
   EXPECT_EQ(Rows("standings"),
             (std::vector<std::string>{
-                "Pos.|#num|Driver|points|starts|wins|poles|lcompl|lled|top5|top10|best|worst|",
-                "player:1|7|Pat Player|360|2|1|2|320|170|2|2|1|2|",
-                "2|11|Al &lt;b&gt;One&lt;/b&gt; &amp; Co|350|2|1|0|290|150|2|2|1|3|",
-                "3|22|Bo Two|335|2|0|0|318|0|2|2|2|3|",
+                "Pos.|move|#num|Driver|points|to 1st|to next|starts|wins|poles|lcompl|lled|top5|"
+                "top10|best|worst|",
+                "player:1|&#9650;1|7|Pat Player|360|&#8211;|&#8211;|2|1|2|320|170|2|2|1|2|",
+                "2|&#9660;1|11|Al &lt;b&gt;One&lt;/b&gt; &amp; Co|350|10|10|2|1|0|290|150|2|2|1|3|",
+                "3|&#8211;|22|Bo Two|335|25|15|2|0|0|318|0|2|2|2|3|",
             }));
   EXPECT_NE(page.find("Season standings after Race No 02 at 'Pine Crest' ('pinecrst' track)"),
             std::string::npos);
+  EXPECT_NE(page.find("<header><h1>Stintor season</h1><p>After Race No 02 of 3: Pine Crest at "
+                      "pinecrst &#183; you drive as Pat Player</p></header>"),
+            std::string::npos);
+  EXPECT_EQ(page.find("class=\"champion\""), std::string::npos);
+  // The points rule under the table, from the rule the races are scored by.
+  const std::string rule =
+      "Points by finishing position (the order of the race's result lines): 1st " +
+      std::to_string(SeasonPointsRule.pointsTable[0]) + ", 2nd " +
+      std::to_string(SeasonPointsRule.pointsTable[1]) + ", 3rd ";
+  EXPECT_NE(page.find(rule), std::string::npos);
+  EXPECT_NE(page.find(", 11th 130, 12th 127, 13th 124, "), std::string::npos);
+  EXPECT_NE(page.find(", 40th " + std::to_string(SeasonPointsRule.pointsTable[39]) + ".</p>"),
+            std::string::npos);
+  EXPECT_NE(page.find("Bonuses: +5 for leading a lap, +5 for leading the most laps (every driver "
+                      "tied on the most laps led scores it, but for the last one of the field in "
+                      "laps-led order, unless he alone led the most)."),
+            std::string::npos);
+}
+
+// A correction of each race, shown with its reason in its race and in the
+// standings, whose points hold it.
+TEST_F(SeasonPage, CorrectionsWithTheirReasons) {
+  test::WriteText(dir.path() / "stintor.cor",
+                  "02 | Bo Two | -20 | rough driving at the restart\n"
+                  "01 | Pat Player | 5 | a lap counted <twice>\n");
+  ScoreSeason();
+  EXPECT_EQ(test::HtmlProblems(page), std::vector<std::string>{});
+  const std::vector<std::string> standings = Rows("standings");
+  ASSERT_EQ(standings.size(), 4u);
+  EXPECT_EQ(standings[0],
+            "Pos.|move|#num|Driver|points|to 1st|to next|corr.|starts|wins|poles|lcompl|lled|top5|"
+            "top10|best|worst|");
+  EXPECT_EQ(standings[1],
+            "player:1|&#9650;1|7|Pat Player|365|&#8211;|&#8211;|+5|2|1|2|320|170|2|2|1|2|");
+  EXPECT_EQ(standings[3], "3|&#8211;|22|Bo Two|315|50|35|-20|2|0|0|318|0|2|2|2|3|");
+  EXPECT_NE(page.find("<td class=\"correction\" title=\"Race No 02 -20: rough driving at the "
+                      "restart\">-20</td>"),
+            std::string::npos);
+  EXPECT_NE(page.find("<li>Race No 01, Pat Player +5 points: a lap counted &lt;twice&gt;</li>"),
+            std::string::npos);
+  // Race 2's result, the latest race first: Bo Two's correction in his row.
+  const std::vector<std::string> result = Rows("result");
+  ASSERT_GE(result.size(), 3u);
+  EXPECT_EQ(result[2], "2|3|22|Bo Two|120|0|Running|150||-20|");
 }
 
 TEST_F(SeasonPage, EachRaceWithItsQualifyingAndResult) {
   const std::vector<std::string> result = Rows("result");
   // Race 2 stands first, the latest race on top; its rows in finishing order.
   ASSERT_GE(result.size(), 4u);
+  EXPECT_EQ(result[0], "Fin.|start|#num|Driver|laps|led|status|points|bonus|corr.|");
   EXPECT_EQ(result[1],
-            "player:1|7|Pat Player<span class=\"pole\" title=\"started first\">pole</span>|120|"
-            "120|185|+10|");
-  EXPECT_EQ(result[2], "2|22|Bo Two|120|0|170||");
+            "player:1|1|7|Pat Player<span class=\"pole\" title=\"started first\">pole</span>|120|"
+            "120|Running|185|+10||");
+  EXPECT_EQ(result[2], "2|3|22|Bo Two|120|0|Running|170|||");
+  // Printed, the same cells as columns of text.
+  const std::size_t pre = page.find("<pre class=\"print\" data-table=\"result\">");
+  ASSERT_NE(pre, std::string::npos);
+  std::istringstream printed(page.substr(pre, page.find("</pre>", pre) - pre));
+  std::vector<std::vector<std::string>> lines;
+  for (std::string line; std::getline(printed, line);) {
+    std::istringstream words(line.substr(line.find('>') + 1));
+    lines.emplace_back(std::istream_iterator<std::string>(words),
+                       std::istream_iterator<std::string>());
+  }
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], (std::vector<std::string>{"Fin.", "start", "#num", "Driver", "laps", "led",
+                                                "status", "points", "bonus", "corr."}));
+  EXPECT_EQ(lines[1], (std::vector<std::string>{"1", "1", "7", "Pat", "Player", "120", "120",
+                                                "Running", "185", "+10"}));
   EXPECT_NE(page.find("No qualifying report (02qual_r.stn)"), std::string::npos);
   EXPECT_EQ(
       Rows("qualifying"),
@@ -262,8 +336,8 @@ class FullFieldSeason : public ::testing::Test {
                          i < 3 ? 40 - 10 * i : 0});
         if (race == 1) {
           char line[120];
-          std::snprintf(line, sizeof line, "%-2d     %-25s              %7.3f       %6.3f\n",
-                        i + 1, Name(i).c_str(), 180.0 - 0.2 * i, 31.0 + 0.05 * i);
+          std::snprintf(line, sizeof line, "%-2d     %-25s              %7.3f       %6.3f\n", i + 1,
+                        Name(i).c_str(), 180.0 - 0.2 * i, 31.0 + 0.05 * i);
           qualifying += line;
         }
       }
@@ -291,9 +365,26 @@ class FullFieldSeason : public ::testing::Test {
   Engine engine{StintorwConfig, ui};
 };
 
+TEST_F(FullFieldSeason, AfterTheLastRaceTheChampionIsNamed) {
+  const std::string page = test::ReadText(dir.path() / "season.html");
+  EXPECT_EQ(test::HtmlProblems(page), std::vector<std::string>{});
+  const StandingsReport standings = StandingsReportRows(engine);
+  ASSERT_FALSE(standings.rows.empty());
+  const SeasonRow& champion = standings.rows.front();
+  EXPECT_NE(
+      page.find("<title>Stintor season complete: champion " + champion.driverName + "</title>"),
+      std::string::npos);
+  EXPECT_NE(page.find("<header><h1>Stintor season</h1><p class=\"champion\">Champion: " +
+                      champion.driverName + ", " + std::to_string(champion.points) +
+                      " points</p><p>The season is complete: all 2 races run, the last Race No "
+                      "02: Pine Crest at pinecrst"),
+            std::string::npos);
+  EXPECT_EQ(page.find("After Race No"), std::string::npos);
+  EXPECT_EQ(page.find("Race No 02 of 2"), std::string::npos);
+}
+
 // What the layout test reads of the page in the browser, one fact a line
-// handed to report():
-// the page's width against the window's, each race table's scrolled width
+// handed to report(): the page's width against the window's, each race table's scrolled width
 // against its box, each chart label's size in pixels and whether it lies
 // inside its chart, where a wide table's driver cell stands when the table
 // is scrolled to its end, and any element outside a scrolled box that
@@ -339,7 +430,7 @@ struct Layout {
   int windowWidth = 0;
   std::vector<std::string> raceTables;  // "class scrollWidth clientWidth"
   std::vector<std::pair<double, std::string>> labels;
-  std::vector<std::string> sticky;      // "class left"
+  std::vector<std::string> sticky;  // "class left"
   std::vector<std::string> outside;
 };
 
