@@ -406,8 +406,7 @@ class PrintedSeason {
         "--disable-extensions --no-pdf-header-footer --user-data-dir='" +
         (dir_.path() / "profile").string() + "' --print-to-pdf='" + pdf.string() + "' 'file://" +
         Page(seasonPage).string() + "' > /dev/null 2>&1";
-    return ok_ && std::system(command.c_str()) == 0 && fs::exists(pdf) &&
-           fs::file_size(pdf) > 1000;
+    return ok_ && std::system(command.c_str()) == 0 && fs::exists(pdf) && fs::file_size(pdf) > 1000;
   }
 
  private:

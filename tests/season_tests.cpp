@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "chromium.h"
 #include "engine/build_config.h"
 #include "engine/season_table.h"
-#include "chromium.h"
 #include "html_check.h"
 #include "platform/host/dos_path.h"
 #include "platform/host/text_file.h"
@@ -69,6 +69,7 @@ struct ResultLine {
   std::string name;
   int laps = 0;
   int led = 0;
+  std::string status = {};
 };
 struct Standing {
   int points = 0;
@@ -177,17 +178,41 @@ std::vector<std::string> StandingsLines(int race, std::vector<Standing> rows, in
 constexpr const char* DemoPlayer = "Robin Ashdale";
 
 // The standings rows of the season page, as the page writes them.
-std::vector<std::string> PageStandingRows(std::vector<Standing> rows) {
+// The page's standings rows: each driver's move since the standings before
+// (none after the first race), and his points behind the leader and the
+// driver ahead.
+std::vector<std::string> PageStandingRows(std::vector<Standing> rows,
+                                          std::vector<Standing> before) {
   StableSortBy(rows, &Standing::points);
+  StableSortBy(before, &Standing::points);
   std::vector<std::string> lines;
   for (std::size_t k = 0; k < rows.size(); ++k) {
     const Standing& s = rows[k];
     std::string row = s.name == DemoPlayer ? "<tr class=\"player\">" : "<tr>";
-    for (const int v : {static_cast<int>(k) + 1, s.carNumber})
-      row += "<td>" + std::to_string(v) + "</td>";
-    row += "<td class=\"driver\">" + s.name + "</td>";
+    row += "<td>" + std::to_string(k + 1) + "</td>";
+    const auto was = std::find_if(before.begin(), before.end(),
+                                  [&](const Standing& b) { return b.name == s.name; });
+    const auto places = was - before.begin() - static_cast<std::ptrdiff_t>(k);
+    if (before.empty()) {
+      row += "<td class=\"move\"></td>";
+    } else if (was == before.end()) {
+      row += "<td class=\"move new\" title=\"new in the standings\">new</td>";
+    } else if (places > 0) {
+      row += "<td class=\"move up\" title=\"up " + std::to_string(places) + "\">&#9650;" +
+             std::to_string(places) + "</td>";
+    } else if (places < 0) {
+      row += "<td class=\"move down\" title=\"down " + std::to_string(-places) + "\">&#9660;" +
+             std::to_string(-places) + "</td>";
+    } else {
+      row += "<td class=\"move\" title=\"same place\">&#8211;</td>";
+    }
+    row += "<td>" + std::to_string(s.carNumber) + "</td><td class=\"driver\">" + s.name +
+           "</td><td>" + std::to_string(s.points) + "</td>";
+    row += k == 0 ? "<td>&#8211;</td><td>&#8211;</td>"
+                  : "<td>" + std::to_string(rows[0].points - s.points) + "</td><td>" +
+                        std::to_string(rows[k - 1].points - s.points) + "</td>";
     for (const int v :
-         {s.points, s.starts, s.wins, s.poles, s.laps, s.led, s.top5, s.top10, s.best, s.worst}) {
+         {s.starts, s.wins, s.poles, s.laps, s.led, s.top5, s.top10, s.best, s.worst}) {
       row += "<td>" + std::to_string(v) + "</td>";
     }
     lines.push_back(row + "</tr>");
@@ -289,13 +314,14 @@ class DemoSeason {
       line.led = k < r.lapsLed.size() ? r.lapsLed[k] : 0;
       const bool crashed = k + 2 >= n;
       if (crashed) line.laps = r.laps / 3;
+      line.status = crashed ? "Crash" : "Running";
       text += ColumnsLine({{0, std::to_string(line.finish)},
                            {3, std::to_string(line.start)},
                            {8, std::to_string(line.carNumber)},
                            {13, line.name},
                            {40, std::to_string(line.laps)},
                            {44, std::to_string(line.led)},
-                           {48, crashed ? "Crash" : "Running"}});
+                           {48, line.status}});
       lines.push_back(line);
     }
     WriteText(root / ("result-" + Nn(race) + ".txt"), text);
@@ -344,10 +370,12 @@ void CheckFinalPage(const std::string& page, const RaceResults& results) {
       const auto points = std::find_if(scored.begin(), scored.end(),
                                        [&](const Standing& s) { return s.name == line.name; });
       std::string row = "<td>" + std::to_string(line.finish) + "</td><td>" +
-                        std::to_string(line.carNumber) + "</td><td class=\"driver\">" + line.name;
+                        std::to_string(line.start) + "</td><td>" + std::to_string(line.carNumber) +
+                        "</td><td class=\"driver\">" + line.name;
       if (line.start == 1) row += "<span class=\"pole\" title=\"started first\">pole</span>";
       row += "</td><td>" + std::to_string(line.laps) + "</td><td>" + std::to_string(line.led) +
-             "</td><td>" + std::to_string(points->points) + "</td>";
+             "</td><td class=\"text\">" + line.status + "</td><td>" +
+             std::to_string(points->points) + "</td>";
       wanted.push_back(row);
     }
     std::vector<std::string> shown;
@@ -370,6 +398,7 @@ void PlaySeason(const Front& front,
     SCOPED_TRACE("race " + Nn(race));
     const std::vector<ResultLine> result = season.WriteSessions(race);
     const std::vector<Standing> rows = ScoreRace(result);
+    const std::vector<Standing> before = table;
     if (table.empty()) {
       table = rows;
     } else {
@@ -391,7 +420,7 @@ void PlaySeason(const Front& front,
                         Races[race - 1].event + "'"),
               std::string::npos);
     EXPECT_EQ(PageSection(page, "<table class=\"standings\">", "</table>"),
-              PageStandingRows(table));
+              PageStandingRows(table, before));
     EXPECT_EQ(Occurrences(page, "class=\"race-tick\""), 2 * static_cast<std::size_t>(race));
     EXPECT_NE(
         page.find("id=\"points-chart\" viewBox=\"0 0 760 340\" role=\"img\" aria-label=\"Points "
@@ -565,6 +594,7 @@ std::vector<Standing> ScoredStandings(const RaceResults& results) {
   std::vector<Standing> table;
   for (const auto& result : results) {
     const std::vector<Standing> rows = ScoreRace(result);
+    const std::vector<Standing> before = table;
     if (table.empty()) {
       table = rows;
     } else {

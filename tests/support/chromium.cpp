@@ -30,8 +30,7 @@ bool ChromiumInstalled() {
   return !Windows && std::system("command -v chromium > /dev/null 2>&1") == 0;
 }
 
-Rendered RenderInChromium(const fs::path& page, const fs::path& screenshot, int width,
-                          int height) {
+Rendered RenderInChromium(const fs::path& page, const fs::path& screenshot, int width, int height) {
   TempDir profile;
   const fs::path log = profile.path() / "chromium.log";
   // A window narrower than headless windows are shows the page in a frame
@@ -39,19 +38,20 @@ Rendered RenderInChromium(const fs::path& page, const fs::path& screenshot, int 
   fs::path shown = page;
   if (width < MinWindowWidth) {
     shown = profile.path() / "window.html";
-    WriteText(shown, "<!DOCTYPE html><html><body style=\"margin: 0; background: #333; "
-                     "text-align: center\"><iframe src=\"file://" +
-                         page.string() + "\" style=\"border: 0; background: #fff; width: " +
-                         std::to_string(width) + "px; height: " + std::to_string(height) +
-                         "px\"></iframe></body></html>");
+    WriteText(shown,
+              "<!DOCTYPE html><html><body style=\"margin: 0; background: #333; "
+              "text-align: center\"><iframe src=\"file://" +
+                  page.string() +
+                  "\" style=\"border: 0; background: #fff; width: " + std::to_string(width) +
+                  "px; height: " + std::to_string(height) + "px\"></iframe></body></html>");
   }
   Rendered rendered;
-  rendered.ran = RunChromium(profile.path(),
-                             "--enable-logging=stderr --v=0 --window-size=" +
-                                 std::to_string(std::max(width, MinWindowWidth)) + "," +
-                                 std::to_string(height) + " --screenshot='" +
-                                 screenshot.string() + "'",
-                             shown, log);
+  rendered.ran =
+      RunChromium(profile.path(),
+                  "--enable-logging=stderr --v=0 --window-size=" +
+                      std::to_string(std::max(width, MinWindowWidth)) + "," +
+                      std::to_string(height) + " --screenshot='" + screenshot.string() + "'",
+                  shown, log);
   std::istringstream lines(ReadText(log));
   for (std::string line; std::getline(lines, line);) {
     if (line.find(":CONSOLE") != std::string::npos) rendered.console += line + "\n";

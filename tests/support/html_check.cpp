@@ -9,14 +9,14 @@ namespace stintor::test {
 namespace {
 
 const std::set<std::string, std::less<>> HtmlElements = {
-    "html",    "head",    "meta",   "title", "style", "body",  "header", "nav", "main",
-    "section", "article", "footer", "h1",    "h2",    "h3",    "h4",     "p",   "div",
-    "figure",  "table",   "thead",  "tbody", "tr",    "th",    "td",     "a",   "ul",
+    "html",    "head",    "meta",   "title", "style", "body",   "header", "nav", "main",
+    "section", "article", "footer", "h1",    "h2",    "h3",     "h4",     "p",   "div",
+    "figure",  "table",   "thead",  "tbody", "tr",    "th",     "td",     "a",   "ul",
     "li",      "span",    "b",      "small", "sup",   "strong", "pre"};
 const std::set<std::string, std::less<>> SvgElements = {"svg",    "g",    "line", "polyline",
                                                         "circle", "text", "title"};
 const std::set<std::string, std::less<>> VoidElements = {"meta"};
-const std::set<std::string, std::less<>> Blocks = {"div", "table", "section", "ul", "p",   "figure",
+const std::set<std::string, std::less<>> Blocks = {"div", "table", "section", "ul", "p",  "figure",
                                                    "h1",  "h2",    "h3",      "h4", "pre"};
 // Where an element may stand: the parents HTML allows for it.
 const std::map<std::string, std::set<std::string>, std::less<>> Parents = {
