@@ -69,6 +69,9 @@ Var StartIn
 !macroend
 
 !define MUI_ABORTWARNING
+; The programs' own icon (makensis works in this script's folder).
+!define MUI_ICON "../../win/resources/stintor.ico"
+!define MUI_UNICON "../../win/resources/stintor.ico"
 !define MUI_WELCOMEPAGE_TEXT "This installs Stintor ${VERSION}, the season manager for the Nascar 2/99 racing sim, for you alone: it needs no administrator rights.$\r$\n$\r$\nClick Next to continue."
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_LICENSE "${STAGING}/LICENSE.txt"
