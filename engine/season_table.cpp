@@ -104,17 +104,17 @@ bool TakesAsText(std::string_view line, std::string_view field, std::string_view
 // old lines carries the first line's sums into the second. A driver is new
 // when no old line goes to him, by the same rule that gives the lines, so
 // each driver of the race ends on a line.
-TableLines MergedLines(std::span<const RaceRow> raceRows, const TableLines& old) {
+TableLines MergedLines(std::span<const RaceRow> raceRows, TableLines old) {
   std::vector<RaceRow> race(raceRows.begin(), raceRows.end());
   NameFields fields;
   for (const TableLine& line : old) fields.insert(line.row.driverName);
 
   NameFields merged;
   TableLines table;
-  for (const TableLine& line : old) {
+  for (TableLine& line : old) {
     const int owner = LineOwner(race, line.text, line.row.driverName, fields, TakesAsText);
     if (owner < 0) {
-      table.push_back(line);
+      table.push_back(std::move(line));
       continue;
     }
     RaceRow& row = race[static_cast<std::size_t>(owner)];
@@ -152,8 +152,8 @@ TableLines ReadTableLines(host::TextReader& table) {
   return lines;
 }
 
-TableLines MergeIntoTable(std::span<const RaceRow> raceRows, const std::optional<TableLines>& old) {
-  if (old) return MergedLines(raceRows, *old);
+TableLines MergeIntoTable(std::span<const RaceRow> raceRows, std::optional<TableLines> old) {
+  if (old) return MergedLines(raceRows, std::move(*old));
   TableLines table;
   for (const SeasonRow& row : NewTableRows(raceRows)) table.push_back(MadeLine(row));
   return table;
@@ -166,7 +166,7 @@ std::string TableText(std::span<const TableLine> lines) {
 }
 
 void MergeRaceInMemory(std::span<const RaceRow> raceRows, std::optional<TableLines>& table) {
-  TableLines merged = MergeIntoTable(raceRows, table);
+  TableLines merged = MergeIntoTable(raceRows, std::move(table));
   if (!ReadsBackAsItself(merged)) {
     host::TextReader reader = ReaderOf(merged);
     merged = ReadTableLines(reader);
@@ -193,7 +193,7 @@ std::string SeasonTableText(std::span<const RaceRow> raceRows,
     old.emplace();
     for (const std::string& line : *oldLines) old->push_back(LineOf(line));
   }
-  return TableText(MergeIntoTable(raceRows, old));
+  return TableText(MergeIntoTable(raceRows, std::move(old)));
 }
 
 std::vector<SeasonRow> NewTableRows(std::span<const RaceRow> raceRows) {

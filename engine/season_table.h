@@ -36,7 +36,7 @@ using TableLines = std::vector<TableLine>;
 TableLines ReadTableLines(host::TextReader& table);
 // The merge of UpdateSeasonTable: the race's rows, in points order, merged
 // into the old table's lines, or with no old table the race's rows alone.
-TableLines MergeIntoTable(std::span<const RaceRow> raceRows, const std::optional<TableLines>& old);
+TableLines MergeIntoTable(std::span<const RaceRow> raceRows, std::optional<TableLines> old);
 // The table's text (line feeds as in memory).
 std::string TableText(std::span<const TableLine> lines);
 // The standings step in memory: the race merged into the table (nothing
