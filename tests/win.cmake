@@ -4,9 +4,16 @@ stintor_add_test(win_messages_tests win_messages_tests.cpp LIBS stintor_win_text
 # The window's behaviour and form data, with no toolkit linked.
 stintor_add_test(win_model_tests win_model_tests.cpp LIBS stintor_win_model)
 
-# The suites below drive the Qt build's widgets; the Windows build's
-# windows are driven whole, under wine (scripts/compare-windows-season).
+# The Windows build's windows are read back from the real programs; they
+# are driven whole through the demo season by scripts/compare-windows-season.
+# The suites below drive the Qt build's widgets.
 if(WIN32)
+  stintor_add_test(win_form_windows_tests win_form_windows_tests.cpp LIBS stintor_win_model)
+  target_compile_definitions(win_form_windows_tests PRIVATE
+    STINTORW_PROGRAM="${test_drive}$<TARGET_FILE:stintorw>"
+    STINTORB_PROGRAM="${test_drive}$<TARGET_FILE:stintorb>"
+    STINTOR_DEMO_PROGRAM="${test_drive}$<TARGET_FILE:stintor_demo>")
+  add_dependencies(win_form_windows_tests stintorw stintorb stintor_demo)
   return()
 endif()
 

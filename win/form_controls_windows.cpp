@@ -23,7 +23,6 @@ struct FormControls::Made {
 namespace {
 
 constexpr const char* PanelClass = "StintorPanel";
-constexpr int FirstControlId = 100;
 constexpr int MemoMargin = 3;  // between the memo's edges and its text
 constexpr int PictureGap = 4;  // between a button's picture and its text
 constexpr COLORREF Light = RGB(255, 255, 255);
@@ -325,7 +324,7 @@ void FormControls::Make(const FormControl& control, HWND parent) {
     made->ground = ButtonFace;
   }
   const Kind kind = KindOf(control);
-  const int id = FirstControlId + static_cast<int>(made_.size());
+  const int id = ControlId(made_.size() - 1);  // after the root's record
   const std::string text = control.kind == ControlKind::Memo ? MemoText(control) : control.text;
   HWND window = CreateWindowExA(
       kind.extendedStyle, kind.windowClass, text.c_str(),

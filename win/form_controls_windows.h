@@ -59,6 +59,10 @@ class FormControls {
   std::vector<std::unique_ptr<Made>> made_;
 };
 
+// The window ID of the control at that index of its table (child IDs are
+// unique within their parent only; these are unique in the window).
+constexpr int ControlId(std::size_t index) { return 100 + static_cast<int>(index); }
+
 // Made once: a colour's brush, a layout font.
 HBRUSH BrushOf(Bgr color);
 HFONT FontOf(const FormFont& font);
