@@ -9,20 +9,11 @@ constexpr const char* WindowClass = "StintorAboutBox";
 // The box's ground behind its panel: the dialogs' face.
 constexpr Bgr DialogFace = ButtonFace;
 
-void RegisterWindowClass() {
-  WNDCLASSA windowClass{};
-  windowClass.lpfnWndProc = DefWindowProcA;
-  windowClass.hInstance = GetModuleHandleA(nullptr);
-  windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  windowClass.lpszClassName = WindowClass;
-  RegisterClassA(&windowClass);  // fails harmlessly when it is there already
-}
-
 }  // namespace
 
 TAboutBox::TAboutBox(const WindowBuild& build) {
   const DialogData& dialog = AboutBoxData();
-  RegisterWindowClass();
+  RegisterWindowClass(WindowClass);
   constexpr DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
   constexpr DWORD extendedStyle = WS_EX_DLGMODALFRAME;
   RECT frame{0, 0, dialog.clientWidth, dialog.clientHeight};
@@ -36,8 +27,7 @@ TAboutBox::TAboutBox(const WindowBuild& build) {
                             area.left + (area.right - area.left - width) / 2,
                             area.top + (area.bottom - area.top - height) / 2, width, height,
                             nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-  SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TAboutBox::Procedure));
+  TakeWindow(window_, *this);
   controls_ = FormControls::Build(dialog.controls, build, window_, dialog.name, DialogFace,
                                   dialog.font, [this](Command command) {
                                     if (command == Command::CloseAbout) closed_ = true;
@@ -60,12 +50,6 @@ void TAboutBox::ShowModal(HWND owner) {
   EnableWindow(owner, TRUE);
   ShowWindow(window_, SW_HIDE);
   SetActiveWindow(owner);
-}
-
-LRESULT CALLBACK TAboutBox::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* box = reinterpret_cast<TAboutBox*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  if (box == nullptr) return DefWindowProcA(window, message, wParam, lParam);
-  return box->Handle(message, wParam, lParam);
 }
 
 LRESULT TAboutBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {

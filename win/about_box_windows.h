@@ -23,11 +23,10 @@ class TAboutBox {
   // until its OK button, Enter, Escape or its close box ends it.
   void ShowModal(HWND owner);
   HWND Window() const { return window_; }
-
- private:
-  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // The window's messages.
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
 
+ private:
   HWND window_ = nullptr;
   std::unique_ptr<FormControls> controls_;
   bool closed_ = false;

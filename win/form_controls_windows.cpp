@@ -87,13 +87,6 @@ void DrawBevel(HDC dc, RECT rect, Bevel bevel) {
   line(bottomRight, rect.right - 1, rect.top, 1, height);
 }
 
-std::string TextOf(HWND window) {
-  std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
-  text.resize(
-      static_cast<std::size_t>(GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
-
 void PaintPanel(HWND window, const FormControls::Made& made) {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
@@ -103,7 +96,7 @@ void PaintPanel(HWND window, const FormControls::Made& made) {
   if (made.control.kind == ControlKind::GroupBox) {
     // A frame, etched, around the box below the middle of its caption.
     HGDIOBJ old = SelectObject(dc, FontOf(made.font));
-    const std::string caption = TextOf(window);
+    const std::string caption = WindowText(window);
     TEXTMETRICA metrics;
     GetTextMetricsA(dc, &metrics);
     RECT frame = area;
@@ -146,15 +139,6 @@ LRESULT CALLBACK PanelProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
       return DefWindowProcA(window, message, wParam, lParam);
     }
   }
-}
-
-void RegisterPanelClass() {
-  WNDCLASSA panel{};
-  panel.lpfnWndProc = PanelProcedure;
-  panel.hInstance = GetModuleHandleA(nullptr);
-  panel.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  panel.lpszClassName = PanelClass;
-  RegisterClassA(&panel);  // fails harmlessly when it is there already
 }
 
 struct Kind {
@@ -240,7 +224,7 @@ void DrawButton(const DRAWITEMSTRUCT& item, const FormControls::Made& made) {
   }
   DrawFrameControl(dc, &area, DFC_BUTTON, DFCS_BUTTONPUSH | (pushed ? DFCS_PUSHED : 0));
   HGDIOBJ old = SelectObject(dc, FontOf(made.font));
-  const std::string text = TextOf(item.hwndItem);
+  const std::string text = WindowText(item.hwndItem);
   RECT measured{0, 0, 0, 0};
   DrawTextA(dc, text.c_str(), -1, &measured, DT_SINGLELINE | DT_CALCRECT);
   const SIZE picture = SizeOf(made.picture);
@@ -299,7 +283,7 @@ std::unique_ptr<FormControls> FormControls::Build(std::span<const FormControl> c
                                                   std::string_view rootName, Bgr rootColor,
                                                   const FormFont& rootFont,
                                                   std::function<void(Command)> onCommand) {
-  RegisterPanelClass();
+  RegisterWindowClass(PanelClass, PanelProcedure);
   std::unique_ptr<FormControls> form(new FormControls);
   form->root_ = root;
   form->onCommand_ = std::move(onCommand);

@@ -26,19 +26,6 @@ DWORD StyleOf(const FormData& form) {
   return style;
 }
 
-void RegisterWindowClass() {
-  WNDCLASSEXA windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = DefWindowProcA;
-  windowClass.hInstance = GetModuleHandleA(nullptr);
-  windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  windowClass.hIcon = LoadIconA(windowClass.hInstance, "STINTOR");
-  windowClass.hIconSm = static_cast<HICON>(
-      LoadImageA(windowClass.hInstance, "STINTOR", IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
-  windowClass.lpszClassName = WindowClass;
-  RegisterClassExA(&windowClass);  // fails harmlessly when it is there already
-}
-
 }  // namespace
 
 TMainForm::TMainForm(const WindowBuild& build)
@@ -47,7 +34,7 @@ TMainForm::TMainForm(const WindowBuild& build)
   openDialog_.title = form.openDialog.title;
   openDialog_.filter = form.openDialog.filter;
 
-  RegisterWindowClass();
+  RegisterWindowClass(WindowClass);
   const DWORD style = StyleOf(form);
   RECT frame{0, 0, form.clientWidth, form.clientHeight};
   AdjustWindowRectEx(&frame, style, TRUE, 0);
@@ -55,8 +42,7 @@ TMainForm::TMainForm(const WindowBuild& build)
   window_ = CreateWindowExA(0, WindowClass, caption.c_str(), style, form.left, form.top,
                             frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
                             GetModuleHandleA(nullptr), nullptr);
-  SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TMainForm::Procedure));
+  TakeWindow(window_, *this);
   BuildMenu();
   // A menu that wraps takes client area: the client keeps its laid-out size.
   RECT client;
@@ -100,12 +86,6 @@ void TMainForm::FormCreate() {
 void TMainForm::Show() {
   ShowWindow(window_, SW_SHOWNORMAL);
   UpdateWindow(window_);
-}
-
-LRESULT CALLBACK TMainForm::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* form = reinterpret_cast<TMainForm*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  if (form == nullptr) return DefWindowProcA(window, message, wParam, lParam);
-  return form->Handle(message, wParam, lParam);
 }
 
 LRESULT TMainForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -38,6 +38,8 @@ class TMainForm : private FormView {
   void UseAboutBox(TAboutBox& aboutBox) { aboutBox_ = &aboutBox; }
   void Show();
   HWND Window() const { return window_; }
+  // The window's messages.
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
 
  private:
   struct MenuItem {
@@ -46,8 +48,6 @@ class TMainForm : private FormView {
     const char* hint;
   };
 
-  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void BuildMenu();
   void MenuSelected(WPARAM wParam, LPARAM lParam);
   HWND ControlOf(Role role) const;

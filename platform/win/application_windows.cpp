@@ -3,7 +3,6 @@
 #include <commctrl.h>
 
 #include <map>
-#include <vector>
 
 namespace stintor::win {
 namespace {
@@ -55,13 +54,6 @@ bool IsButton(HWND window) {
   return lstrcmpiA(name, "Button") == 0;
 }
 
-std::string TextOf(HWND window) {
-  std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
-  text.resize(
-      static_cast<std::size_t>(GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
-
 class SystemPressedWindow : public PressedWindow {
  public:
   explicit SystemPressedWindow(HWND window) : window_(window) {}
@@ -87,7 +79,7 @@ class SystemPressedWindow : public PressedWindow {
         [](HWND child, LPARAM lParam) {
           auto& s = *reinterpret_cast<Search*>(lParam);
           if (IsButton(child) && IsWindowVisible(child) && IsWindowEnabled(child) &&
-              ShownText(TextOf(child)) == s.name) {
+              ShownText(WindowText(child)) == s.name) {
             s.found = child;
             return FALSE;
           }
@@ -156,6 +148,27 @@ void Later(std::function<void()> step) {
 
 std::shared_ptr<PressedWindow> PressableWindow(HWND window) {
   return std::make_shared<SystemPressedWindow>(window);
+}
+
+void RegisterWindowClass(const char* name, WNDPROC procedure) {
+  WNDCLASSEXA windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = procedure;
+  windowClass.hInstance = GetModuleHandleA(nullptr);
+  windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  // The resource the programs carry (win/resources/stintor.rc).
+  windowClass.hIcon = LoadIconA(windowClass.hInstance, "STINTOR");
+  windowClass.hIconSm = static_cast<HICON>(
+      LoadImageA(windowClass.hInstance, "STINTOR", IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
+  windowClass.lpszClassName = name;
+  RegisterClassExA(&windowClass);  // fails harmlessly when it is there already
+}
+
+std::string WindowText(HWND window) {
+  std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
+  return text;
 }
 
 }  // namespace stintor::win

@@ -39,4 +39,24 @@ void Later(std::function<void()> step);
 // The window whose buttons PressUnattendedButtons presses.
 std::shared_ptr<PressedWindow> PressableWindow(HWND window);
 
+// A window class of the program's: the arrow cursor and the program's icon.
+void RegisterWindowClass(const char* name, WNDPROC procedure = DefWindowProcA);
+
+// The window's text (a caption, a button's text).
+std::string WindowText(HWND window);
+
+// From now on the window's messages go to view.Handle(message, wParam,
+// lParam), which answers them.
+template <class View>
+LRESULT CALLBACK ViewProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* view = reinterpret_cast<View*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (view == nullptr) return DefWindowProcA(window, message, wParam, lParam);
+  return view->Handle(message, wParam, lParam);
+}
+template <class View>
+void TakeWindow(HWND window, View& view) {
+  SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&view));
+  SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ViewProcedure<View>));
+}
+
 }  // namespace stintor::win
