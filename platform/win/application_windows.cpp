@@ -12,6 +12,7 @@ constexpr const char* LoopWindowClass = "StintorLoop";
 
 struct Hints {
   std::map<HWND, std::string> ofControl;
+  std::map<HWND, HWND> tipOfWindow;  // each top-level window's tool tip
   std::string current;
   std::function<void()> handler;
 };
@@ -123,11 +124,29 @@ void RunMessages(HWND dialog, const std::function<bool()>& done) {
 }
 
 void SetHint(HWND control, const char* hint) {
-  if (hint == nullptr || *hint == '\0') {
-    TheHints().ofControl.erase(control);
-  } else {
-    TheHints().ofControl[control] = hint;
+  Hints& hints = TheHints();
+  HWND window = GetAncestor(control, GA_ROOT);
+  HWND& tip = hints.tipOfWindow[window];
+  if (tip == nullptr) {
+    tip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
+                          WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                          CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr, GetModuleHandleA(nullptr),
+                          nullptr);
   }
+  // The tip follows the mouse over the control itself.
+  TOOLINFOA tool{};
+  tool.cbSize = sizeof tool;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = window;
+  tool.uId = reinterpret_cast<UINT_PTR>(control);
+  SendMessageA(tip, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+  if (hint == nullptr || *hint == '\0') {
+    hints.ofControl.erase(control);
+    return;
+  }
+  hints.ofControl[control] = hint;
+  tool.lpszText = const_cast<char*>(hint);  // copied by the tip
+  SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void SetCurrentHint(const std::string& hint) {

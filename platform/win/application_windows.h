@@ -25,7 +25,8 @@ bool OpenApplication();
 // focus and press its buttons as in a dialog box.
 void RunMessages(HWND dialog, const std::function<bool()>& done = {});
 
-// Gives a control its hint; nullptr or "" takes it away.
+// Gives a control its hint, which also shows as its tool tip; nullptr or ""
+// takes it away.
 void SetHint(HWND control, const char* hint);
 // Makes the hint current, as the mouse over a control does.
 void SetCurrentHint(const std::string& hint);
