@@ -90,8 +90,7 @@ bool RaceFilesPresent(Engine& engine) {
 }  // namespace
 
 std::optional<CalendarLines> ReadCalendarLines(const Workspace& workspace) {
-  // The calendar is the season's, no race's file.
-  host::TextReader calendar(SeasonFilePathOfRace(workspace, SeasonFile::Calendar, {}));
+  host::TextReader calendar(SeasonFilePathOfRace(workspace, SeasonFile::Calendar, NoRace));
   if (!calendar.IsOpen()) return std::nullopt;
   CalendarLines read;
   read.lines.push_back(calendar.ReadLine(CalendarLineLimit).value_or(""));

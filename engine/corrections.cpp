@@ -106,15 +106,15 @@ SeasonCorrections ParseCorrections(std::string_view bytes, int raceCount) {
   return read;
 }
 
-SeasonCorrections ReadCorrections(const Engine& engine, int raceCount) {
+SeasonCorrections ReadCorrections(const Workspace& workspace, int raceCount) {
   const host::BoundedRead read = host::ReadBoundedFile(
-      SeasonFilePath(engine, SeasonFile::Corrections), MaxCorrectionsFileSize);
+      SeasonFilePathOfRace(workspace, SeasonFile::Corrections, NoRace), MaxCorrectionsFileSize);
   if (read.problem == host::ReadProblem::Missing) return {};
   if (read.problem != host::ReadProblem::None) {
     SeasonCorrections unread;
     unread.present = true;
-    unread.problems.push_back(
-        {Message::CorrectionsUnread, 0, SeasonFileName(engine, SeasonFile::Corrections)});
+    unread.problems.push_back({Message::CorrectionsUnread, 0,
+                               SeasonFileNameOfRace(workspace, SeasonFile::Corrections, NoRace)});
     return unread;
   }
   const std::string_view bytes(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size());

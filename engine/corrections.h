@@ -58,7 +58,7 @@ SeasonCorrections ParseCorrections(std::string_view bytes, int raceCount);
 // The corrections file of the utility folder: nothing present without it;
 // one too large, not a plain file or unreadable is one problem and no
 // correction.
-SeasonCorrections ReadCorrections(const Engine& engine, int raceCount);
+SeasonCorrections ReadCorrections(const Workspace& workspace, int raceCount);
 
 struct RaceCorrections {
   std::vector<Correction> applied;         // in file order

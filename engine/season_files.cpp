@@ -63,7 +63,12 @@ std::string SeasonFilePath(const Engine& engine, SeasonFile file, const BuildCon
 
 std::string SeasonFilePathOfRace(const Workspace& workspace, SeasonFile file,
                                  const CurrentRace& race) {
-  return InFolder(workspace, NameIn(race.raceNumberText, workspace.config, file));
+  return InFolder(workspace, SeasonFileNameOfRace(workspace, file, race));
+}
+
+std::string SeasonFileNameOfRace(const Workspace& workspace, SeasonFile file,
+                                 const CurrentRace& race) {
+  return NameIn(race.raceNumberText, workspace.config, file);
 }
 
 }  // namespace stintor

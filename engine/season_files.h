@@ -39,5 +39,11 @@ std::string SeasonFilePath(const Engine& engine, SeasonFile file, const BuildCon
 // stored result, as the season's reports read them.
 std::string SeasonFilePathOfRace(const Workspace& workspace, SeasonFile file,
                                  const CurrentRace& race);
+// The bare name of race's file.
+std::string SeasonFileNameOfRace(const Workspace& workspace, SeasonFile file,
+                                 const CurrentRace& race);
+// The race of no race number: the season's own files (the calendar, the
+// corrections) are found with it through a workspace alone.
+inline const CurrentRace NoRace{};
 
 }  // namespace stintor

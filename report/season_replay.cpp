@@ -35,22 +35,23 @@ void MergeRace(ReplayedRace& race, TableState& table, SeasonRows& season) {
 }
 
 // The calendar and races 1 to lastRace scored, nothing merged yet.
-std::optional<SeasonReplay> ScoredSeason(const Engine& engine, int lastRace) {
-  const std::optional<CalendarLines> lines = ReadCalendarLines(engine);
+std::optional<SeasonReplay> ScoredSeason(const Workspace& workspace, int lastRace) {
+  const std::optional<CalendarLines> lines = ReadCalendarLines(workspace);
   if (!lines || !lines->complete) return std::nullopt;
   SeasonReplay replay;
   for (std::size_t i = 2; i < lines->lines.size(); ++i) {
     replay.calendar.push_back(ParseRaceLine(lines->lines[i]));
   }
   const int races = std::min<int>(lastRace, static_cast<int>(replay.calendar.size()));
-  SeasonCorrections corrections = ReadCorrections(engine, static_cast<int>(replay.calendar.size()));
+  SeasonCorrections corrections =
+      ReadCorrections(workspace, static_cast<int>(replay.calendar.size()));
   replay.correctionsPresent = corrections.present;
   std::vector<CorrectionProblem>& problems = replay.correctionProblems;
   problems = std::move(corrections.problems);
   for (int r = 1; r <= races; ++r) {
     const CalendarEntry& entry = replay.calendar[static_cast<std::size_t>(r - 1)];
     ReplayedRace race{r, RaceNumberText(r), entry, false, {}, {}, {}};
-    if (std::optional<RaceRows> rows = ScoredRaceRows(engine, CalendarRace(r, entry))) {
+    if (std::optional<RaceRows> rows = ScoredRaceRows(workspace, CalendarRace(r, entry))) {
       race.resultFound = true;
       RaceCorrections corrected = ApplyCorrections(*rows, r, corrections.corrections);
       race.corrections = std::move(corrected.applied);
@@ -108,13 +109,13 @@ std::vector<const RaceRow*> InFinishingOrder(const std::vector<RaceRow>& rows) {
   return order;
 }
 
-std::optional<SeasonReplay> ReplaySeason(const Engine& engine, int lastRace) {
-  return ResumeSeason(engine, lastRace, nullptr, nullptr);
+std::optional<SeasonReplay> ReplaySeason(const Workspace& workspace, int lastRace) {
+  return ResumeSeason(workspace, lastRace, nullptr, nullptr);
 }
 
-std::optional<SeasonReplay> ResumeSeason(const Engine& engine, int lastRace, const KeptReplay* kept,
-                                         std::optional<KeptReplay>* keep) {
-  std::optional<SeasonReplay> replay = ScoredSeason(engine, lastRace);
+std::optional<SeasonReplay> ResumeSeason(const Workspace& workspace, int lastRace,
+                                         const KeptReplay* kept, std::optional<KeptReplay>* keep) {
+  std::optional<SeasonReplay> replay = ScoredSeason(workspace, lastRace);
   if (!replay) return replay;
   std::vector<ReplayedRace>& races = replay->races;
   std::vector<std::uint64_t> digests;

@@ -43,9 +43,9 @@ struct SeasonReplay {
 // Nothing when the calendar is missing or shorter than its line 1 says.
 // A fold over the stored results: each is read into its lines, scored by
 // ApplyPoints, corrected by ApplyCorrections and merged into the table the
-// race before left. Reads only;
-// engine is not changed and nothing is shown.
-std::optional<SeasonReplay> ReplaySeason(const Engine& engine, int lastRace);
+// race before left. Reads the workspace's files only, whatever weekend its
+// program runs; nothing is shown.
+std::optional<SeasonReplay> ReplaySeason(const Workspace& workspace, int lastRace);
 
 // The rows of the standings after races[i] as its standings step writes
 // its report: a table made by race 1 shows the race's rows as scored, a
@@ -63,7 +63,7 @@ struct KeptReplay;
 // standings. A race taken holds its standings' names and points only, and
 // no table text but the last one's. When keep is given and a race was
 // merged, it receives the replay to keep.
-std::optional<SeasonReplay> ResumeSeason(const Engine& engine, int lastRace, const KeptReplay* kept,
-                                         std::optional<KeptReplay>* keep);
+std::optional<SeasonReplay> ResumeSeason(const Workspace& workspace, int lastRace,
+                                         const KeptReplay* kept, std::optional<KeptReplay>* keep);
 
 }  // namespace stintor
