@@ -61,6 +61,29 @@ PanelText EngineMessagePanel(const Notice& n) {
               15,
               {"The util did not end properly last time.",
                "Its next start puts the sim's files back.", "", AnyKey}};
+    case Message::NewSeasonFinished:
+      return {"Message !!!",
+              15,
+              {"A new season was left half started last time.", "The old season is kept in " + v,
+               "The new season begins with race 1", AnyKey}};
+    case Message::NewSeasonUndone:
+      return {"Warning !!",
+              4,
+              {"A new season could not be started: this file", n.detail,
+               "could not be moved or written. The old season is back !", AnyKey}};
+    case Message::NewSeasonStuck:
+      if (n.detail.empty()) {
+        return Error("This file is not a new season's mark the util wrote:", v,
+                     "Check the folder seasons, then delete " + v + " !", "Press any key to exit",
+                     0);
+      }
+      return Error("A new season can be neither finished nor undone:", n.detail,
+                   "could not be moved: make the folders writable !", "Press any key to exit", 0);
+    case Message::NewSeasonWaiting:
+      return {"Message !!!",
+              15,
+              {"A new season was left half started last time.", "Its next start finishes it.", "",
+               AnyKey}};
     // The sessions' retry questions are the menu's own.
     case Message::QualifyingRetry:
       return MenuMessagePanel(MenuMessage::QualifyingRetryQuestion, {});

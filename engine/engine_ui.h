@@ -17,6 +17,15 @@ enum class Message {
   JournalDamaged,
   JournalRefused,  // text: the files the journal names that no launch patches, left alone
   JournalWaiting,  // a look that writes nothing found a journal for the next start
+  // A new season that a run left half started (new_season.h). text: the
+  // past season's folder ("seasons\03").
+  NewSeasonFinished,  // it is finished: the old season is kept there, race 1 is next
+  NewSeasonUndone,    // detail: the file that could not be moved; the old season is live
+  // It can be neither finished nor undone, or its mark is not one a run
+  // wrote; nothing starts until the player has looked. text: the mark's
+  // name; detail: the file that stopped it, or empty for a mark not read.
+  NewSeasonStuck,
+  NewSeasonWaiting,  // a look that writes nothing found a new season for the next start
   // Start-up: settings file and sim paths.
   StartFileNotFound,  // text: the candidate path; asked with Retry/Cancel
   StartFileTooLong,   // text: the candidate path; asked with Retry/Cancel

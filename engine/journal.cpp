@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/entry_table.h"
+#include "engine/new_season.h"
 #include "engine/season_files.h"
 #include "engine/session.h"
 #include "engine/settings.h"
@@ -426,26 +427,20 @@ Finished FinishMergedRace(Engine& engine) {
 
 // A temporary file of one of the programs' own whole writes in the utility
 // folder: a report, the stored race result, missing.txt, the page, the
-// journal, the table's backup or the kept replay with ".tmp" after its
-// name, and the temporary table.
+// journal, the table's backup, the kept replay or the new season's mark
+// with ".tmp" after its name, and the temporary table.
 bool IsOwnTemporary(const Engine& engine, std::string_view name) {
+  if (NameIsSeasonFile(engine, name, SeasonFile::TempTable)) return true;
   const std::string lower = host::ToLower(name);
-  if (lower == host::ToLower(SeasonFileName(engine, SeasonFile::TempTable))) return true;
   if (!lower.ends_with(".tmp")) return false;
   const std::string_view target = std::string_view(lower).substr(0, lower.size() - 4);
-  for (SeasonFile file : {SeasonFile::MissingCars, SeasonFile::Journal, SeasonFile::SeasonPage,
-                          SeasonFile::TableBackup, SeasonFile::KeptReplay}) {
-    if (target == host::ToLower(SeasonFileName(engine, file))) return true;
-  }
-  // NN as the race files spell it: at least two digits, a race number.
-  std::size_t digits = 0;
-  int number = 0;
-  while (digits < target.size() && digits < 3 && target[digits] >= '0' && target[digits] <= '9') {
-    number = number * 10 + (target[digits++] - '0');
-  }
-  if (number > 255 || RaceNumberText(number) != target.substr(0, digits)) return false;
-  const std::string_view suffix = target.substr(digits);
-  return suffix == "qual_r.stn" || suffix == "race.stn" || suffix == "stand.stn";
+  const SeasonFile written[] = {SeasonFile::QualifyingReport, SeasonFile::StoredRaceResult,
+                                SeasonFile::StandingsReport,  SeasonFile::MissingCars,
+                                SeasonFile::Journal,          SeasonFile::SeasonPage,
+                                SeasonFile::TableBackup,      SeasonFile::KeptReplay,
+                                SeasonFile::NewSeasonMark};
+  return std::any_of(std::begin(written), std::end(written),
+                     [&](SeasonFile file) { return NameIsSeasonFile(engine, target, file); });
 }
 
 void RemoveOwnTemporaries(const Engine& engine) {
@@ -505,11 +500,15 @@ int ClaimWorkspace(Engine& engine, ClaimMode mode) {
     engine.ui.Show({Message::WorkspaceInUse, {}, {}});
     return StartupFailed;
   }
-  JournalOnDisk found = ReadJournal(engine);
   if (mode == ClaimMode::LookOnly) {
-    if (Waiting(found)) engine.ui.Show({Message::JournalWaiting, {}, {}});
+    if (NewSeasonWaits(engine)) engine.ui.Show({Message::NewSeasonWaiting, {}, {}});
+    if (JournalWaits(engine)) engine.ui.Show({Message::JournalWaiting, {}, {}});
     return StartupOk;
   }
+  // The season files are read only once they are all in one season.
+  if (FinishNewSeason(engine) == NewSeasonLeft::Stuck) return StartupFailed;
+  if (mode == ClaimMode::LeaveJournal) return StartupOk;
+  JournalOnDisk found = ReadJournal(engine);
   if (found.state == JournalState::Damaged) {
     // Left in place, it would be written over by the next journal.
     // The temporary table may be the one its lost mark was for: it stays.
@@ -532,6 +531,8 @@ int ClaimWorkspace(Engine& engine, ClaimMode mode) {
   }
   return StartupOk;
 }
+
+bool JournalWaits(const Engine& engine) { return Waiting(ReadJournal(engine)); }
 
 bool LaunchAllowed(Engine& engine) {
   if (!host::Exists(DamagedPath(engine))) return true;

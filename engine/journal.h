@@ -18,8 +18,9 @@
 namespace stintor {
 
 enum class ClaimMode {
-  PutBack,   // a program's start: puts back and finishes what a run left
-  LookOnly,  // writes nothing; says when a journal waits for a start
+  PutBack,       // a program's start: puts back and finishes what a run left
+  LookOnly,      // writes nothing; says when a journal or a new season waits for a start
+  LeaveJournal,  // finishes a new season a run left; the journal waits for a program
 };
 
 // Takes the utility directory (the working directory) for this run and puts
@@ -31,9 +32,15 @@ enum class ClaimMode {
 // which stops the launches until the player has looked at the sim's files
 // and removed it. An interrupted merge is finished with its standings report
 // and season page, and the temporary files of the programs' own writes go.
-// StartupFailed (shown) when another program holds the directory or a
-// damaged journal cannot be set aside.
+// Before all that, a new season that a run left is finished (new_season.h).
+// StartupFailed (shown) when another program holds the directory, a
+// damaged journal cannot be set aside, or a new season can be neither
+// finished nor undone.
 int ClaimWorkspace(Engine& engine, ClaimMode mode = ClaimMode::PutBack);
+// True while the journal holds what a program's start puts back or
+// finishes (a damaged one too); false for none, or one that only keeps a
+// race's set in the cars on purpose.
+bool JournalWaits(const Engine& engine);
 // False (shown) while a damaged journal is set aside: a launch would start a
 // new journal over the sim's files that one may still name.
 bool LaunchAllowed(Engine& engine);

@@ -1,5 +1,8 @@
 #include "engine/season_files.h"
 
+#include "engine/settings.h"
+#include "platform/host/dos_path.h"
+
 namespace stintor {
 
 namespace {
@@ -36,8 +39,27 @@ std::string NameIn(const std::string& nn, const BuildConfig& config, SeasonFile 
       return "season.rpl";
     case SeasonFile::Corrections:
       return "stintor.cor";
+    case SeasonFile::NewSeasonMark:
+      return "stintor.new";
   }
   return {};
+}
+
+bool IsRaceFile(SeasonFile file) {
+  return file == SeasonFile::QualifyingReport || file == SeasonFile::StoredRaceResult ||
+         file == SeasonFile::StandingsReport || file == SeasonFile::StandingsBackup;
+}
+
+// NN at the start of a race file's name: at least two digits, a race number;
+// empty when the name begins with none.
+std::string LeadingRaceNumber(std::string_view name) {
+  std::size_t digits = 0;
+  int number = 0;
+  while (digits < name.size() && digits < 3 && name[digits] >= '0' && name[digits] <= '9') {
+    number = number * 10 + (name[digits++] - '0');
+  }
+  if (digits == 0 || number > 255 || RaceNumberText(number) != name.substr(0, digits)) return {};
+  return std::string(name.substr(0, digits));
 }
 
 std::string InFolder(const Workspace& workspace, const std::string& name) {
@@ -69,6 +91,16 @@ std::string SeasonFilePathOfRace(const Workspace& workspace, SeasonFile file,
 std::string SeasonFileNameOfRace(const Workspace& workspace, SeasonFile file,
                                  const CurrentRace& race) {
   return NameIn(race.raceNumberText, workspace.config, file);
+}
+
+bool NameIsSeasonFile(const Workspace& workspace, std::string_view name, SeasonFile file) {
+  const std::string lower = host::ToLower(name);
+  std::string nn;
+  if (IsRaceFile(file)) {
+    nn = LeadingRaceNumber(lower);
+    if (nn.empty()) return false;
+  }
+  return lower == host::ToLower(NameIn(nn, workspace.config, file));
 }
 
 }  // namespace stintor

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/records.h"
 
@@ -26,6 +27,20 @@ enum class SeasonFile {
   StandingsBackup,   // NN + "stand.stn.bak", the standings report kept by it
   KeptReplay,        // "season.rpl", the replayed season (report/kept_replay.h)
   Corrections,       // "stintor.cor", the player's corrections (corrections.h)
+  NewSeasonMark,     // "stintor.new", a new season under way (new_season.h)
+};
+
+// What a new season keeps in its archive and takes out of the utility
+// folder (new_season.h): every race's reports and stored result, and the
+// player's files of the whole season. A new file of the player's season
+// joins this list. The settings files (copied, then set back to race 1)
+// and the series' own files (the calendar, copied, and the race folders)
+// are not in it.
+inline constexpr SeasonFile ArchivedSeasonFiles[] = {
+    SeasonFile::QualifyingReport, SeasonFile::StoredRaceResult, SeasonFile::StandingsReport,
+    SeasonFile::StandingsBackup,  SeasonFile::PointsTable,      SeasonFile::TableBackup,
+    SeasonFile::SeasonPage,       SeasonFile::KeptReplay,       SeasonFile::MissingCars,
+    SeasonFile::Corrections,
 };
 
 // The bare name: "05stand.stn", "Stintor.pts".
@@ -45,5 +60,9 @@ std::string SeasonFileNameOfRace(const Workspace& workspace, SeasonFile file,
 // The race of no race number: the season's own files (the calendar, the
 // corrections) are found with it through a workspace alone.
 inline const CurrentRace NoRace{};
+// True when a name in the utility folder is the season file, letter case
+// aside (each program spells the table its own way); a race's file of any
+// race, its number spelt as the race files spell it ("05", "12", "100").
+bool NameIsSeasonFile(const Workspace& workspace, std::string_view name, SeasonFile file);
 
 }  // namespace stintor

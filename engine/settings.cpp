@@ -154,15 +154,16 @@ int OpenWorkspace(Engine& engine) {
 namespace {
 
 // A planted link never takes the race number out of the utility directory.
-bool WriteRaceNumberAfter(const Engine& engine, std::uint8_t raceNumber, bool onlyIfThere) {
-  host::File file = host::File::OpenForPatch(SeasonFilePath(engine, SeasonFile::Settings));
+// With onlyAt, the number is written only over that race's.
+bool PatchRaceNumber(std::string_view path, std::optional<std::uint8_t> onlyAt,
+                     std::uint8_t raceNumber) {
+  host::File file = host::File::OpenForPatch(path);
   std::array<std::uint8_t, 1> byte{};
   if (file.ReadAt(0, byte) != byte.size()) return false;
-  const auto next = static_cast<std::uint8_t>(raceNumber + 1 + RaceNumberOffset);
-  if (onlyIfThere && byte[0] != static_cast<std::uint8_t>(raceNumber + RaceNumberOffset)) {
+  if (onlyAt && byte[0] != static_cast<std::uint8_t>(*onlyAt + RaceNumberOffset)) {
     return file.Close();
   }
-  byte[0] = next;
+  byte[0] = static_cast<std::uint8_t>(raceNumber + RaceNumberOffset);
   const bool written = file.WriteAt(0, byte) && file.Sync();
   return file.Close() && written;
 }
@@ -170,11 +171,18 @@ bool WriteRaceNumberAfter(const Engine& engine, std::uint8_t raceNumber, bool on
 }  // namespace
 
 bool AdvanceRaceNumber(Engine& engine) {
-  return WriteRaceNumberAfter(engine, engine.race.raceNumber, false);
+  const std::uint8_t race = engine.race.raceNumber;
+  return PatchRaceNumber(SeasonFilePath(engine, SeasonFile::Settings), std::nullopt,
+                         static_cast<std::uint8_t>(race + 1));
 }
 
 bool MoveRaceNumberPast(const Engine& engine, std::uint8_t raceNumber) {
-  return WriteRaceNumberAfter(engine, raceNumber, true);
+  return PatchRaceNumber(SeasonFilePath(engine, SeasonFile::Settings), raceNumber,
+                         static_cast<std::uint8_t>(raceNumber + 1));
+}
+
+bool WriteRaceNumber(std::string_view settingsPath, std::uint8_t raceNumber) {
+  return PatchRaceNumber(settingsPath, std::nullopt, raceNumber);
 }
 
 std::string JoinPath(std::string_view first, std::string_view second) {

@@ -27,6 +27,9 @@ bool AdvanceRaceNumber(Engine& engine);
 // Moves the settings file on past the given race unless it holds another:
 // finishes an advance that a run ended before.
 bool MoveRaceNumberPast(const Engine& engine, std::uint8_t raceNumber);
+// Writes the race number of a settings file (byte 0 only, synced), as a new
+// season sets it back to race 1; the sim's start file stays.
+bool WriteRaceNumber(std::string_view settingsPath, std::uint8_t raceNumber);
 
 // What a settings file holds; nothing for a file of 2 bytes or fewer, which
 // counts as damaged.

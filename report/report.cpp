@@ -13,6 +13,7 @@
 #include "engine/entry_table.h"
 #include "engine/journal.h"
 #include "engine/layouts.h"
+#include "engine/new_season.h"
 #include "engine/qualifying.h"
 #include "engine/records.h"
 #include "engine/season_files.h"
@@ -32,7 +33,7 @@ namespace {
 constexpr const char* Program = "stintor_report";
 constexpr std::size_t ReportLineLimit = 149;
 
-enum class Mode { Page, Check, Rebuild, ExportCsv, ExportJson };
+enum class Mode { Page, Check, Rebuild, ExportCsv, ExportJson, NewSeason };
 
 // Every engine message is one line on standard error.
 class ReportUi : public EngineUi {
@@ -57,6 +58,7 @@ struct Options {
   std::string exportTarget;  // --export's folder or file, as given
   CodePage codePage = CodePage::Windows1252;
   bool help = false;
+  bool beforeEnd = false;  // --new-season before the last race
 };
 
 bool Exporting(Mode mode) { return mode == Mode::ExportCsv || mode == Mode::ExportJson; }
@@ -68,9 +70,12 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
   bool codePageGiven = false;
   auto takeMode = [&](Mode mode) {
     if (modeGiven) {
+      const bool newSeason = mode == Mode::NewSeason || options.mode == Mode::NewSeason;
+      const bool exporting = Exporting(mode) || Exporting(options.mode);
       std::fprintf(err, "%s: %s go one at a time\n", Program,
-                   Exporting(mode) || Exporting(options.mode) ? "--check, --rebuild and --export"
-                                                              : "--check and --rebuild");
+                   newSeason   ? "--check, --rebuild, --export and --new-season"
+                   : exporting ? "--check, --rebuild and --export"
+                               : "--check and --rebuild");
       return false;
     }
     modeGiven = true;
@@ -84,6 +89,10 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
       options.help = true;
     } else if (arg == "--check" || arg == "--rebuild") {
       if (!takeMode(arg == "--check" ? Mode::Check : Mode::Rebuild)) return std::nullopt;
+    } else if (arg == "--new-season") {
+      if (!takeMode(Mode::NewSeason)) return std::nullopt;
+    } else if (arg == "--before-end") {
+      options.beforeEnd = true;
     } else if (arg == "--export") {
       if ((next != "csv" && next != "json") || i + 2 >= args.size()) {
         std::fprintf(err, "%s: --export takes csv FOLDER or json FILE\n", Program);
@@ -113,6 +122,10 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
   }
   if (codePageGiven && !Exporting(options.mode)) {
     std::fprintf(err, "%s: --code-page goes with --export\n", Program);
+    return std::nullopt;
+  }
+  if (options.beforeEnd && options.mode != Mode::NewSeason) {
+    std::fprintf(err, "%s: --before-end goes with --new-season only\n", Program);
     return std::nullopt;
   }
   return options;
@@ -630,7 +643,40 @@ void TakeUtilityFolderInside(const Run& run) {
                host::ToHostPath(host::CurrentDir()).c_str());
 }
 
-int Execute(Run& run, Mode mode, const ExportTarget& target) {
+// The finished season into the folder of past seasons, the next one at
+// race 1; one line says what was done or why nothing was.
+int NewSeason(Run& run, bool beforeEnd) {
+  // A journal that waits is a program's to finish: it is looked at, not
+  // replayed, and stops the new season.
+  if (ClaimWorkspace(run.engine, ClaimMode::LeaveJournal) != StartupOk) {
+    return run.engine.workspaceLock.IsHeld() ? ExitNotWritten : ExitInUse;
+  }
+  const NewSeasonResult result = StartNewSeason(run.engine, beforeEnd);
+  const bool started = result.outcome == NewSeasonOutcome::Started;
+  std::fprintf(started ? run.out : run.err, "%s%s\n", started ? "" : "stintor_report: ",
+               NewSeasonText(result).c_str());
+  switch (result.outcome) {
+    case NewSeasonOutcome::Started:
+      return ExitDone;
+    case NewSeasonOutcome::NoSettings:
+    case NewSeasonOutcome::SettingsUnusable:
+    case NewSeasonOutcome::CalendarUnusable:
+      return ExitSeasonFiles;
+    case NewSeasonOutcome::JournalDamaged:
+    case NewSeasonOutcome::JournalWaits:
+    case NewSeasonOutcome::SeasonNotOver:
+    case NewSeasonOutcome::NothingToKeep:
+    case NewSeasonOutcome::ArchiveUnusable:
+      return ExitNewSeasonRefused;
+    case NewSeasonOutcome::NotWritten:
+    case NewSeasonOutcome::Stuck:
+      return ExitNotWritten;
+  }
+  return ExitNotWritten;
+}
+
+int Execute(Run& run, Mode mode, const ExportTarget& target, bool beforeEnd) {
+  if (mode == Mode::NewSeason) return NewSeason(run, beforeEnd);
   // A check and an export write nothing in the utility folder: what a run
   // left waits for a program's start.
   const ClaimMode claim =
@@ -671,6 +717,8 @@ int Execute(Run& run, Mode mode, const ExportTarget& target) {
     case Mode::ExportCsv:
     case Mode::ExportJson:
       return Export(run, *replay, *races, mode, target);
+    case Mode::NewSeason:
+      break;  // above
   }
   return ExitUsage;
 }
@@ -681,10 +729,12 @@ std::string HelpText() {
   return R"(Usage: stintor_report [--check | --rebuild] [UTILITY-FOLDER]
        stintor_report (--export csv FOLDER | --export json FILE)
                       [--code-page 437|1252] [UTILITY-FOLDER]
+       stintor_report --new-season [--before-end] [UTILITY-FOLDER]
 
 Writes season.html, the page of a Stintor season, in the utility folder
 (the current folder when none is given), or checks or rebuilds the season
-table Stintor.pts from the season's stored race results. A folder without
+table Stintor.pts from the season's stored race results, or keeps the
+finished season and starts the next one. A folder without
 stintor.cal whose util folder holds one (the demo's own) stands for that
 util folder.
 
@@ -740,6 +790,18 @@ Options:
   --code-page 437|1252
               the code page the season's names are read in for the export:
               1252 (the Windows sim's, the default) or 437 (the DOS sim's)
+  --new-season
+              keep the finished season in seasons\NN of the utility folder
+              (NN = 01 for the first season kept, then 02, ...): every race's
+              NNqual_r.stn, NNrace.stn and NNstand.stn, Stintor.pts, season.html
+              and the other files of the season move there, with a copy of
+              stintor.cal and of the settings files; then the settings files go
+              back to race 1 with the same sim. The calendar and the race
+              folders stay. Refused while a program runs on the folder, while
+              the journal waits for a program's start, and before the last race
+              is scored; nothing is written then
+  --before-end
+              with --new-season: end the season before its last race
   -h, --help  show this text
 
 The export is the season recomputed race by race with its corrections, as
@@ -769,6 +831,10 @@ Files, in the utility folder:
   NNstand.stn.bak          the last standings before a --rebuild (written once)
   season.html              the season page (written)
   stintor.jnl              the programs' journal (finished, as at their start)
+  seasons\NN               a past season, kept by --new-season
+  stintor.new              only while --new-season runs: the past season's
+                           folder it fills (a run that did not end is
+                           finished by the next start of any program)
 and the sim's cars\t_player.car (read, for the player's name).
 
 Examples:
@@ -779,6 +845,7 @@ Examples:
                                       the season as CSV files in ~/league
   stintor_report --export json season.json --code-page 437 ~/Stintor
                                       the season of the DOS sim as JSON
+  stintor_report --new-season         after the last race: start the next season
 
 Exit status:
   0  the page was written, the table matches, the table was rebuilt, or
@@ -791,6 +858,9 @@ Exit status:
   5  a program runs on the utility folder
   6  --rebuild: Stintor.pts.bak or NNstand.stn.bak already exists; nothing
      was changed
+  7  --new-season: the season is not over (see --before-end), there is
+     nothing to keep, the journal waits for a program's start, or a file
+     named seasons is in the way; nothing was changed
 )";
 }
 
@@ -827,7 +897,7 @@ int RunReport(const std::vector<std::string>& args, std::FILE* out, std::FILE* e
   }
   Run run(out, err);
   TakeUtilityFolderInside(run);
-  return Execute(run, options->mode, target);
+  return Execute(run, options->mode, target, options->beforeEnd);
 }
 
 }  // namespace stintor::report

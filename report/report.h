@@ -1,5 +1,6 @@
-// stintor_report: the season page and the season table's check and rebuild
-// from the command line, for a season of any of the three programs.
+// stintor_report: the season page, the season table's check and rebuild
+// and the start of the next season from the command line, for a season of
+// any of the three programs.
 #pragma once
 
 #include <cstdio>
@@ -16,6 +17,9 @@ inline constexpr int ExitSeasonFiles = 3;   // a season file is missing or damag
 inline constexpr int ExitNotWritten = 4;    // a file could not be written; the old one stays
 inline constexpr int ExitInUse = 5;         // a program runs on the utility folder
 inline constexpr int ExitBackupExists = 6;  // --rebuild: an older backup is in the way
+// --new-season: the season is not over, nothing is there to keep, a journal
+// waits or a file is in the way of the past seasons' folder; nothing written.
+inline constexpr int ExitNewSeasonRefused = 7;
 
 // The text of --help.
 std::string HelpText();

@@ -1,5 +1,7 @@
 #include "report/report_messages.h"
 
+#include "engine/settings.h"
+
 namespace stintor::report {
 
 namespace {
@@ -27,6 +29,26 @@ std::string ReportMessageText(const Notice& n) {
     case Message::JournalWaiting:
       return "stintor.jnl: the last run did not end properly; the next start of stintorw, "
              "stintorb or stinta_b puts the sim's files back (nothing was written)";
+    case Message::NewSeasonFinished:
+      return "the last run of --new-season did not end properly; it is finished now: the old "
+             "season is kept in " +
+             v + " and the next season starts at race 01";
+    case Message::NewSeasonUndone:
+      return "the last run of --new-season did not end properly, and " + n.detail +
+             " could not be moved or written: the old season was put back as it was; check the "
+             "free space and the folder's permissions, then run --new-season again";
+    case Message::NewSeasonStuck:
+      if (n.detail.empty()) {
+        return v + ": not the mark of a new season that stintor_report wrote; nothing was done "
+                   "with it. Check the folder seasons, then delete " +
+               v;
+      }
+      return "a new season can be neither finished nor undone: " + n.detail +
+             " could not be moved or written, and files of the season lie here and in seasons; "
+             "make the folders writable (or move that file away), then start again";
+    case Message::NewSeasonWaiting:
+      return "stintor.new: the last run of --new-season did not end properly; the next start of "
+             "a program or of stintor_report finishes it (nothing was written)";
     case Message::QualifyingRetry:
       return "the qualifying session was unsuccessful";
     case Message::RaceRetry:
@@ -114,6 +136,60 @@ std::string ReportMessageText(const Notice& n) {
       return v + ": too short, or a link out of its folder; not changed";
   }
   return v;
+}
+
+std::string NewSeasonText(const NewSeasonResult& r) {
+  const std::string& f = r.file;
+  constexpr const char* Unchanged = " (nothing was changed)";
+  switch (r.outcome) {
+    case NewSeasonOutcome::Started:
+      return "the season is kept in " + r.archive + " (" + std::to_string(r.kept.size()) +
+             " files, with copies of the calendar and the settings files); the next season "
+             "starts at race 01 with the same sim";
+    case NewSeasonOutcome::JournalDamaged:
+      return f + ": a damaged journal is set aside; check the sim's files it names, delete it, "
+                 "then run --new-season again" +
+             Unchanged;
+    case NewSeasonOutcome::JournalWaits:
+      return f + ": the last run of a program did not end properly; start stintorw, stintorb "
+                 "or stinta_b once (or run stintor_report without an option) so that the "
+                 "sim's files are put back, then run --new-season again" +
+             Unchanged;
+    case NewSeasonOutcome::NoSettings:
+      return std::string("stinta.ini, stintor.ini: missing; no season was started here, so "
+                         "there is none to keep") +
+             Unchanged;
+    case NewSeasonOutcome::SettingsUnusable:
+      return f + ": damaged, or it cannot be changed (read-only, a link or a second hard "
+                 "link); mend it, then run --new-season again" +
+             Unchanged;
+    case NewSeasonOutcome::CalendarUnusable:
+      return f + ": missing or damaged; the season's calendar is needed" + Unchanged;
+    case NewSeasonOutcome::SeasonNotOver:
+      return "the season is not over: race " + RaceNumberText(r.raceNumber) + " of " +
+             RaceNumberText(r.raceCount) +
+             " is next. To end it before its last race, run stintor_report --new-season "
+             "--before-end" +
+             Unchanged;
+    case NewSeasonOutcome::NothingToKeep:
+      return std::string("no report, table or page of a season is in the folder: there is "
+                         "nothing to keep") +
+             Unchanged;
+    case NewSeasonOutcome::ArchiveUnusable:
+      return f + ": past seasons are kept in a folder of this name, and a file or a link has "
+                 "it; move it away, then run --new-season again" +
+             Unchanged;
+    case NewSeasonOutcome::NotWritten:
+      return f + ": could not be moved or written; everything was put back as it was. Check "
+                 "the free space and the folder's permissions, then run --new-season again";
+    case NewSeasonOutcome::Stuck:
+      return f + ": could not be moved or written, and the season could not be put back: its "
+                 "files lie here and in " +
+             r.archive +
+             ". stintor.new stays; the next start of a program or of stintor_report finishes "
+             "the new season once the folders are writable";
+  }
+  return {};
 }
 
 }  // namespace stintor::report

@@ -5,9 +5,13 @@
 #include <string>
 
 #include "engine/engine_ui.h"
+#include "engine/new_season.h"
 
 namespace stintor::report {
 
 std::string ReportMessageText(const Notice& notice);
+// What --new-season did, or why it did nothing, and what the player does
+// next.
+std::string NewSeasonText(const NewSeasonResult& result);
 
 }  // namespace stintor::report

@@ -119,6 +119,8 @@ class OperatingSystem final : public FileSystem {
   bool Rename(const std::string& from, const std::string& to) override {
     return std::rename(from.c_str(), to.c_str()) == 0;
   }
+  bool MakeFolder(const std::string& path) override { return ::mkdir(path.c_str(), 0777) == 0; }
+  bool RemoveFolder(const std::string& path) override { return ::rmdir(path.c_str()) == 0; }
   bool Writable(const std::string& path) override { return ::access(path.c_str(), W_OK) == 0; }
 
   void FindName(const std::string& folder,

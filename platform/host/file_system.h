@@ -63,6 +63,10 @@ class FileSystem {
   virtual bool Remove(const std::string& path) = 0;
   // Replaces an existing target atomically.
   virtual bool Rename(const std::string& from, const std::string& to) = 0;
+  // A new folder; false when anything, a link too, has the name already.
+  virtual bool MakeFolder(const std::string& path) = 0;
+  // Removes an empty folder.
+  virtual bool RemoveFolder(const std::string& path) = 0;
   // True when this process may write the file.
   virtual bool Writable(const std::string& path) = 0;
   // Hands each name of a folder to `found` until it returns true.

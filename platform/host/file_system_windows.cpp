@@ -265,6 +265,11 @@ class OperatingSystem final : public FileSystem {
     return false;
   }
 
+  bool MakeFolder(const std::string& path) override {
+    return CreateDirectoryA(path.c_str(), nullptr);
+  }
+  bool RemoveFolder(const std::string& path) override { return RemoveDirectoryA(path.c_str()); }
+
   bool Writable(const std::string& path) override {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) == 0;

@@ -82,7 +82,7 @@ bool WriteTemporary(const std::string& temp, std::span<const std::uint8_t> bytes
   return ok;
 }
 
-void SyncFolder(const std::string& folder) {
+void SyncHostFolder(const std::string& folder) {
   FileSystem& fs = System();
   const int fd = fs.Open(folder, OpenFor::Folder);
   if (fd < 0) return;
@@ -219,6 +219,27 @@ bool Rename(std::string_view fromDosPath, std::string_view toDosPath) {
   return !from.empty() && !to.empty() && System().Rename(from, to);
 }
 
+bool MakeFolder(std::string_view dosPath) {
+  const std::string host = ToHostPath(dosPath);
+  return !host.empty() && System().MakeFolder(host);
+}
+
+bool RemoveFolder(std::string_view dosPath) {
+  const std::string host = ToHostPath(dosPath);
+  return !host.empty() && System().RemoveFolder(host);
+}
+
+bool IsFolder(std::string_view dosPath) {
+  const std::string host = ToHostPath(dosPath);
+  const auto status = host.empty() ? std::nullopt : System().Status(host, false);
+  return status && status->kind == FileKind::Folder;
+}
+
+void SyncFolder(std::string_view dosPath) {
+  const std::string host = ToHostPath(dosPath);
+  if (!host.empty()) SyncHostFolder(host);
+}
+
 bool StaysInFolder(std::string_view dosPath) { return HostStaysInFolder(ToHostPath(dosPath)); }
 
 PatchRefusal WhyNotPatchable(std::string_view dosPath) {
@@ -251,7 +272,7 @@ WriteOutcome WriteWholeFile(std::string_view dosPath, std::span<const std::uint8
     fs.Remove(temp);
     return WriteOutcome::Failed;
   }
-  SyncFolder(HostFolderOf(target));
+  SyncHostFolder(HostFolderOf(target));
   return WriteOutcome::Written;
 }
 

@@ -67,6 +67,14 @@ bool Remove(std::string_view dosPath);
 std::string ReadWriteProblem(std::string_view dosPath);
 // Renames, replacing an existing target atomically.
 bool Rename(std::string_view fromDosPath, std::string_view toDosPath);
+// A new folder, never made over an existing name or through a link.
+bool MakeFolder(std::string_view dosPath);
+// Removes an empty folder.
+bool RemoveFolder(std::string_view dosPath);
+// True when a folder itself, not a link to one, is at the path.
+bool IsFolder(std::string_view dosPath);
+// Puts the folder's entries (files made, renamed or removed in it) on disk.
+void SyncFolder(std::string_view dosPath);
 // True when the path names a regular file of one link that lies in the
 // folder the path names: a symbolic link may point to a file beside it, but
 // not out of the folder (on Windows no link passes), and a hard link may

@@ -346,6 +346,23 @@ bool MemoryFileSystem::Rename(const std::string& from, const std::string& to) {
   return true;
 }
 
+bool MemoryFileSystem::MakeFolder(const std::string& path) {
+  std::string made;
+  const std::string& absolute = Absolute(path, made);
+  if (Find(absolute) != nullptr || !IsFolder(ParentOf(absolute))) return false;
+  AddFolder(absolute);
+  return true;
+}
+
+bool MemoryFileSystem::RemoveFolder(const std::string& path) {
+  std::string made;
+  const std::string& absolute = Absolute(path, made);
+  const Node* node = Find(absolute);
+  if (node == nullptr || !node->folder || !node->names.empty() || absolute == "/") return false;
+  Unlink(absolute);
+  return true;
+}
+
 bool MemoryFileSystem::Writable(const std::string& path) {
   std::string made;
   const Node* node = Find(Absolute(path, made));

@@ -42,6 +42,8 @@ class MemoryFileSystem final : public host::FileSystem {
   bool Lock(int fd) override;
   bool Remove(const std::string& path) override;
   bool Rename(const std::string& from, const std::string& to) override;
+  bool MakeFolder(const std::string& path) override;
+  bool RemoveFolder(const std::string& path) override;
   bool Writable(const std::string& path) override;
   void FindName(const std::string& folder,
                 const std::function<bool(std::string_view)>& found) override;
