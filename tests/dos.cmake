@@ -26,7 +26,7 @@ target_compile_definitions(dos_program_tests PRIVATE
 # The kill loop: each program killed at random moments of a weekend, then
 # run again (scripts/kill-loop for a longer run).
 stintor_add_test(kill_loop_tests kill_loop_tests.cpp LIBS stintor_dos_test_support)
-add_dependencies(kill_loop_tests stinta_b)
+add_dependencies(kill_loop_tests stinta_b stintor_report)
 # The sanitizer build runs each program several times slower: fewer kills
 # keep a shard well inside its timeout there.
 if(STINTOR_SANITIZE)
@@ -37,6 +37,7 @@ endif()
 target_compile_definitions(kill_loop_tests PRIVATE
   STINTA_B_PROGRAM="$<TARGET_FILE:stinta_b>"
   STINTOR_SIM_PROGRAM="$<TARGET_FILE:stintor_sim>"
+  STINTOR_REPORT_PROGRAM="$<TARGET_FILE:stintor_report>"
   STINTOR_KILLS_PER_SHARD=${kills_per_shard})
 if(STINTOR_BUILD_WIN)
   add_dependencies(kill_loop_tests stintorw stintorb)

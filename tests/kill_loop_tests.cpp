@@ -9,6 +9,11 @@
 // the page, the settings, the sim's files) must be as an uninterrupted
 // weekend left it, with no other file beside them.
 //
+// A shard of its own kills stintor_report --new-season at random moments
+// after a weekend of stinta_b, then starts stintor_report: afterwards the
+// folder must hold either the old season, whole and live, or the new one
+// started with the past season whole in seasons\01.
+//
 // STINTOR_KILLS sets the kills per shard (default 60, 15 in the sanitizer
 // build), STINTOR_KILL_SEED the first seed; scripts/kill-loop runs many more.
 #include <gtest/gtest.h>
@@ -19,6 +24,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -257,6 +263,126 @@ TEST_P(KillLoop, EveryKillLeavesTheWeekendAsAnUninterruptedOneLeftIt) {
   }
   std::printf("kill loop %s shard %d: %d of %d runs killed, weekend %lld us\n", looped.name,
               GetParam().number, interrupted, kills, static_cast<long long>(weekend.count()));
+}
+
+// The season after a weekend of stinta_b; --before-end, as the calendar
+// has a race more.
+class NewSeasonKillLoop : public ::testing::Test {
+ protected:
+  NewSeasonKillLoop() {
+    WriteText(w.ws.sim / "nascar.exe",
+              "#!/bin/sh\nif [ \"$1\" = q ]; then s=qual; else s=race; fi\n"
+              "STINTOR_SIM_SCRIPT=\"" +
+                  w.dir.path().string() + "/$s.txt\" exec \"" STINTOR_SIM_PROGRAM "\" \"$@\"\n");
+    fs::permissions(w.ws.sim / "nascar.exe", fs::perms::owner_all);
+    w.ws.WriteSettings("stinta.ini", 1, w.ws.StartFileDos());
+    w.SimQualifies();
+    w.SimRaces();
+    pristine = w.dir.path() / "pristine";
+    fs::create_directories(pristine);
+  }
+
+  // Runs a program in the utility folder in a process group of its own;
+  // true when it was killed before it ended.
+  bool Run(const std::vector<const char*>& args, std::optional<std::chrono::microseconds> killAfter,
+           int* status = nullptr) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::setpgid(0, 0);
+      if (::chdir(w.ws.util.c_str()) != 0) ::_exit(120);
+      ::setenv("STINTA_SCREEN", (w.dir.path() / "screens").c_str(), 1);
+      ::setenv("STINTA_KEYS", (w.dir.path() / "keys").c_str(), 1);
+      ::setenv("STINTA_NO_PAUSE", "1", 1);
+      ::freopen("/dev/null", "w", stdout);
+      ::freopen((w.dir.path() / "stderr.txt").c_str(), "w", stderr);
+      std::vector<char*> argv;
+      for (const char* arg : args) argv.push_back(const_cast<char*>(arg));
+      argv.push_back(nullptr);
+      ::execv(args[0], argv.data());
+      ::_exit(121);
+    }
+    ::setpgid(pid, pid);
+    int raw = 0;
+    bool killed = false;
+    if (killAfter) {
+      const auto end = Clock::now() + *killAfter;
+      while (Clock::now() < end && ::waitpid(pid, &raw, WNOHANG) != pid) {
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+      }
+      if (Clock::now() >= end) {
+        ::kill(-pid, SIGKILL);
+        killed = true;
+      }
+    }
+    if (!killAfter || killed) {
+      while (::waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
+      }
+    }
+    if (status != nullptr) *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return killed;
+  }
+
+  void Save() { fs::copy(w.ws.util, pristine / "util", fs::copy_options::recursive); }
+  void Restore() {
+    fs::remove_all(w.ws.util);
+    fs::copy(pristine / "util", w.ws.util, fs::copy_options::recursive);
+  }
+  Tree Files() const { return FilesUnder({w.ws.util, w.ws.sim}); }
+
+  DosWeekend w;
+  fs::path pristine;
+};
+
+TEST_F(NewSeasonKillLoop, EveryKillLeavesTheOldSeasonOrTheNewOneWithThePastSeasonWhole) {
+  WriteText(w.dir.path() / "keys", " 1 q\r  y r\r  Y  ");
+  ASSERT_FALSE(Run({STINTA_B_PROGRAM}, std::nullopt));
+  ASSERT_TRUE(fs::exists(w.ws.util / "01stand.stn"));
+  Save();
+  const std::vector<const char*> newSeason = {STINTOR_REPORT_PROGRAM, "--new-season",
+                                              "--before-end"};
+  const std::vector<const char*> page = {STINTOR_REPORT_PROGRAM};
+  // The two ends a kill may leave, as the next start of stintor_report
+  // (which writes the page) leaves them.
+  int status = -1;
+  Run(page, std::nullopt, &status);
+  ASSERT_EQ(status, 0) << ReadText(w.dir.path() / "stderr.txt");
+  const Tree oldSeason = Files();
+  Restore();
+  const auto started = Clock::now();
+  Run(newSeason, std::nullopt, &status);
+  const auto took = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started);
+  ASSERT_EQ(status, 0) << ReadText(w.dir.path() / "stderr.txt");
+  ASSERT_TRUE(fs::exists(w.ws.util / "seasons" / "01" / "stintor.pts"));
+  Run(page, std::nullopt, &status);
+  ASSERT_EQ(status, 0) << ReadText(w.dir.path() / "stderr.txt");
+  const Tree newSeasonStarted = Files();
+
+  const int kills = EnvNumber("STINTOR_KILLS", STINTOR_KILLS_PER_SHARD);
+  const auto seed = static_cast<std::uint32_t>(EnvNumber("STINTOR_KILL_SEED", 20261230));
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<std::int64_t> moment(0, took.count());
+  int killed = 0;
+  int oldLive = 0;
+  for (int k = 0; k < kills; ++k) {
+    Restore();
+    const std::chrono::microseconds delay(moment(random));
+    if (Run(newSeason, delay)) ++killed;
+    Run(page, std::nullopt, &status);
+    const Tree found = Files();
+    const std::string where = "seed " + std::to_string(seed) + ", kill " + std::to_string(k) +
+                              " after " + std::to_string(delay.count()) + " us, status " +
+                              std::to_string(status) + ", standard error:\n" +
+                              ReadText(w.dir.path() / "stderr.txt");
+    ASSERT_EQ(status, 0) << where;
+    if (found == oldSeason) {
+      ++oldLive;
+    } else {
+      ASSERT_EQ(Differences(newSeasonStarted, found), "") << where;
+    }
+  }
+  std::printf("kill loop stintor_report --new-season: %d of %d runs killed, %d left the old "
+              "season, run %lld us\n",
+              killed, kills, oldLive, static_cast<long long>(took.count()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, KillLoop, ::testing::ValuesIn(Shards()),

@@ -8,8 +8,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <string>
 
+#include "engine/build_config.h"
+#include "engine/journal.h"
+#include "engine/new_season.h"
 #include "platform/host/files.h"
 #include "test_support.h"
 
@@ -528,6 +533,145 @@ TEST_F(ReportProgram, RefusedWhileAProgramRunsOnTheFolder) {
   }
   EXPECT_FALSE(fs::exists(ws.util / "season.html"));
   EXPECT_EQ(ReadText(ws.util / "Stintor.pts"), table);
+}
+
+// Every file under a folder, by its path from there, with its bytes.
+std::map<std::string, std::string> FilesIn(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (!entry.is_directory()) {
+      files[fs::relative(entry.path(), folder).generic_string()] = ReadText(entry.path());
+    }
+  }
+  return files;
+}
+
+// After the last race: the season's files go into seasons\01 with copies of
+// the calendar and the settings files, and the settings files start again
+// at race 1 with the same sim. The next season kept goes into seasons\02.
+TEST_F(ReportProgram, NewSeasonKeepsTheSeasonAndStartsAtRace1) {
+  ws.WriteSettings("stinta.ini", 4, "z:\\nowhere\\nascar.exe");
+  ws.WriteSettings("stintor.ini", 2, "z:\\elsewhere\\nascar.exe");
+  WriteText(ws.util / "03race.stn", StoredRace("Al One"));
+  ASSERT_EQ(Run("--rebuild").status, 0);
+  fs::create_directories(ws.util / "races" / "01");
+  WriteText(ws.util / "races" / "01" / "stintor.lst", "the series' own");
+  const auto before = FilesIn(ws.util);
+
+  const Outcome run = Run("--new-season");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "the season is kept in seasons\\01 (8 files, with copies of the calendar and the "
+            "settings files); the next season starts at race 01 with the same sim\n");
+  std::map<std::string, std::string> kept;
+  std::map<std::string, std::string> live;
+  for (const auto& [name, bytes] : before) {
+    const bool series = name == "stintor.cal" || name.starts_with("races/");
+    const bool settings = name == "stinta.ini" || name == "stintor.ini";
+    if (!series) kept["seasons/01/" + name] = bytes;
+    if (series || settings) live[name] = bytes;
+    if (name == "stintor.cal" || settings) kept["seasons/01/" + name] = bytes;
+  }
+  for (const char* settings : {"stinta.ini", "stintor.ini"}) {
+    live[settings][0] = static_cast<char>(1 + 0x5A);
+  }
+  std::map<std::string, std::string> wanted = live;
+  wanted.insert(kept.begin(), kept.end());
+  EXPECT_EQ(FilesIn(ws.util), wanted);
+  // The past season is a season folder: its table checks against its races.
+  EXPECT_EQ(RunReport(dir.path(), "--check " + Quoted(ws.util / "seasons" / "01")).status, 0);
+
+  // A second season, ended before its last race, is the second kept.
+  WriteText(ws.util / "01race.stn", StoredRace("Al One"));
+  ws.WriteSettings("stinta.ini", 2, "z:\\nowhere\\nascar.exe");
+  EXPECT_EQ(Run("--new-season").status, 7);
+  const Outcome second = Run("--new-season --before-end");
+  EXPECT_EQ(second.status, 0) << second.err;
+  EXPECT_TRUE(second.out.starts_with("the season is kept in seasons\\02 (1 files")) << second.out;
+  RecordingUi ui;
+  Engine engine{StintorReportConfig, ui};
+  engine.paths.utilityDir = Dos(ws.util);
+  const std::vector<PastSeason> past = PastSeasons(engine);
+  ASSERT_EQ(past.size(), 2u);
+  EXPECT_EQ(past[0].name, "seasons\\01");
+  EXPECT_EQ(past[1].name, "seasons\\02");
+  EXPECT_EQ(past[1].number, 2);
+  EXPECT_TRUE(fs::exists(ws.util / "seasons" / "02" / "01race.stn"));
+  EXPECT_FALSE(fs::exists(ws.util / "01race.stn"));
+}
+
+// Each refusal says what to do and writes nothing.
+TEST_F(ReportProgram, NewSeasonRefusalsWriteNothing) {
+  const struct {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    const char* arguments;
+    int status;
+    std::string said;
+  } cases[] = {
+      {"before the last race", [](const fs::path&) {}, "--new-season", 7,
+       "stintor_report: the season is not over: race 03 of 03 is next. To end it before its last "
+       "race, run stintor_report --new-season --before-end (nothing was changed)\n"},
+      {"a journal waits",
+       [](const fs::path& util) {
+         WriteText(util / "stintor.jnl",
+                   SealedJournalText("stintor journal 2\nmerged 3 10 0000000a stintorw\n"));
+       },
+       "--new-season --before-end", 7,
+       "stintor_report: stintor.jnl: the last run of a program did not end properly; start "
+       "stintorw, stintorb or stinta_b once (or run stintor_report without an option) so that "
+       "the sim's files are put back, then run --new-season again (nothing was changed)\n"},
+      {"a damaged journal set aside",
+       [](const fs::path& util) { WriteText(util / "stintor.jnl.damaged", "x"); },
+       "--new-season --before-end", 7,
+       "stintor_report: stintor.jnl.damaged: a damaged journal is set aside; check the sim's "
+       "files it names, delete it, then run --new-season again (nothing was changed)\n"},
+      {"no season started", [](const fs::path& util) { fs::remove(util / "stinta.ini"); },
+       "--new-season --before-end", 3,
+       "stintor_report: stinta.ini, stintor.ini: missing; no season was started here, so there "
+       "is none to keep (nothing was changed)\n"},
+      {"nothing to keep",
+       [](const fs::path& util) {
+         for (const char* name : {"01race.stn", "02race.stn", "Stintor.pts"}) {
+           fs::remove(util / name);
+         }
+       },
+       "--new-season --before-end", 7,
+       "stintor_report: no report, table or page of a season is in the folder: there is nothing "
+       "to keep (nothing was changed)\n"},
+      {"a file named seasons", [](const fs::path& util) { WriteText(util / "seasons", "mine"); },
+       "--new-season --before-end", 7,
+       "stintor_report: seasons: past seasons are kept in a folder of this name, and a file or a "
+       "link has it; move it away, then run --new-season again (nothing was changed)\n"},
+      {"a damaged settings file",
+       [](const fs::path& util) { WriteText(util / "stintor.ini", "x"); },
+       "--new-season --before-end", 3,
+       "stintor_report: stintor.ini: damaged, or it cannot be changed (read-only, a link or a "
+       "second hard link); mend it, then run --new-season again (nothing was changed)\n"},
+      {"--before-end alone", [](const fs::path&) {}, "--before-end", 2,
+       "stintor_report: --before-end goes with --new-season only\n"
+       "Try 'stintor_report --help'.\n"},
+      {"with --check", [](const fs::path&) {}, "--check --new-season", 2,
+       "stintor_report: --new-season goes without --check and --rebuild\n"
+       "Try 'stintor_report --help'.\n"},
+  };
+  const auto pristine = FilesIn(ws.util);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(ws.util);
+    fs::create_directories(ws.util);
+    for (const auto& [name, bytes] : pristine) WriteText(ws.util / name, bytes);
+    c.make(ws.util);
+    const auto before = FilesIn(ws.util);
+    const Outcome run = Run(c.arguments);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, c.said);
+    EXPECT_EQ(FilesIn(ws.util), before);
+  }
+  const host::FolderLock held = host::FolderLock::Take(Dos(ws.util));
+  const Outcome locked = Run("--new-season --before-end");
+  EXPECT_EQ(locked.status, 5);
+  EXPECT_NE(locked.err.find("a program runs on this utility folder"), std::string::npos);
 }
 
 }  // namespace
