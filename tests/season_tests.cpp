@@ -388,8 +388,33 @@ void CheckFinalPage(const std::string& page, const RaceResults& results) {
   }
 }
 
+// After the last race: stintor_report --new-season keeps the season in
+// seasons\01, and the next weekend plays race 1 of the next season into a
+// table of its own. The sim saves each session over last season's result.
+void PlayTheNextSeason(const Front& front, const DemoSeason& season) {
+  SCOPED_TRACE("the next season");
+  const Bytes table = ReadBytes(season.util / front.pointsTable);
+  const ProgramRun run =
+      RunProgram(STINTOR_REPORT_PROGRAM, {"--new-season", season.util.string()}, season.root);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const fs::path past = season.util / "seasons" / "01";
+  EXPECT_EQ(ReadBytes(past / front.pointsTable), table);
+  EXPECT_TRUE(fs::exists(past / (Nn(RaceCount) + "stand.stn")));
+  EXPECT_FALSE(fs::exists(season.util / front.pointsTable));
+  EXPECT_FALSE(fs::exists(season.util / "01race.stn"));
+  EXPECT_EQ(ReadBytes(season.util / front.settingsFile).at(0), 1 + 0x5A);
+  for (const char* file : {"01qual.stn", "01race.stn"}) fs::remove(season.sim / file);
+  const std::vector<Standing> rows = ScoreRace(season.WriteSessions(1));
+  front.playWeekend(season.util, rows.size());
+  if (::testing::Test::HasFatalFailure()) return;
+  EXPECT_EQ(FileLines(season.util / front.pointsTable), TableLines(rows));
+  EXPECT_EQ(ReadBytes(season.util / front.settingsFile).at(0), 2 + 0x5A);
+  EXPECT_EQ(ReadBytes(past / front.pointsTable), table);
+}
+
 void PlaySeason(const Front& front,
-                const std::function<void(const DemoSeason&, const RaceResults&)>& atEnd = {}) {
+                const std::function<void(const DemoSeason&, const RaceResults&)>& atEnd = {},
+                bool nextSeason = false) {
   DemoSeason season;
   ASSERT_TRUE(season.generated);
   std::vector<Standing> table;
@@ -436,6 +461,7 @@ void PlaySeason(const Front& front,
   front.startAfterSeason(season.util);
   EXPECT_EQ(ReadBytes(season.util / front.settingsFile), settings);
   EXPECT_EQ(ReadBytes(season.util / front.pointsTable), seasonTable);
+  if (nextSeason) PlayTheNextSeason(front, season);
 }
 
 #ifdef STINTOR_SEASON_STINTORW
@@ -478,7 +504,7 @@ Front StintorwFront() {
           }};
 }
 
-TEST(Season, TheDemoSeasonThroughStintorw) { PlaySeason(StintorwFront()); }
+TEST(Season, TheDemoSeasonThroughStintorw) { PlaySeason(StintorwFront(), {}, true); }
 #endif
 
 #ifdef STINTOR_SEASON_STINTA_B
@@ -528,7 +554,7 @@ Front StintaBFront() {
           }};
 }
 
-TEST(Season, TheDemoSeasonThroughStintaB) { PlaySeason(StintaBFront()); }
+TEST(Season, TheDemoSeasonThroughStintaB) { PlaySeason(StintaBFront(), {}, true); }
 #endif
 
 // The demo season through one of the programs built, for the season report.
