@@ -434,11 +434,10 @@ bool IsOwnTemporary(const Engine& engine, std::string_view name) {
   const std::string lower = host::ToLower(name);
   if (!lower.ends_with(".tmp")) return false;
   const std::string_view target = std::string_view(lower).substr(0, lower.size() - 4);
-  const SeasonFile written[] = {SeasonFile::QualifyingReport, SeasonFile::StoredRaceResult,
-                                SeasonFile::StandingsReport,  SeasonFile::MissingCars,
-                                SeasonFile::Journal,          SeasonFile::SeasonPage,
-                                SeasonFile::TableBackup,      SeasonFile::KeptReplay,
-                                SeasonFile::NewSeasonMark};
+  const SeasonFile written[] = {
+      SeasonFile::QualifyingReport, SeasonFile::StoredRaceResult, SeasonFile::StandingsReport,
+      SeasonFile::MissingCars,      SeasonFile::Journal,          SeasonFile::SeasonPage,
+      SeasonFile::TableBackup,      SeasonFile::KeptReplay,       SeasonFile::NewSeasonMark};
   return std::any_of(std::begin(written), std::end(written),
                      [&](SeasonFile file) { return NameIsSeasonFile(engine, target, file); });
 }

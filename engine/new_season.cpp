@@ -23,15 +23,21 @@ constexpr std::size_t CalendarLimit = 1 << 20;
 constexpr std::size_t SettingsLimit = 3 + 255;
 constexpr int PastSeasonLimit = 9999;
 
+// A name in a folder, both DOS paths.
+std::string In(std::string_view folder, std::string_view name) {
+  std::string path(folder);
+  path += '\\';
+  path += name;
+  return path;
+}
+
 std::string InUtility(const Engine& engine, std::string_view name) {
-  return engine.paths.utilityDir + "\\" + std::string(name);
+  return In(engine.paths.utilityDir, name);
 }
 
 std::string SeasonsDir(const Engine& engine) { return InUtility(engine, SeasonsFolder); }
 
-std::string ArchiveName(int number) {
-  return std::string(SeasonsFolder) + "\\" + RaceNumberText(number);
-}
+std::string ArchiveName(int number) { return In(SeasonsFolder, RaceNumberText(number)); }
 
 std::string MarkName(const Engine& engine) {
   return SeasonFileName(engine, SeasonFile::NewSeasonMark);
@@ -134,24 +140,23 @@ Stopped Forward(const Engine& engine, int number) {
   if (!host::IsFolder(seasons) && !host::MakeFolder(seasons)) return std::string(SeasonsFolder);
   if (!host::IsFolder(archive) && !host::MakeFolder(archive)) return name;
   const std::string calendar = SeasonFileName(engine, SeasonFile::Calendar);
-  if (!CopyOnce(SeasonFilePath(engine, SeasonFile::Calendar), archive + "\\" + calendar,
+  if (!CopyOnce(SeasonFilePath(engine, SeasonFile::Calendar), In(archive, calendar),
                 CalendarLimit)) {
-    return name + "\\" + calendar;
+    return In(name, calendar);
   }
   for (const std::string& settings : SettingsNames()) {
-    if (!CopyOnce(InUtility(engine, settings), archive + "\\" + settings, SettingsLimit)) {
-      return name + "\\" + settings;
+    if (!CopyOnce(InUtility(engine, settings), In(archive, settings), SettingsLimit)) {
+      return In(name, settings);
     }
   }
   for (const std::string& file : SeasonNamesIn(engine)) {
-    if (!MoveOnce(InUtility(engine, file), archive + "\\" + file)) return file;
+    if (!MoveOnce(InUtility(engine, file), In(archive, file))) return file;
   }
   host::SyncFolder(archive);
   host::SyncFolder(engine.paths.utilityDir);
   for (const std::string& settings : SettingsNames()) {
     const std::string live = InUtility(engine, settings);
-    if (host::Exists(live) && host::Exists(archive + "\\" + settings) &&
-        !WriteRaceNumber(live, 1)) {
+    if (host::Exists(live) && host::Exists(In(archive, settings)) && !WriteRaceNumber(live, 1)) {
       return settings;
     }
   }
@@ -169,7 +174,7 @@ bool Back(const Engine& engine, int number) {
   const std::string archive = InUtility(engine, ArchiveName(number));
   if (host::IsFolder(archive)) {
     for (const std::string& settings : SettingsNames()) {
-      const std::string copy = archive + "\\" + settings;
+      const std::string copy = In(archive, settings);
       const std::string live = InUtility(engine, settings);
       if (!host::Exists(copy) || !host::Exists(live)) continue;
       const std::optional<StoredSettings> kept = ReadSettings(copy);
@@ -177,13 +182,12 @@ bool Back(const Engine& engine, int number) {
     }
     const std::string calendar = SeasonFileName(engine, SeasonFile::Calendar);
     for (const std::string& file : host::NamesIn(archive)) {
-      const std::string inArchive = archive + "\\" + file;
+      const std::string inArchive = In(archive, file);
       const std::string live = InUtility(engine, file);
       const bool copy = host::ToLower(file) == calendar || IsSettingsName(file);
-      const bool moved =
-          copy ? SameBytes(inArchive, live) && host::Remove(inArchive)
-               : host::ToLower(file).ends_with(".tmp") ? host::Remove(inArchive)
-                                                       : MoveOnce(inArchive, live);
+      const bool moved = copy ? SameBytes(inArchive, live) && host::Remove(inArchive)
+                         : host::ToLower(file).ends_with(".tmp") ? host::Remove(inArchive)
+                                                                 : MoveOnce(inArchive, live);
       if (!moved) return false;
     }
     host::SyncFolder(engine.paths.utilityDir);
@@ -211,9 +215,8 @@ Mark ReadMark(const Engine& engine) {
   const host::BoundedRead read = host::ReadBoundedFile(MarkPath(engine), MarkLimit);
   if (read.problem == host::ReadProblem::Missing) return {};
   const std::string text(read.bytes.begin(), read.bytes.end());
-  const std::string prefix = std::string(MarkHeading) + "\n" + std::string(SeasonsFolder) + "\\";
-  if (read.problem == host::ReadProblem::None && text.starts_with(prefix) &&
-      text.ends_with('\n')) {
+  const std::string prefix = std::string(MarkHeading) + "\n" + In(SeasonsFolder, "");
+  if (read.problem == host::ReadProblem::None && text.starts_with(prefix) && text.ends_with('\n')) {
     const std::string_view digits =
         std::string_view(text).substr(prefix.size(), text.size() - prefix.size() - 1);
     if (const auto number = PastSeasonNumber(digits)) return {MarkState::Read, *number};
@@ -258,8 +261,8 @@ std::vector<PastSeason> PastSeasons(const Engine& engine) {
   if (!host::IsFolder(dir)) return seasons;
   for (const std::string& name : host::NamesIn(dir)) {
     const auto number = PastSeasonNumber(name);
-    if (number && host::IsFolder(dir + "\\" + name)) {
-      seasons.push_back({*number, ArchiveName(*number), dir + "\\" + name});
+    if (number && host::IsFolder(In(dir, name))) {
+      seasons.push_back({*number, ArchiveName(*number), In(dir, name)});
     }
   }
   std::sort(seasons.begin(), seasons.end(),
@@ -333,8 +336,6 @@ NewSeasonLeft FinishNewSeason(Engine& engine) {
   return NewSeasonLeft::Stuck;
 }
 
-bool NewSeasonWaits(const Engine& engine) {
-  return ReadMark(engine).state != MarkState::None;
-}
+bool NewSeasonWaits(const Engine& engine) { return ReadMark(engine).state != MarkState::None; }
 
 }  // namespace stintor

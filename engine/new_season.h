@@ -35,24 +35,24 @@ std::vector<PastSeason> PastSeasons(const Engine& engine);
 // Why a new season was not started; on every outcome but Started,
 // NotWritten and Stuck nothing was written.
 enum class NewSeasonOutcome {
-  Started,          // the old season is in `archive`; race 1 is next
-  JournalDamaged,   // file: a damaged journal is set aside (journal.h)
-  JournalWaits,     // a journal waits for the next start of a program
-  NoSettings,       // no settings file: no season was started here
-  SettingsUnusable, // file: a settings file that is damaged or cannot be patched
-  CalendarUnusable, // file: the calendar is missing or cannot be read
-  SeasonNotOver,    // the last race is still to come, and beforeEnd was not asked
-  NothingToKeep,    // no file of a season lies in the folder
-  ArchiveUnusable,  // file: "seasons" is there, but not as a folder of its own
-  NotWritten,       // file: could not be written or moved; all was put back as it was
-  Stuck,            // file: ...and putting it back failed too; the mark stays
+  Started,           // the old season is in `archive`; race 1 is next
+  JournalDamaged,    // file: a damaged journal is set aside (journal.h)
+  JournalWaits,      // a journal waits for the next start of a program
+  NoSettings,        // no settings file: no season was started here
+  SettingsUnusable,  // file: a settings file that is damaged or cannot be patched
+  CalendarUnusable,  // file: the calendar is missing or cannot be read
+  SeasonNotOver,     // the last race is still to come, and beforeEnd was not asked
+  NothingToKeep,     // no file of a season lies in the folder
+  ArchiveUnusable,   // file: "seasons" is there, but not as a folder of its own
+  NotWritten,        // file: could not be written or moved; all was put back as it was
+  Stuck,             // file: ...and putting it back failed too; the mark stays
 };
 struct NewSeasonResult {
   NewSeasonOutcome outcome = NewSeasonOutcome::Started;
-  std::string archive;  // "seasons\03"
-  std::string file;     // the file that stopped it
-  int raceNumber = 0;   // the race the season stood at (the furthest settings file's)
-  int raceCount = 0;    // the calendar's races
+  std::string archive;            // "seasons\03"
+  std::string file;               // the file that stopped it
+  int raceNumber = 0;             // the race the season stood at (the furthest settings file's)
+  int raceCount = 0;              // the calendar's races
   std::vector<std::string> kept;  // the files moved into the archive
 };
 // Keeps the season and starts the next one, under the folder's claim

@@ -653,8 +653,8 @@ int NewSeason(Run& run, bool beforeEnd) {
   }
   const NewSeasonResult result = StartNewSeason(run.engine, beforeEnd);
   const bool started = result.outcome == NewSeasonOutcome::Started;
-  std::fprintf(started ? run.out : run.err, "%s%s\n", started ? "" : "stintor_report: ",
-               NewSeasonText(result).c_str());
+  std::fprintf(started ? run.out : run.err, "%s%s\n",
+               started ? "" : "stintor_report: ", NewSeasonText(result).c_str());
   switch (result.outcome) {
     case NewSeasonOutcome::Started:
       return ExitDone;

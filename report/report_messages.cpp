@@ -39,8 +39,9 @@ std::string ReportMessageText(const Notice& n) {
              "free space and the folder's permissions, then run --new-season again";
     case Message::NewSeasonStuck:
       if (n.detail.empty()) {
-        return v + ": not the mark of a new season that stintor_report wrote; nothing was done "
-                   "with it. Check the folder seasons, then delete " +
+        return v +
+               ": not the mark of a new season that stintor_report wrote; nothing was done "
+               "with it. Check the folder seasons, then delete " +
                v;
       }
       return "a new season can be neither finished nor undone: " + n.detail +
@@ -147,21 +148,25 @@ std::string NewSeasonText(const NewSeasonResult& r) {
              " files, with copies of the calendar and the settings files); the next season "
              "starts at race 01 with the same sim";
     case NewSeasonOutcome::JournalDamaged:
-      return f + ": a damaged journal is set aside; check the sim's files it names, delete it, "
-                 "then run --new-season again" +
+      return f +
+             ": a damaged journal is set aside; check the sim's files it names, delete it, "
+             "then run --new-season again" +
              Unchanged;
     case NewSeasonOutcome::JournalWaits:
-      return f + ": the last run of a program did not end properly; start stintorw, stintorb "
-                 "or stinta_b once (or run stintor_report without an option) so that the "
-                 "sim's files are put back, then run --new-season again" +
+      return f +
+             ": the last run of a program did not end properly; start stintorw, stintorb "
+             "or stinta_b once (or run stintor_report without an option) so that the "
+             "sim's files are put back, then run --new-season again" +
              Unchanged;
     case NewSeasonOutcome::NoSettings:
-      return std::string("stinta.ini, stintor.ini: missing; no season was started here, so "
-                         "there is none to keep") +
+      return std::string(
+                 "stinta.ini, stintor.ini: missing; no season was started here, so "
+                 "there is none to keep") +
              Unchanged;
     case NewSeasonOutcome::SettingsUnusable:
-      return f + ": damaged, or it cannot be changed (read-only, a link or a second hard "
-                 "link); mend it, then run --new-season again" +
+      return f +
+             ": damaged, or it cannot be changed (read-only, a link or a second hard "
+             "link); mend it, then run --new-season again" +
              Unchanged;
     case NewSeasonOutcome::CalendarUnusable:
       return f + ": missing or damaged; the season's calendar is needed" + Unchanged;
@@ -172,19 +177,23 @@ std::string NewSeasonText(const NewSeasonResult& r) {
              "--before-end" +
              Unchanged;
     case NewSeasonOutcome::NothingToKeep:
-      return std::string("no report, table or page of a season is in the folder: there is "
-                         "nothing to keep") +
+      return std::string(
+                 "no report, table or page of a season is in the folder: there is "
+                 "nothing to keep") +
              Unchanged;
     case NewSeasonOutcome::ArchiveUnusable:
-      return f + ": past seasons are kept in a folder of this name, and a file or a link has "
-                 "it; move it away, then run --new-season again" +
+      return f +
+             ": past seasons are kept in a folder of this name, and a file or a link has "
+             "it; move it away, then run --new-season again" +
              Unchanged;
     case NewSeasonOutcome::NotWritten:
-      return f + ": could not be moved or written; everything was put back as it was. Check "
-                 "the free space and the folder's permissions, then run --new-season again";
+      return f +
+             ": could not be moved or written; everything was put back as it was. Check "
+             "the free space and the folder's permissions, then run --new-season again";
     case NewSeasonOutcome::Stuck:
-      return f + ": could not be moved or written, and the season could not be put back: its "
-                 "files lie here and in " +
+      return f +
+             ": could not be moved or written, and the season could not be put back: its "
+             "files lie here and in " +
              r.archive +
              ". stintor.new stays; the next start of a program or of stintor_report finishes "
              "the new season once the folders are writable";

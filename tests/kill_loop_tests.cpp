@@ -380,9 +380,10 @@ TEST_F(NewSeasonKillLoop, EveryKillLeavesTheOldSeasonOrTheNewOneWithThePastSeaso
       ASSERT_EQ(Differences(newSeasonStarted, found), "") << where;
     }
   }
-  std::printf("kill loop stintor_report --new-season: %d of %d runs killed, %d left the old "
-              "season, run %lld us\n",
-              killed, kills, oldLive, static_cast<long long>(took.count()));
+  std::printf(
+      "kill loop stintor_report --new-season: %d of %d runs killed, %d left the old "
+      "season, run %lld us\n",
+      killed, kills, oldLive, static_cast<long long>(took.count()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, KillLoop, ::testing::ValuesIn(Shards()),

@@ -77,22 +77,24 @@ BoxText EngineMessageBox(const WindowBuild& build, const Notice& n) {
                   "It is finished now: the old season is kept in" +
                       Quoted(v) + "and the new season begins with race 1 !\n");
     case Message::NewSeasonUndone:
-      return Warning("The start of a new season did not end properly last time,\n"
-                     "and this file could not be moved or written:" +
-                     Quoted(n.detail) +
-                     "The old season was put back as it was: check the free space and\n"
-                     "the permissions of the util directory, then start the new season again !");
+      return Warning(
+          "The start of a new season did not end properly last time,\n"
+          "and this file could not be moved or written:" +
+          Quoted(n.detail) +
+          "The old season was put back as it was: check the free space and\n"
+          "the permissions of the util directory, then start the new season again !");
     case Message::NewSeasonStuck:
       if (n.detail.empty()) {
         return Error("This file is not the mark of a new season that the util wrote:" + Quoted(v) +
                      "Nothing was done with it: check the folder 'seasons', then delete\n'" + v +
                      "': until then the util does not start !");
       }
-      return Error("A new season was being started, and it can be neither finished\n"
-                   "nor put back: this file could not be moved or written:" +
-                   Quoted(n.detail) +
-                   "Files of the season lie in this folder and in 'seasons'. Make the\n"
-                   "folders writable (or move that file away), then start the util again !");
+      return Error(
+          "A new season was being started, and it can be neither finished\n"
+          "nor put back: this file could not be moved or written:" +
+          Quoted(n.detail) +
+          "Files of the season lie in this folder and in 'seasons'. Make the\n"
+          "folders writable (or move that file away), then start the util again !");
     case Message::NewSeasonWaiting:
       return Info("Information !",
                   "The start of a new season did not end properly last time.\n"
