@@ -652,7 +652,7 @@ TEST_F(ReportProgram, NewSeasonRefusalsWriteNothing) {
        "stintor_report: --before-end goes with --new-season only\n"
        "Try 'stintor_report --help'.\n"},
       {"with --check", [](const fs::path&) {}, "--check --new-season", 2,
-       "stintor_report: --new-season goes without --check and --rebuild\n"
+       "stintor_report: --check, --rebuild, --export and --new-season go one at a time\n"
        "Try 'stintor_report --help'.\n"},
   };
   const auto pristine = FilesIn(ws.util);
