@@ -793,13 +793,13 @@ Options:
   --new-season
               keep the finished season in seasons\NN of the utility folder
               (NN = 01 for the first season kept, then 02, ...): every race's
-              NNqual_r.stn, NNrace.stn and NNstand.stn, Stintor.pts, season.html
-              and the other files of the season move there, with a copy of
-              stintor.cal and of the settings files; then the settings files go
-              back to race 1 with the same sim. The calendar and the race
-              folders stay. Refused while a program runs on the folder, while
-              the journal waits for a program's start, and before the last race
-              is scored; nothing is written then
+              NNqual_r.stn, NNrace.stn and NNstand.stn, Stintor.pts,
+              season.html and the other files of the season move there, with
+              a copy of stintor.cal and of the settings files; then the
+              settings files go back to race 1 with the same sim. The calendar
+              and the race folders stay. Refused while a program runs on the
+              folder, while the journal waits for a program's start, and
+              before the last race is scored; nothing is written then
   --before-end
               with --new-season: end the season before its last race
   -h, --help  show this text
@@ -845,7 +845,7 @@ Examples:
                                       the season as CSV files in ~/league
   stintor_report --export json season.json --code-page 437 ~/Stintor
                                       the season of the DOS sim as JSON
-  stintor_report --new-season         after the last race: start the next season
+  stintor_report --new-season         after the last race: the next season
 
 Exit status:
   0  the page was written, the table matches, the table was rebuilt, or
