@@ -14,6 +14,7 @@
 
 #include "engine/calendar.h"
 #include "engine/corrections.h"
+#include "engine/new_season.h"
 #include "engine/qualifying.h"
 #include "engine/scoring.h"
 #include "engine/season_files.h"
@@ -73,7 +74,7 @@ td.move { text-align: center; color: var(--muted); }
 td.move.up { color: #1d7a34; }
 td.move.down { color: #b0202e; }
 td.correction { color: #b0202e; }
-ul.corrections { margin: 6px 0 10px; padding-left: 20px; }
+ul.corrections, ul.past-seasons { margin: 6px 0 10px; padding-left: 20px; }
 .rules p { margin: 4px 0; color: var(--muted); font-size: .9em; }
 .pole { font-size: .75em; background: #14365e; color: #fff; border-radius: 3px; padding: 0 4px;
   margin-left: 4px; vertical-align: 1px; }
@@ -248,7 +249,17 @@ struct PageRace {
   RowIndex<SeasonRow> standings;
 };
 
+// A past season kept beside this one (engine/new_season.h), as the page
+// links it: its page's address from the utility folder, which holds this
+// page; empty when its folder holds no page.
+struct PastSeasonPage {
+  int number = 0;
+  std::string name;  // "seasons\01"
+  std::string href;  // "seasons/01/season.html"
+};
+
 struct Season {
+  std::vector<PastSeasonPage> pastSeasons;
   StandingsReport standings;
   std::string player;
   SeasonReplay replay;
@@ -931,12 +942,34 @@ std::string CalendarSection(const Season& season) {
   return html + "</section>";
 }
 
+std::string PastSeasonsSection(const Season& season) {
+  if (season.pastSeasons.empty()) return {};
+  std::string html =
+      "<section id=\"past-seasons\"><h2>Past seasons</h2><ul class=\"past-seasons\">";
+  for (const PastSeasonPage& past : season.pastSeasons) {
+    const std::string title = "Season " + Num(past.number);
+    html += "<li>";
+    html += past.href.empty() ? title : "<a href=\"" + HtmlText(past.href) + "\">" + title + "</a>";
+    html += " (" + HtmlText(past.name) + (past.href.empty() ? ", no season page" : "") + ")</li>";
+  }
+  return html + "</ul></section>";
+}
+
 // Reads every race's files of the utility folder, which is looked up once.
 Season GatherSeason(const Engine& engine, std::optional<KeptReplay>* keep) {
   const host::FolderScope step;
   Season season;
   season.standings = StandingsReportRows(engine);
   season.player = engine.entries.playerName;
+  const std::string pageName = SeasonFileName(engine, SeasonFile::SeasonPage);
+  for (const PastSeason& past : PastSeasons(engine)) {
+    PastSeasonPage page{past.number, past.name, {}};
+    if (host::Exists(past.folder + "\\" + pageName)) {
+      page.href = past.name + "/" + pageName;
+      std::replace(page.href.begin(), page.href.end(), '\\', '/');
+    }
+    season.pastSeasons.push_back(std::move(page));
+  }
   season.lastRace = engine.race.raceNumber;
   const std::optional<KeptReplay> kept = ReadKeptReplay(engine);
   season.replay =
@@ -1004,7 +1037,9 @@ std::string PageHtml(const Engine& engine, std::optional<KeptReplay>* keep) {
       "<nav><a href=\"#standings\">Standings</a><a href=\"#points\">Points</a><a "
       "href=\"#positions\">Positions</a><a href=\"#overview\">Overview</a><a "
       "href=\"#leaders\">Leaders</a><a href=\"#races\">Races</a><a "
-      "href=\"#calendar\">Calendar</a></nav><main>";
+      "href=\"#calendar\">Calendar</a>";
+  if (!season.pastSeasons.empty()) html += "<a href=\"#past-seasons\">Past seasons</a>";
+  html += "</nav><main>";
   // Room for the races' tables at once, rather than copy after copy.
   constexpr std::size_t PageRoom = std::size_t{64} << 10;
   constexpr std::size_t RaceRoom = std::size_t{16} << 10;
@@ -1015,6 +1050,7 @@ std::string PageHtml(const Engine& engine, std::optional<KeptReplay>* keep) {
   html += LeadersSection(season);
   PutRacesSection(html, season);
   html += CalendarSection(season);
+  html += PastSeasonsSection(season);
   html += "</main><footer>Written by Stintor after the standings of Race No " + HtmlText(nn) +
           ". Printed, the page leaves out its menu bar and the championship overview, whose "
           "figures each race's result holds; each race's qualifying and result print as columns "

@@ -50,6 +50,8 @@ TEST(HtmlCheck, CatchesWhatAStrictValidatorWould) {
   const std::string tail = "</body></html>\n";
   EXPECT_EQ(test::HtmlProblems(head + "<p id=\"a\"><a href=\"#a\">x &amp; y</a></p>" + tail),
             std::vector<std::string>{});
+  EXPECT_EQ(test::HtmlProblems(head + "<p><a href=\"seasons/01/season.html\">x</a></p>" + tail),
+            std::vector<std::string>{});
   const char* faults[] = {
       "<p>unclosed",
       "<div></p></div>",
@@ -61,6 +63,10 @@ TEST(HtmlCheck, CatchesWhatAStrictValidatorWould) {
       "<script>alert(1)</script>",
       "<p onclick=\"x\">event</p>",
       "<a href=\"http://example.com/\">away</a>",
+      "<a href=\"../season.html\">above</a>",
+      "<a href=\"/etc/season.html\">from the root</a>",
+      "<a href=\"file:season.html\">a scheme</a>",
+      "<a href=\"seasons//season.html\">an empty name</a>",
       "<a href=\"#nowhere\">missing id</a>",
       "<p id=\"a\"></p><p id=\"a\"></p>",
       "<table><td>no row</td></table>",
@@ -294,6 +300,24 @@ TEST_F(SeasonPage, TheOverviewLeadersChartsAndCalendar) {
             std::string::npos);
   EXPECT_EQ(Rows("calendar")[3], "03|Red Mesa|redmesa|3|next|");
   EXPECT_EQ(Rows("average")[1], "player:Pat Player|2|1.50|1|2|");
+}
+
+// The past seasons of the utility folder, each linked to its page where
+// its folder holds one.
+TEST_F(SeasonPage, LinksThePastSeasons) {
+  EXPECT_EQ(page.find("id=\"past-seasons\""), std::string::npos) << "no past season yet";
+  fs::create_directories(dir.path() / "seasons" / "01");
+  test::WriteText(dir.path() / "seasons" / "01" / "season.html", "the first season's page\n");
+  fs::create_directories(dir.path() / "seasons" / "02");
+  fs::create_directories(dir.path() / "seasons" / "notes");
+  const std::string linked = SeasonPageHtml(engine);
+  EXPECT_EQ(test::HtmlProblems(linked), std::vector<std::string>{});
+  EXPECT_NE(linked.find("<a href=\"#past-seasons\">Past seasons</a></nav>"), std::string::npos);
+  EXPECT_NE(linked.find("<section id=\"past-seasons\"><h2>Past seasons</h2><ul "
+                        "class=\"past-seasons\"><li><a href=\"seasons/01/season.html\">Season "
+                        "1</a> (seasons\\01)</li><li>Season 2 (seasons\\02, no season "
+                        "page)</li></ul></section>"),
+            std::string::npos);
 }
 
 // Figures no race gives, from a damaged or hand-made result, still make a

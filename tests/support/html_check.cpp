@@ -1,5 +1,6 @@
 #include "html_check.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <set>
@@ -214,12 +215,31 @@ class Checker {
       at_ = end + 1;
       if (!seen.insert(name).second) Problem(nameAt, "attribute " + name + " twice");
       if (name.starts_with("on")) Problem(nameAt, "an event attribute: " + name);
-      if (name == "src" || (name == "href" && !value.starts_with("#"))) {
+      if (name == "src" || (name == "href" && !value.starts_with("#") && !IsFileBelow(value))) {
         Problem(nameAt, "an outside address: " + value);
       }
       if (name == "xmlns" && element != "svg") Problem(nameAt, "xmlns on <" + element + ">");
-      if (name == "href") links_.emplace_back(nameAt, value.substr(1));
+      if (name == "href" && value.starts_with("#")) links_.emplace_back(nameAt, value.substr(1));
       if (name == "id" && !ids_.insert(value).second) Problem(nameAt, "id '" + value + "' twice");
+    }
+  }
+
+  // A link to a file in the page's folder or below it: plain names joined
+  // by '/', none of them "." or "..".
+  static bool IsFileBelow(std::string_view value) {
+    if (value.empty()) return false;
+    std::size_t start = 0;
+    for (;;) {
+      const std::size_t end = std::min(value.find('/', start), value.size());
+      const std::string_view part = value.substr(start, end - start);
+      if (part.empty() || part == "." || part == "..") return false;
+      for (const char c : part) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != '_') {
+          return false;
+        }
+      }
+      if (end == value.size()) return true;
+      start = end + 1;
     }
   }
 
