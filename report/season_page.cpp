@@ -51,14 +51,14 @@ nav { background: #eef2f7; border-bottom: 1px solid var(--line); padding: 6px 12
   position: sticky; top: 0; }
 nav a { display: inline-block; margin: 2px 10px 2px 0; color: var(--accent);
   text-decoration: none; font-weight: 600; }
-main { max-width: 1120px; margin: 0 auto; padding: 8px 14px 32px; }
+main { max-width: 1260px; margin: 0 auto; padding: 8px 14px 32px; }
 section { margin-top: 22px; }
 h2 { font-size: 1.25em; border-bottom: 2px solid var(--accent); padding-bottom: 3px; margin: 0 0 10px; }
 h3 { font-size: 1.05em; margin: 18px 0 6px; }
 p.note { color: var(--muted); margin: 4px 0 8px; }
 .scroll { overflow-x: auto; -webkit-overflow-scrolling: touch; }
 table { border-collapse: collapse; font-variant-numeric: tabular-nums; }
-th, td { padding: 3px 8px; text-align: right; white-space: nowrap; border-bottom: 1px solid var(--line); }
+th, td { padding: 3px 6px; text-align: right; white-space: nowrap; border-bottom: 1px solid var(--line); }
 th { background: var(--band); font-weight: 600; }
 td.driver, th.driver, td.text, th.text { text-align: left; }
 /* A wide table scrolls under its driver column, which stays in place. */

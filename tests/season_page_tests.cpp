@@ -408,8 +408,8 @@ TEST_F(FullFieldSeason, AfterTheLastRaceTheChampionIsNamed) {
 }
 
 // What the layout test reads of the page in the browser, one fact a line
-// handed to report(): the page's width against the window's, each race table's scrolled width
-// against its box, each chart label's size in pixels and whether it lies
+// handed to report(): the page's width against the window's, the standings' and each race
+// table's scrolled width against its box, each chart label's size in pixels and whether it lies
 // inside its chart, where a wide table's driver cell stands when the table
 // is scrolled to its end, and any element outside a scrolled box that
 // sticks out of the window.
@@ -418,8 +418,8 @@ constexpr const char* MeasureLayout = R"js(
   const lines = [];
   const root = document.documentElement;
   lines.push(['page', root.scrollWidth, root.clientWidth].join(' '));
-  for (const box of document.querySelectorAll('.race .scroll')) {
-    lines.push(['race-table', box.querySelector('table').className, box.scrollWidth,
+  for (const box of document.querySelectorAll('#standings .scroll, .race .scroll')) {
+    lines.push(['table', box.querySelector('table').className, box.scrollWidth,
                 box.clientWidth].join(' '));
   }
   for (const text of document.querySelectorAll('svg.chart text')) {
@@ -452,7 +452,7 @@ constexpr const char* MeasureLayout = R"js(
 struct Layout {
   int pageWidth = 0;
   int windowWidth = 0;
-  std::vector<std::string> raceTables;  // "class scrollWidth clientWidth"
+  std::vector<std::string> tables;  // "class scrollWidth clientWidth"
   std::vector<std::pair<double, std::string>> labels;
   std::vector<std::string> sticky;  // "class left"
   std::vector<std::string> outside;
@@ -471,8 +471,8 @@ std::optional<Layout> MeasuredLayout(const fs::path& page, int width) {
     std::getline(words >> std::ws, rest);
     if (what == "page") {
       std::istringstream(rest) >> layout.pageWidth >> layout.windowWidth;
-    } else if (what == "race-table") {
-      layout.raceTables.push_back(rest);
+    } else if (what == "table") {
+      layout.tables.push_back(rest);
     } else if (what == "label") {
       layout.labels.emplace_back(std::stod(rest), rest.substr(rest.find(' ') + 1));
     } else if (what == "sticky") {
@@ -496,9 +496,9 @@ TEST_F(FullFieldSeason, EveryColumnInViewOnADesktopAndAPhoneLayoutThatScrollsUnd
     ASSERT_TRUE(desktop);
     EXPECT_EQ(desktop->windowWidth, 1280);
     EXPECT_LE(desktop->pageWidth, desktop->windowWidth);
-    // Two races' results and race 1's qualifying, each whole in its box.
-    ASSERT_EQ(desktop->raceTables.size(), 3u);
-    for (const std::string& table : desktop->raceTables) {
+    // The standings, two races' results and race 1's qualifying, each whole in its box.
+    ASSERT_EQ(desktop->tables.size(), 4u);
+    for (const std::string& table : desktop->tables) {
       std::istringstream words(table);
       std::string cls;
       int scrolled = 0;
