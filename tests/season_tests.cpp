@@ -579,7 +579,14 @@ TEST(SeasonReport, TheDemoPageRendersInHeadlessChromiumWithoutConsoleErrors) {
   ASSERT_TRUE(noisy.ran);
   EXPECT_NE(noisy.console.find("boom"), std::string::npos) << "the console is not seen";
 
-  PlayDemoSeason([](const DemoSeason& season, const RaceResults&) {
+  PlayDemoSeason([](const DemoSeason& season, const RaceResults& results) {
+    // Two corrections, so that the pictures show them with their reasons.
+    WriteText(season.util / "stintor.cor",
+              "2 | " + results[1][0].name + " | -25 | jumped the restart\n4 | " +
+                  results[3][2].name + " | +10 | scoring error: he was not a lap down\n");
+    ASSERT_EQ(RunProgram(STINTOR_REPORT_PROGRAM, {season.util.string()}, season.util.parent_path())
+                  .status,
+              0);
     const fs::path screenshot = STINTOR_PAGE_SCREENSHOT;
     fs::create_directories(screenshot.parent_path());
     fs::remove(screenshot);
