@@ -222,6 +222,56 @@ TEST(DosMessages, CorrectionsLeftOutNameTheirLineAndWhy) {
   }
 }
 
+// A new season that a run left half started, its past season's folder "V"
+// and the file that stopped it "D".
+TEST(DosMessages, AHalfStartedNewSeasonNamesItsFolderOrTheFileThatStoppedIt) {
+  const struct {
+    Message id;
+    std::string detail;
+    std::string title;
+    int emphasis;
+    Lines lines;
+  } newSeasonCases[] = {
+      {Message::NewSeasonFinished,
+       "",
+       "Message !!!",
+       15,
+       {"A new season was left half started last time.", "The old season is kept in V",
+        "The new season begins with race 1", "Press any key to continue"}},
+      {Message::NewSeasonUndone,
+       "D",
+       "Warning !!",
+       4,
+       {"A new season could not be started: this file", "D",
+        "could not be moved or written. The old season is back !", "Press any key to continue"}},
+      {Message::NewSeasonStuck,
+       "",
+       "Error !!!",
+       0,
+       {"This file is not a new season's mark the util wrote:", "V",
+        "Check the folder seasons, then delete V !", "Press any key to exit"}},
+      {Message::NewSeasonStuck,
+       "D",
+       "Error !!!",
+       0,
+       {"A new season can be neither finished nor undone:", "D",
+        "could not be moved: make the folders writable !", "Press any key to exit"}},
+      {Message::NewSeasonWaiting,
+       "",
+       "Message !!!",
+       15,
+       {"A new season was left half started last time.", "Its next start finishes it.", "",
+        "Press any key to continue"}},
+  };
+  for (const auto& c : newSeasonCases) {
+    const PanelText panel = EngineMessagePanel({c.id, "V", c.detail});
+    const std::string id = std::to_string(static_cast<int>(c.id)) + " " + c.detail;
+    EXPECT_EQ(panel.title, c.title) << id;
+    EXPECT_EQ(panel.emphasis, c.emphasis) << id;
+    EXPECT_EQ(panel.lines, c.lines) << id;
+  }
+}
+
 TEST(DosMessages, UnopenableSettingsFileIsNamedWithTheReason) {
   const PanelText panel =
       EngineMessagePanel({Message::SettingsUnopenable, "stinta.ini", "Permission denied"});

@@ -200,5 +200,47 @@ TEST(WindowMessages, CorrectionsLeftOutNameTheirLineAndWhy) {
   }
 }
 
+// A new season that a run left half started, its past season's folder "V"
+// and the file that stopped it "D".
+TEST(WindowMessages, AHalfStartedNewSeasonNamesItsFolderOrTheFileThatStoppedIt) {
+  const struct {
+    Message id;
+    std::string detail;
+    std::string caption;
+    BoxIcon icon;
+    std::string text;
+  } newSeasonCases[] = {
+      {Message::NewSeasonFinished, "", "Information !", BoxIcon::Information,
+       "The start of a new season did not end properly last time.\n"
+       "It is finished now: the old season is kept in\n  'V'\n"
+       "and the new season begins with race 1 !\n"},
+      {Message::NewSeasonUndone, "D", "Warning !", BoxIcon::Warning,
+       "The start of a new season did not end properly last time,\n"
+       "and this file could not be moved or written:\n  'D'\n"
+       "The old season was put back as it was: check the free space and\n"
+       "the permissions of the util directory, then start the new season again !"},
+      {Message::NewSeasonStuck, "", "Error !", BoxIcon::Error,
+       "This file is not the mark of a new season that the util wrote:\n  'V'\n"
+       "Nothing was done with it: check the folder 'seasons', then delete\n"
+       "'V': until then the util does not start !"},
+      {Message::NewSeasonStuck, "D", "Error !", BoxIcon::Error,
+       "A new season was being started, and it can be neither finished\n"
+       "nor put back: this file could not be moved or written:\n  'D'\n"
+       "Files of the season lie in this folder and in 'seasons'. Make the\n"
+       "folders writable (or move that file away), then start the util again !"},
+      {Message::NewSeasonWaiting, "", "Information !", BoxIcon::Information,
+       "The start of a new season did not end properly last time.\n"
+       "The next start of the util finishes it.\n"},
+  };
+  for (const auto& c : newSeasonCases) {
+    const BoxText box = EngineMessageBox(StintorwWindowBuild, {c.id, "V", c.detail});
+    const std::string id = std::to_string(static_cast<int>(c.id)) + " " + c.detail;
+    EXPECT_EQ(box.caption, c.caption) << id;
+    EXPECT_EQ(box.icon, c.icon) << id;
+    EXPECT_EQ(box.buttons, BoxButtons::Ok) << id;
+    EXPECT_EQ(box.text, c.text) << id;
+  }
+}
+
 }  // namespace
 }  // namespace stintor::win
