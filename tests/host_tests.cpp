@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -259,6 +263,60 @@ TEST(Files, PrimitivesWorkInByteMode) {
   EXPECT_TRUE(host::Rename(path, moved));
   EXPECT_TRUE(host::Remove(moved));
   EXPECT_FALSE(host::Exists(moved));
+}
+
+#ifdef _WIN32
+// The system's own text of an error, as the player's Windows words it.
+std::string WindowsText(DWORD error) {
+  char text[512] = {};
+  const DWORD length = FormatMessageA(
+      FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_MAX_WIDTH_MASK,
+      nullptr, error, 0, text, sizeof text, nullptr);
+  return std::string(text, length);
+}
+#endif
+
+// Why a file cannot be opened to be written is told in the system's words:
+// on Windows its own error text, never the C runtime's "Unknown error" for
+// an error code it does not know. (A write-protected file is left out: the
+// tests run as root, whom neither system nor wine stops.)
+TEST(Files, AFileThatCannotBeWrittenIsSaidInTheSystemsWords) {
+  TempDir dir;
+  test::WriteText(dir.path() / "held.ini", "settings");
+  std::filesystem::create_directory(dir.path() / "folder.ini");
+  struct Case {
+    const char* name;
+    std::string said;
+  };
+#ifdef _WIN32
+  // Another program holds the file open and shares it with nobody.
+  const HANDLE held = CreateFileA((dir.path() / "held.ini").string().c_str(), GENERIC_READ, 0,
+                                  nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  const auto system = [](DWORD error) {
+    std::string text = WindowsText(error);
+    EXPECT_FALSE(text.empty()) << error;
+    while (!text.empty() && (text.back() == ' ' || text.back() == '.')) text.pop_back();
+    return text;
+  };
+  const Case cases[] = {{"held.ini", system(ERROR_SHARING_VIOLATION)},
+                        {"none.ini", system(ERROR_FILE_NOT_FOUND)},
+                        {"folder.ini", system(ERROR_ACCESS_DENIED)},
+                        // A name of a device opens the device itself.
+                        {"nul", "it is not a regular file"}};
+#else
+  const Case cases[] = {{"none.ini", "No such file or directory"},
+                        {"folder.ini", "Is a directory"}};
+#endif
+  for (const Case& c : cases) {
+    const std::string said = host::ReadWriteProblem(Dos(dir.path() / c.name));
+    EXPECT_EQ(said, c.said) << c.name;
+    EXPECT_EQ(said.find("Unknown error"), std::string::npos) << c.name;
+  }
+#ifdef _WIN32
+  CloseHandle(held);
+#endif
+  EXPECT_EQ(host::ReadWriteProblem(Dos(dir.path() / "held.ini")), "") << "once nobody holds it";
 }
 
 struct WholeCase {

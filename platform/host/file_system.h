@@ -37,8 +37,11 @@ class FileSystem {
   FileSystem& operator=(const FileSystem&) = delete;
   virtual ~FileSystem() = default;
 
-  // A descriptor, or -1 with the reason in errno.
+  // A descriptor, or -1 with the reason in errno (and in FailureText).
   virtual int Open(const std::string& path, OpenFor how) = 0;
+  // Why the last call of this thread that failed did, in the system's words
+  // (by default errno's text).
+  virtual std::string FailureText();
   // False when the close reported an error.
   virtual bool Close(int fd) = 0;
   virtual std::optional<FileStatus> Status(int fd) = 0;

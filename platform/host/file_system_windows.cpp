@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "platform/host/file_system.h"
@@ -43,7 +44,38 @@ int ErrnoFrom(DWORD error) {
   }
 }
 
-void SetErrnoFromSystem() { errno = ErrnoFrom(GetLastError()); }
+// Why the last call of this thread failed: the system's error, or a file
+// this layer refused itself.
+thread_local DWORD lastError = ERROR_SUCCESS;
+thread_local const char* lastRefusal = nullptr;
+
+void Failed(DWORD error) {
+  lastError = error;
+  lastRefusal = nullptr;
+  errno = ErrnoFrom(error);
+}
+
+void SetErrnoFromSystem() { Failed(GetLastError()); }
+
+void Refused(int error, const char* why) {
+  lastRefusal = why;
+  errno = error;
+}
+
+// The system's text of an error, in the player's language, without the
+// closing full stop (it stands in brackets after a file's name).
+std::string SystemText(DWORD error) {
+  char text[512] = {};
+  const DWORD length = FormatMessageA(
+      FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_MAX_WIDTH_MASK,
+      nullptr, error, 0, text, sizeof text, nullptr);
+  std::string said(text, length);
+  while (!said.empty() &&
+         (said.back() == ' ' || said.back() == '.' || said.back() == '\r' || said.back() == '\n')) {
+    said.pop_back();
+  }
+  return said.empty() ? "system error " + std::to_string(error) : said;
+}
 
 HANDLE HandleOf(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
 
@@ -121,7 +153,7 @@ std::int64_t AtOffset(int fd, std::int64_t offset, Transfer transfer) {
   SetFilePointerEx(handle, position, nullptr, FILE_BEGIN);
   if (ok) return moved;
   if (error == ERROR_HANDLE_EOF) return 0;
-  errno = ErrnoFrom(error);
+  Failed(error);
   return -1;
 }
 
@@ -157,7 +189,11 @@ class OperatingSystem final : public FileSystem {
     const FileKind wanted = how == OpenFor::Folder ? FileKind::Folder : FileKind::Regular;
     if (!status || status->kind != wanted) {
       CloseHandle(handle);
-      errno = status && status->kind == FileKind::Link ? ELOOP : EACCES;
+      if (status && status->kind == FileKind::Link) {
+        Refused(ELOOP, "it is a symbolic link or a junction");
+      } else {
+        Refused(EACCES, how == OpenFor::Folder ? "it is not a folder" : "it is not a regular file");
+      }
       return -1;
     }
     if (how == OpenFor::CreateOrTruncate && !SetEndOfFile(handle)) {
@@ -168,6 +204,10 @@ class OperatingSystem final : public FileSystem {
     const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), 0);
     if (fd < 0) CloseHandle(handle);
     return fd;
+  }
+
+  std::string FailureText() override {
+    return lastRefusal != nullptr ? lastRefusal : SystemText(lastError);
   }
 
   bool Close(int fd) override { return _close(fd) == 0; }

@@ -208,7 +208,7 @@ std::string ReadWriteProblem(std::string_view dosPath) {
   const std::string host = ToHostPath(dosPath);
   if (host.empty()) return std::strerror(ENOENT);
   const int fd = System().Open(host, OpenFor::ReadWrite);
-  if (fd < 0) return std::strerror(errno);
+  if (fd < 0) return System().FailureText();
   System().Close(fd);
   return {};
 }
