@@ -285,20 +285,6 @@ void AddOnce(std::vector<std::string>& names, std::string name) {
   if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
 }
 
-// The sim folders of this workspace: the start path of each program's
-// settings file here (a season may be played with both window builds).
-std::vector<std::string> SimDirs(const Engine& engine) {
-  std::vector<std::string> dirs;
-  for (const BuildConfig* build : {&StintorwConfig, &StintorbConfig}) {
-    const std::string path = SeasonFilePath(engine, SeasonFile::Settings, *build);
-    const host::BoundedRead read = host::ReadBoundedFile(path, 3 + 255);
-    if (read.problem != host::ReadProblem::None) continue;
-    const auto stored = DecodeSettings(read.bytes);
-    if (stored) AddOnce(dirs, SimDirOf(engine.paths.utilityDir, stored->simStartFile));
-  }
-  return dirs;
-}
-
 // What a launch of this workspace can patch in the sim folder simDir:
 // race.cfg, a car file in cars, a saved game in a track folder; names as the
 // launches build them, never through "..", and no folder on the way a link.
@@ -491,6 +477,20 @@ bool Waiting(const JournalOnDisk& found) {
 }
 
 }  // namespace
+
+// The sim folders of this workspace: the start path of each program's
+// settings file here (a season may be played with both window builds).
+std::vector<std::string> SimDirs(const Engine& engine) {
+  std::vector<std::string> dirs;
+  for (const BuildConfig* build : {&StintorwConfig, &StintorbConfig}) {
+    const std::string path = SeasonFilePath(engine, SeasonFile::Settings, *build);
+    const host::BoundedRead read = host::ReadBoundedFile(path, 3 + 255);
+    if (read.problem != host::ReadProblem::None) continue;
+    const auto stored = DecodeSettings(read.bytes);
+    if (stored) AddOnce(dirs, SimDirOf(engine.paths.utilityDir, stored->simStartFile));
+  }
+  return dirs;
+}
 
 int ClaimWorkspace(Engine& engine, ClaimMode mode) {
   engine.paths.utilityDir = host::CurrentDir();

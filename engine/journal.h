@@ -41,6 +41,9 @@ int ClaimWorkspace(Engine& engine, ClaimMode mode = ClaimMode::PutBack);
 // finishes (a damaged one too); false for none, or one that only keeps a
 // race's set in the cars on purpose.
 bool JournalWaits(const Engine& engine);
+// The sim folders of this workspace, each ending with a backslash: the
+// start path of each program's settings file here, each folder once.
+std::vector<std::string> SimDirs(const Engine& engine);
 // False (shown) while a damaged journal is set aside: a launch would start a
 // new journal over the sim's files that one may still name.
 bool LaunchAllowed(Engine& engine);

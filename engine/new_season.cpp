@@ -22,6 +22,7 @@ constexpr std::size_t MarkLimit = 64;
 constexpr std::size_t CalendarLimit = 1 << 20;
 constexpr std::size_t SettingsLimit = 3 + 255;
 constexpr int PastSeasonLimit = 9999;
+constexpr std::size_t SimResultLimit = 1 << 20;
 
 // A name in a folder, both DOS paths.
 std::string In(std::string_view folder, std::string_view name) {
@@ -127,8 +128,79 @@ bool MoveOnce(std::string_view from, std::string_view to) {
   return host::Rename(from, to);
 }
 
-// What a step stopped at; empty when it went through.
+// A move to another drive is a copy, then the move above.
+bool MoveOrCopy(std::string_view from, std::string_view to) {
+  return MoveOnce(from, to) || (CopyOnce(from, to, SimResultLimit) && MoveOnce(from, to));
+}
+
+// The sim's own results of the season that the player saved for the
+// utility in each sim folder: every race's NNqual.stn and NNrace.stn. They
+// go with the season, so that the next one never reads them as its own:
+// each sim folder's into a folder of its own in the archive, "sim", then
+// "sim2" for a second sim folder, in the order SimDirs names them.
+std::string SimArchiveName(std::size_t index) {
+  return index == 0 ? std::string("sim") : "sim" + std::to_string(index + 1);
+}
+
+std::vector<std::string> SimResultNames(const Engine& engine) {
+  std::vector<std::string> names;
+  const std::optional<CalendarLines> lines = ReadCalendarLines(engine);
+  for (int race = 1; lines && race <= lines->raceCount; ++race) {
+    for (const char* session : {"qual.stn", "race.stn"}) {
+      names.push_back(RaceNumberText(race) + session);
+    }
+  }
+  return names;
+}
+
+std::string WithoutBackslash(std::string_view dir) {
+  return std::string(dir.ends_with('\\') ? dir.substr(0, dir.size() - 1) : dir);
+}
+
+
 using Stopped = std::optional<std::string>;
+
+// Only a plain file the sim folder holds itself moves: no link, nothing
+// through a linked folder.
+Stopped MoveSimResults(const Engine& engine, std::string_view name, std::string_view archive) {
+  const std::vector<std::string> simDirs = SimDirs(engine);
+  const std::vector<std::string> results = SimResultNames(engine);
+  for (std::size_t index = 0; index < simDirs.size(); ++index) {
+    const std::string& simDir = simDirs[index];
+    const std::string kept = In(archive, SimArchiveName(index));
+    for (const std::string& file : results) {
+      const std::string live = simDir + file;
+      if (!host::IsPlainFile(live) || !host::NoFolderLinkBelow(simDir, live)) continue;
+      if (!host::IsFolder(kept) && !host::MakeFolder(kept)) {
+        return In(name, SimArchiveName(index));
+      }
+      if (!MoveOrCopy(live, In(kept, file))) return live;
+    }
+    if (host::IsFolder(kept)) host::SyncFolder(kept);
+    host::SyncFolder(WithoutBackslash(simDir));
+  }
+  return std::nullopt;
+}
+
+// The sim's results moved back where they were, each sim folder's folder
+// gone; a file the sim folder has again with other bytes stops it.
+bool PutBackSimResults(const Engine& engine, std::string_view archive) {
+  const std::vector<std::string> simDirs = SimDirs(engine);
+  for (std::size_t index = 0; index < simDirs.size(); ++index) {
+    const std::string kept = In(archive, SimArchiveName(index));
+    if (!host::IsFolder(kept)) continue;
+    for (const std::string& file : host::NamesIn(kept)) {
+      const std::string inArchive = In(kept, file);
+      const bool moved = host::ToLower(file).ends_with(".tmp")
+                             ? host::Remove(inArchive)
+                             : MoveOrCopy(inArchive, simDirs[index] + file);
+      if (!moved) return false;
+    }
+    host::SyncFolder(WithoutBackslash(simDirs[index]));
+    if (!host::RemoveFolder(kept)) return false;
+  }
+  return true;
+}
 
 // The steps, each made again as often as needed: the folders, the copies
 // of the calendar and the settings files, the season's files moved in, the
@@ -152,6 +224,7 @@ Stopped Forward(const Engine& engine, int number) {
   for (const std::string& file : SeasonNamesIn(engine)) {
     if (!MoveOnce(InUtility(engine, file), In(archive, file))) return file;
   }
+  if (const Stopped stopped = MoveSimResults(engine, name, archive)) return stopped;
   host::SyncFolder(archive);
   host::SyncFolder(engine.paths.utilityDir);
   for (const std::string& settings : SettingsNames()) {
@@ -173,6 +246,7 @@ Stopped Forward(const Engine& engine, int number) {
 bool Back(const Engine& engine, int number) {
   const std::string archive = InUtility(engine, ArchiveName(number));
   if (host::IsFolder(archive)) {
+    if (!PutBackSimResults(engine, archive)) return false;
     for (const std::string& settings : SettingsNames()) {
       const std::string copy = In(archive, settings);
       const std::string live = InUtility(engine, settings);
@@ -184,6 +258,8 @@ bool Back(const Engine& engine, int number) {
     for (const std::string& file : host::NamesIn(archive)) {
       const std::string inArchive = In(archive, file);
       const std::string live = InUtility(engine, file);
+      // A folder left here is no sim folder's now: it stays, and so does the mark.
+      if (host::IsFolder(inArchive)) return false;
       const bool copy = host::ToLower(file) == calendar || IsSettingsName(file);
       const bool moved = copy ? SameBytes(inArchive, live) && host::Remove(inArchive)
                          : host::ToLower(file).ends_with(".tmp") ? host::Remove(inArchive)

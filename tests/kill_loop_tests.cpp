@@ -11,8 +11,9 @@
 //
 // A shard of its own kills stintor_report --new-season at random moments
 // after a weekend of stinta_b, then starts stintor_report: afterwards the
-// folder must hold either the old season, whole and live, or the new one
-// started with the past season whole in seasons\01.
+// folder must hold either the old season, whole and live with the sim's
+// results in the sim directory, or the new one started with the past season
+// whole in seasons\01, the sim's results in seasons\01\sim.
 //
 // STINTOR_KILLS sets the kills per shard (default 60, 15 in the sanitizer
 // build), STINTOR_KILL_SEED the first seed; scripts/kill-loop runs many more.
@@ -322,10 +323,16 @@ class NewSeasonKillLoop : public ::testing::Test {
     return killed;
   }
 
-  void Save() { fs::copy(w.ws.util, pristine / "util", fs::copy_options::recursive); }
+  // The utility folder and the sim's, whose results go with the season.
+  void Save() {
+    fs::copy(w.ws.util, pristine / "util", fs::copy_options::recursive);
+    fs::copy(w.ws.sim, pristine / "sim", fs::copy_options::recursive);
+  }
   void Restore() {
     fs::remove_all(w.ws.util);
+    fs::remove_all(w.ws.sim);
     fs::copy(pristine / "util", w.ws.util, fs::copy_options::recursive);
+    fs::copy(pristine / "sim", w.ws.sim, fs::copy_options::recursive);
   }
   Tree Files() const { return FilesUnder({w.ws.util, w.ws.sim}); }
 
@@ -353,6 +360,10 @@ TEST_F(NewSeasonKillLoop, EveryKillLeavesTheOldSeasonOrTheNewOneWithThePastSeaso
   const auto took = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started);
   ASSERT_EQ(status, 0) << ReadText(w.dir.path() / "stderr.txt");
   ASSERT_TRUE(fs::exists(w.ws.util / "seasons" / "01" / "stintor.pts"));
+  for (const char* file : {"01qual.stn", "01race.stn"}) {
+    ASSERT_TRUE(fs::exists(w.ws.util / "seasons" / "01" / "sim" / file)) << file;
+    ASSERT_FALSE(fs::exists(w.ws.sim / file)) << file;
+  }
   Run(page, std::nullopt, &status);
   ASSERT_EQ(status, 0) << ReadText(w.dir.path() / "stderr.txt");
   const Tree newSeasonStarted = Files();

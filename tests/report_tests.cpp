@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 
 #include "engine/build_config.h"
@@ -598,6 +599,44 @@ TEST_F(ReportProgram, NewSeasonKeepsTheSeasonAndStartsAtRace1) {
   EXPECT_EQ(past[1].number, 2);
   EXPECT_TRUE(fs::exists(ws.util / "seasons" / "02" / "01race.stn"));
   EXPECT_FALSE(fs::exists(ws.util / "01race.stn"));
+}
+
+// The sim's own results of the season's races go with it, each sim
+// folder's into a folder of its own; a link, a folder, a race the calendar
+// does not have and every other sim file stay where they are.
+TEST_F(ReportProgram, NewSeasonKeepsTheSimsResults) {
+  const fs::path first = dir.path() / "sim";
+  const fs::path second = dir.path() / "other sim";
+  fs::create_directories(first / "02race.stn");
+  fs::create_directories(second);
+  ws.WriteSettings("stinta.ini", 4, Dos(first) + "\\nascar.exe");
+  ws.WriteSettings("stintor.ini", 4, Dos(second) + "\\nascar.exe");
+  for (const char* file : {"01qual.stn", "01race.stn", "03race.stn", "05race.stn", "race.cfg"}) {
+    WriteText(first / file, std::string("sim ") + file);
+  }
+  WriteText(second / "01race.stn", "the other sim's");
+  WriteText(dir.path() / "elsewhere", "not the sim's");
+  fs::create_symlink(dir.path() / "elsewhere", first / "02qual.stn");
+
+  const Outcome run = Run("--new-season");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const fs::path past = ws.util / "seasons" / "01";
+  EXPECT_EQ(FilesIn(past / "sim"), (std::map<std::string, std::string>{
+                                       {"01qual.stn", "sim 01qual.stn"},
+                                       {"01race.stn", "sim 01race.stn"},
+                                       {"03race.stn", "sim 03race.stn"},
+                                   }));
+  EXPECT_EQ(FilesIn(past / "sim2"),
+            (std::map<std::string, std::string>{{"01race.stn", "the other sim's"}}));
+  std::set<std::string> left;
+  for (const auto& entry : fs::directory_iterator(first)) {
+    left.insert(entry.path().filename().string());
+  }
+  EXPECT_EQ(left, (std::set<std::string>{"02qual.stn", "02race.stn", "05race.stn", "race.cfg"}));
+  EXPECT_EQ(ReadText(first / "race.cfg"), "sim race.cfg");
+  EXPECT_TRUE(fs::is_symlink(first / "02qual.stn"));
+  EXPECT_TRUE(fs::is_directory(first / "02race.stn"));
+  EXPECT_TRUE(fs::is_empty(second));
 }
 
 // Each refusal says what to do and writes nothing.

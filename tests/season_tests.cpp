@@ -390,7 +390,7 @@ void CheckFinalPage(const std::string& page, const RaceResults& results) {
 
 // After the last race: stintor_report --new-season keeps the season in
 // seasons\01, and the next weekend plays race 1 of the next season into a
-// table of its own. The sim saves each session over last season's result.
+// table of its own. Last season's sessions in the sim folder are kept with it.
 void PlayTheNextSeason(const Front& front, const DemoSeason& season) {
   SCOPED_TRACE("the next season");
   const Bytes table = ReadBytes(season.util / front.pointsTable);
@@ -403,7 +403,15 @@ void PlayTheNextSeason(const Front& front, const DemoSeason& season) {
   EXPECT_FALSE(fs::exists(season.util / front.pointsTable));
   EXPECT_FALSE(fs::exists(season.util / "01race.stn"));
   EXPECT_EQ(ReadBytes(season.util / front.settingsFile).at(0), 1 + 0x5A);
-  for (const char* file : {"01qual.stn", "01race.stn"}) fs::remove(season.sim / file);
+  // Last season's sessions went with it: the sim saves each of the next
+  // season's anew.
+  for (int race = 1; race <= RaceCount; ++race) {
+    for (const char* session : {"qual.stn", "race.stn"}) {
+      const std::string file = Nn(race) + session;
+      EXPECT_FALSE(fs::exists(season.sim / file)) << file;
+      EXPECT_TRUE(fs::is_regular_file(past / "sim" / file)) << file;
+    }
+  }
   const std::vector<Standing> rows = ScoreRace(season.WriteSessions(1));
   front.playWeekend(season.util, rows.size());
   if (::testing::Test::HasFatalFailure()) return;

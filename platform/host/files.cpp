@@ -235,6 +235,12 @@ bool IsFolder(std::string_view dosPath) {
   return status && status->kind == FileKind::Folder;
 }
 
+bool IsPlainFile(std::string_view dosPath) {
+  const std::string host = ToHostPath(dosPath);
+  const auto status = host.empty() ? std::nullopt : System().Status(host, false);
+  return status && status->kind == FileKind::Regular;
+}
+
 void SyncFolder(std::string_view dosPath) {
   const std::string host = ToHostPath(dosPath);
   if (!host.empty()) SyncHostFolder(host);

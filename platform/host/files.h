@@ -73,6 +73,8 @@ bool MakeFolder(std::string_view dosPath);
 bool RemoveFolder(std::string_view dosPath);
 // True when a folder itself, not a link to one, is at the path.
 bool IsFolder(std::string_view dosPath);
+// True when a regular file itself, not a link to one, is at the path.
+bool IsPlainFile(std::string_view dosPath);
 // Puts the folder's entries (files made, renamed or removed in it) on disk.
 void SyncFolder(std::string_view dosPath);
 // True when the path names a regular file of one link that lies in the
