@@ -157,7 +157,7 @@ std::string WithoutBackslash(std::string_view dir) {
   return std::string(dir.ends_with('\\') ? dir.substr(0, dir.size() - 1) : dir);
 }
 
-
+// What a step stopped at; empty when it went through.
 using Stopped = std::optional<std::string>;
 
 // Only a plain file the sim folder holds itself moves: no link, nothing
@@ -224,7 +224,7 @@ Stopped Forward(const Engine& engine, int number) {
   for (const std::string& file : SeasonNamesIn(engine)) {
     if (!MoveOnce(InUtility(engine, file), In(archive, file))) return file;
   }
-  if (const Stopped stopped = MoveSimResults(engine, name, archive)) return stopped;
+  if (Stopped stopped = MoveSimResults(engine, name, archive)) return stopped;
   host::SyncFolder(archive);
   host::SyncFolder(engine.paths.utilityDir);
   for (const std::string& settings : SettingsNames()) {

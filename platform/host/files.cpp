@@ -193,6 +193,14 @@ std::optional<FileKind> KindAt(std::string_view dosPath) {
   return status->kind;
 }
 
+// What the path names itself, a link not followed.
+std::optional<FileKind> KindItself(std::string_view dosPath) {
+  const std::string host = ToHostPath(dosPath);
+  const auto status = host.empty() ? std::nullopt : System().Status(host, false);
+  if (!status) return std::nullopt;
+  return status->kind;
+}
+
 }  // namespace
 
 bool Exists(std::string_view dosPath) { return KindAt(dosPath) == FileKind::Regular; }
@@ -229,17 +237,9 @@ bool RemoveFolder(std::string_view dosPath) {
   return !host.empty() && System().RemoveFolder(host);
 }
 
-bool IsFolder(std::string_view dosPath) {
-  const std::string host = ToHostPath(dosPath);
-  const auto status = host.empty() ? std::nullopt : System().Status(host, false);
-  return status && status->kind == FileKind::Folder;
-}
+bool IsFolder(std::string_view dosPath) { return KindItself(dosPath) == FileKind::Folder; }
 
-bool IsPlainFile(std::string_view dosPath) {
-  const std::string host = ToHostPath(dosPath);
-  const auto status = host.empty() ? std::nullopt : System().Status(host, false);
-  return status && status->kind == FileKind::Regular;
-}
+bool IsPlainFile(std::string_view dosPath) { return KindItself(dosPath) == FileKind::Regular; }
 
 void SyncFolder(std::string_view dosPath) {
   const std::string host = ToHostPath(dosPath);
