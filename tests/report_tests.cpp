@@ -616,7 +616,9 @@ TEST_F(ReportProgram, NewSeasonKeepsTheSimsResults) {
   }
   WriteText(second / "01race.stn", "the other sim's");
   WriteText(dir.path() / "elsewhere", "not the sim's");
-  fs::create_symlink(dir.path() / "elsewhere", first / "02qual.stn");
+  // Where the system makes links (not under wine).
+  std::error_code noLink;
+  fs::create_symlink(dir.path() / "elsewhere", first / "02qual.stn", noLink);
 
   const Outcome run = Run("--new-season");
   ASSERT_EQ(run.status, 0) << run.err;
@@ -632,9 +634,11 @@ TEST_F(ReportProgram, NewSeasonKeepsTheSimsResults) {
   for (const auto& entry : fs::directory_iterator(first)) {
     left.insert(entry.path().filename().string());
   }
-  EXPECT_EQ(left, (std::set<std::string>{"02qual.stn", "02race.stn", "05race.stn", "race.cfg"}));
+  std::set<std::string> wanted{"02race.stn", "05race.stn", "race.cfg"};
+  if (!noLink) wanted.insert("02qual.stn");
+  EXPECT_EQ(left, wanted);
   EXPECT_EQ(ReadText(first / "race.cfg"), "sim race.cfg");
-  EXPECT_TRUE(fs::is_symlink(first / "02qual.stn"));
+  EXPECT_EQ(fs::is_symlink(first / "02qual.stn"), !noLink);
   EXPECT_TRUE(fs::is_directory(first / "02race.stn"));
   EXPECT_TRUE(fs::is_empty(second));
 }
