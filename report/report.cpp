@@ -795,11 +795,13 @@ Options:
               (NN = 01 for the first season kept, then 02, ...): every race's
               NNqual_r.stn, NNrace.stn and NNstand.stn, Stintor.pts,
               season.html and the other files of the season move there, with
-              a copy of stintor.cal and of the settings files; then the
-              settings files go back to race 1 with the same sim. The calendar
-              and the race folders stay. Refused while a program runs on the
-              folder, while the journal waits for a program's start, and
-              before the last race is scored; nothing is written then
+              a copy of stintor.cal and of the settings files; the season's
+              NNqual.stn and NNrace.stn of the sim's folder move into
+              seasons\NN\sim. Then the settings files go back to race 1 with
+              the same sim. The calendar and the race folders stay. Refused
+              while a program runs on the folder, while the journal waits for
+              a program's start, and before the last race is scored; nothing
+              is written then
   --before-end
               with --new-season: end the season before its last race
   -h, --help  show this text
