@@ -22,6 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
+using test::Windows;
 
 Bytes Head(const Bytes& bytes, std::size_t n = RaceConfigSize) {
   return {bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min(n, bytes.size()))};
@@ -29,6 +30,10 @@ Bytes Head(const Bytes& bytes, std::size_t n = RaceConfigSize) {
 Bytes Tail(const Bytes& bytes, std::size_t from = RaceConfigSize) {
   return {bytes.begin() + static_cast<std::ptrdiff_t>(std::min(from, bytes.size())), bytes.end()};
 }
+// Paths as the system compares names: Windows keeps a folder in the letter
+// case it was named in, and finds it in any.
+std::string Folded(const std::string& text) { return Windows ? host::ToLower(text) : text; }
+std::string Folded(const fs::path& path) { return Folded(path.string()); }
 std::int32_t Int32At(const Bytes& bytes, std::size_t offset) {
   return host::LoadInt32(std::span(bytes).subspan(offset).first<4>());
 }
@@ -77,19 +82,22 @@ class LaunchTest : public ::testing::Test {
     ui.events.clear();
   }
 
-  // The sim: a shell script run in the sim directory.
-  void WriteSimScript(const std::string& body) {
-    test::WriteText(ws.sim / "nascar.exe", "#!/bin/sh\necho ran > ran.txt\n" + body);
-    fs::permissions(ws.sim / "nascar.exe", fs::perms::owner_all);
+  // The sim: the portable stand-in, in the sim directory; it records its
+  // run (folder and arguments) in ran.txt, then runs the script.
+  void WriteSimScript(const std::string& script) {
+    standIn.Script("record ran.txt\n" + script);
+    standIn.Write(ws.sim / "nascar.exe");
   }
-  static std::string SaveGame() { return "echo save > tracks/daytona/racesave.bin\n"; }
-  static std::string SaveQualResult() { return "echo qual > 05qual.stn\n"; }
-  static std::string SaveRaceResult() { return "echo race > 05race.stn\n"; }
+  static std::string SaveGame() { return "write tracks/daytona/racesave.bin save\n"; }
+  static std::string SaveQualResult() { return "write 05qual.stn qual\n"; }
+  static std::string SaveRaceResult() { return "write 05race.stn race\n"; }
+  // A race.cfg longer than the one the sim found.
+  static std::string ScribbleRaceConfig() {
+    return "write race.cfg " + std::string(130, '0') + "\n";
+  }
   // Records race.cfg and car2.car as the sim finds them, then changes race.cfg.
   static std::string RecordAndScribble() {
-    return "pwd > cwd.txt\nfor a in \"$@\"; do echo \"$a\" >> args.txt; done\n"
-           "cp race.cfg seen.cfg\ncp cars/car2.car seen_car2.car\n"
-           "printf '%0130d' 0 > race.cfg\n";
+    return "copy race.cfg seen.cfg\ncopy cars/car2.car seen_car2.car\n" + ScribbleRaceConfig();
   }
 
   Bytes Sim(const std::string& name) const { return test::ReadBytes(ws.sim / name); }
@@ -100,6 +108,7 @@ class LaunchTest : public ::testing::Test {
 
   test::TempDir dir;
   test::Workspace ws;
+  test::PortableSim standIn{STINTOR_PORTABLE_SIM, ws.sim / "stand-in.txt"};
   LaunchUi ui;
   Engine engine{StintorwConfig, ui};
   Bytes raceConfig;
@@ -119,7 +128,6 @@ TEST_F(LaunchTest, MissingCarsStopBothLaunchesBeforeAnythingIsTouched) {
 }
 
 TEST_F(LaunchTest, QualifyingPatchesRaceConfigOnlyWhileTheSimRuns) {
-  STINTOR_SKIP_SHELL_SIM_ON_WINDOWS();
   WriteSimScript(RecordAndScribble() + SaveGame() + SaveQualResult());
   ui.simArguments = {"-a b", "c"};
   ASSERT_EQ(LaunchQualifying(engine), LaunchDone);
@@ -132,9 +140,9 @@ TEST_F(LaunchTest, QualifyingPatchesRaceConfigOnlyWhileTheSimRuns) {
             "Please qualify and save the qualification results with correct name !\n");
   EXPECT_EQ(BoxText(1), "Qualification is over !\nNow you can run the race session !");
   // The sim ran in its directory with the arguments as given, no shell.
-  EXPECT_EQ(fs::path(test::ReadText(ws.sim / "cwd.txt").substr(0, ws.sim.string().size())), ws.sim);
-  EXPECT_EQ(test::ReadText(ws.sim / "args.txt"), "-a b\nc\n");
-  EXPECT_EQ(fs::current_path(), ws.util);
+  EXPECT_EQ(Folded(test::ReadText(ws.sim / "ran.txt")),
+            Folded("run\ncwd " + ws.sim.string() + "\nargc 2\narg 1 -a b\narg 2 c\n"));
+  EXPECT_EQ(Folded(fs::current_path()), Folded(ws.util));
 
   const Bytes seen = Sim("seen.cfg");
   Bytes expected = raceConfig;
@@ -159,7 +167,6 @@ TEST_F(LaunchTest, QualifyingPatchesRaceConfigOnlyWhileTheSimRuns) {
 }
 
 TEST_F(LaunchTest, QualifyingReportsTheFirstMissingFile) {
-  STINTOR_SKIP_SHELL_SIM_ON_WINDOWS();
   const auto trackDir = host::ToLower(test::Dos(ws.tracks() / "daytona")) + "\\";
   const auto simDir = host::ToLower(test::Dos(ws.sim)) + "\\";
   struct Case {
@@ -180,7 +187,7 @@ TEST_F(LaunchTest, QualifyingReportsTheFirstMissingFile) {
     fs::remove(ws.tracks() / "daytona" / "racesave.bin");
     fs::remove(ws.sim / "05qual.stn");
     ui.notices.clear();
-    WriteSimScript("printf '%0130d' 0 > race.cfg\n" + c.script);
+    WriteSimScript(ScribbleRaceConfig() + c.script);
     EXPECT_EQ(LaunchQualifying(engine), LaunchFailed) << c.script;
     ASSERT_EQ(ui.ids(), (std::vector<Message>{Message::QualifyingStart, c.expected}));
     EXPECT_EQ(ui.notices[1].text, c.path);
@@ -188,12 +195,11 @@ TEST_F(LaunchTest, QualifyingReportsTheFirstMissingFile) {
       EXPECT_EQ(BoxText(1), c.text);
     }
     EXPECT_EQ(Head(Sim("race.cfg")), Head(raceConfig));
-    EXPECT_EQ(fs::current_path(), ws.util);
+    EXPECT_EQ(Folded(fs::current_path()), Folded(ws.util));
   }
 }
 
 TEST_F(LaunchTest, RaceWithResultPutsTheCarsBack) {
-  STINTOR_SKIP_SHELL_SIM_ON_WINDOWS();
   const Bytes car2 = test::ReadBytes(ws.cars() / "car2.car");
   const Bytes car1 = test::ReadBytes(ws.cars() / "car1.car");
   WriteSimScript(RecordAndScribble() + SaveRaceResult());
@@ -216,11 +222,10 @@ TEST_F(LaunchTest, RaceWithResultPutsTheCarsBack) {
   EXPECT_EQ(test::ReadBytes(ws.cars() / "car1.car"), car1);
   EXPECT_EQ(Head(Sim("race.cfg")), Head(raceConfig));
   EXPECT_EQ(Int32At(Sim("seen.cfg"), 21), 3);
-  EXPECT_EQ(fs::current_path(), ws.util);
+  EXPECT_EQ(Folded(fs::current_path()), Folded(ws.util));
 }
 
 TEST_F(LaunchTest, RaceLeftWithoutResultKeepsTheSetUntilASecondRunSaves) {
-  STINTOR_SKIP_SHELL_SIM_ON_WINDOWS();
   const Bytes own = test::ReadBytes(ws.cars() / "car2.car");
   WriteSimScript(RecordAndScribble());
   ASSERT_EQ(LaunchRace(engine), LaunchFailed);
@@ -230,7 +235,7 @@ TEST_F(LaunchTest, RaceLeftWithoutResultKeepsTheSetUntilASecondRunSaves) {
   EXPECT_EQ(BoxText(1), "Following file (race results) was not found:\n  '" + result +
                             "'\nI can't generate the standings and statistics !\n");
   EXPECT_EQ(Head(Sim("race.cfg")), Head(raceConfig));
-  EXPECT_EQ(fs::current_path(), ws.util);
+  EXPECT_EQ(Folded(fs::current_path()), Folded(ws.util));
   const Bytes atSecondStart = test::ReadBytes(ws.cars() / "car2.car");
   EXPECT_EQ(atSecondStart, Sim("seen_car2.car"));
   EXPECT_EQ(Int32At(atSecondStart, PerformanceOffset), 900);
@@ -244,7 +249,7 @@ TEST_F(LaunchTest, RaceLeftWithoutResultKeepsTheSetUntilASecondRunSaves) {
   ASSERT_EQ(LoadCurrentRace(later), StartupOk);
   EXPECT_TRUE(laterUi.notices.empty());
   EXPECT_EQ(test::ReadBytes(ws.cars() / "car2.car"), atSecondStart);
-  WriteSimScript("cp cars/car2.car seen_car2.car\n" + SaveRaceResult());
+  WriteSimScript("copy cars/car2.car seen_car2.car\n" + SaveRaceResult());
   ASSERT_EQ(LaunchRace(later), LaunchDone);
   EXPECT_EQ(Sim("seen_car2.car"), atSecondStart);
   EXPECT_EQ(test::ReadBytes(ws.cars() / "car2.car"), own);
@@ -256,44 +261,60 @@ TEST_F(LaunchTest, RaceLeftWithoutResultKeepsTheSetUntilASecondRunSaves) {
 // the car files are put back. A launcher's "not started" status that comes
 // with saved results was the sim's own.
 TEST_F(LaunchTest, ASimThatCannotStartIsSaidSoAndLosesNothing) {
-  STINTOR_SKIP_SHELL_SIM_ON_WINDOWS();
   const fs::path bin = dir.path() / "bin";
   fs::create_directories(bin);
   const test::ScopedEnv path("PATH", bin.string().c_str());
   const test::ScopedEnv noLauncher("STINTOR_SIM_LAUNCHER", nullptr);
+  // Nor a DOSBox in the program folders of Windows.
+  const test::ScopedEnv programFiles("ProgramFiles", bin.string().c_str());
+  const test::ScopedEnv programFiles86("ProgramFiles(x86)", nullptr);
   const std::string saveAll = SaveGame() + SaveQualResult() + SaveRaceResult();
+  // Windows starts a Windows program itself; its launchers take a DOS one.
+  const std::string windowsSim = test::WindowsProgramBytes();
+  const std::string launched = Windows ? test::DosProgramBytes() : windowsSim;
   struct Case {
     const char* what;
-    std::string startFile;  // the start file's bytes
+    std::string startFile;  // the start file's bytes; empty: the stand-in
     bool executable;
-    const char* wine;      // body of a wine on PATH, nullptr: none
+    bool wine;             // the stand-in is a wine on PATH
+    const char* exit;      // the stand-in's last command
     const char* launcher;  // STINTOR_SIM_LAUNCHER, nullptr: unset
     const char* tried;     // the launcher named; nullptr: the sim ran
   } cases[] = {
-      {"a script without its exec bit", "#!/bin/sh\n" + saveAll, false, nullptr, nullptr, ""},
-      {"a Windows sim and no wine", test::WindowsProgramBytes(), false, nullptr, nullptr, "wine"},
-      {"wine cannot find it", test::WindowsProgramBytes(), true, "exit 53", nullptr, "wine"},
-      {"wine cannot load it", test::WindowsProgramBytes(), false, "exit 1", nullptr, "wine"},
-      {"a launcher that is not there", test::WindowsProgramBytes(), false, nullptr,
-       "no-such-launcher {path}", "no-such-launcher"},
-      {"the sim saved its results and ended with 1", test::WindowsProgramBytes(), false, "exit 1",
-       nullptr, nullptr},
+      // Windows starts no script, whatever its mode.
+      {"a script without its exec bit", standIn.ShellScript(), false, false, "", nullptr, ""},
+      // One that Windows cannot load goes through no launcher.
+      {"a Windows sim and no wine", windowsSim, false, false, "", nullptr, Windows ? "" : "wine"},
+      {"a DOS sim and no DOSBox", test::DosProgramBytes(), false, false, "", nullptr,
+       Windows ? "DOSBox (STINTOR_SIM_LAUNCHER, PATH, the program folders)" : "dosbox"},
+      {"wine cannot find it", windowsSim, true, true, "exit 53", nullptr, "wine"},
+      {"wine cannot load it", windowsSim, false, true, "exit 1", nullptr, "wine"},
+      {"a launcher that is not there", launched, false, false, "", "no-such-launcher {path}",
+       "no-such-launcher"},
+      // No launcher of Windows has a status of its own: the sim's is its own.
+      {"the sim saved its results and ended with 1", Windows ? "" : windowsSim, false, !Windows,
+       "exit 1", nullptr, nullptr},
   };
   for (const Case& c : cases) {
+    // Only a POSIX host starts a Windows program through wine.
+    if (Windows && c.wine) continue;
     for (const bool race : {false, true}) {
       const std::string what = std::string(c.what) + (race ? ", race" : ", qualifying");
       for (const char* stale : {"05qual.stn", "05race.stn", "tracks/daytona/racesave.bin"}) {
         fs::remove(ws.sim / stale);
       }
-      test::WriteText(ws.sim / "nascar.exe", c.startFile);
+      // A sim saves everything; a wine that did not start it, nothing.
+      standIn.Script((c.wine && c.tried != nullptr ? "" : saveAll) + c.exit);
+      if (c.startFile.empty()) {
+        standIn.Write(ws.sim / "nascar.exe");
+      } else {
+        fs::permissions(ws.sim / "nascar.exe", fs::perms::owner_all);
+        test::WriteText(ws.sim / "nascar.exe", c.startFile);
+      }
       fs::permissions(ws.sim / "nascar.exe",
                       c.executable ? fs::perms::owner_all : fs::perms::owner_read);
       fs::remove(bin / "wine");
-      if (c.wine != nullptr) {
-        const std::string saves = c.tried == nullptr ? saveAll : "";
-        test::WriteText(bin / "wine", "#!/bin/sh\n" + saves + c.wine + "\n");
-        fs::permissions(bin / "wine", fs::perms::owner_all);
-      }
+      if (c.wine) standIn.Write(bin / "wine");
       const test::ScopedEnv launcher("STINTOR_SIM_LAUNCHER", c.launcher);
       const Bytes carBefore = Sim("cars/car2.car");
       ui.notices.clear();
@@ -301,7 +322,7 @@ TEST_F(LaunchTest, ASimThatCannotStartIsSaidSoAndLosesNothing) {
 
       const int result = race ? LaunchRace(engine) : LaunchQualifying(engine);
 
-      EXPECT_EQ(fs::current_path(), ws.util) << what;
+      EXPECT_EQ(Folded(fs::current_path()), Folded(ws.util)) << what;
       EXPECT_EQ(Sim("race.cfg"), raceConfig) << what;
       EXPECT_EQ(Sim("cars/car2.car"), carBefore) << what;
       if (c.tried == nullptr) {
@@ -317,13 +338,13 @@ TEST_F(LaunchTest, ASimThatCannotStartIsSaidSoAndLosesNothing) {
       ASSERT_EQ(ui.notices.size(), 2U) << what;
       EXPECT_EQ(ui.notices[1].text, engine.paths.simStartFile) << what;
       EXPECT_EQ(ui.notices[1].detail, c.tried) << what;
-      EXPECT_EQ(ui.notices[1].hostPath, (ws.sim / "nascar.exe").string()) << what;
+      // Windows names the start file by its host path already.
+      EXPECT_EQ(ui.notices[1].hostPath, Windows ? "" : (ws.sim / "nascar.exe").string()) << what;
     }
   }
 }
 
 TEST_F(LaunchTest, CarGoneAfterTheCheckStopsTheRaceAndRestoresEverything) {
-  STINTOR_SKIP_SHELL_SIM_ON_WINDOWS();
   WriteSimScript(RecordAndScribble());
   ui.removeAtArguments = ws.cars() / "car1.car";
   const Bytes car2 = test::ReadBytes(ws.cars() / "car2.car");
@@ -333,17 +354,18 @@ TEST_F(LaunchTest, CarGoneAfterTheCheckStopsTheRaceAndRestoresEverything) {
   EXPECT_FALSE(fs::exists(ws.sim / "ran.txt"));
   EXPECT_EQ(Sim("race.cfg"), raceConfig);
   EXPECT_EQ(test::ReadBytes(ws.cars() / "car2.car"), car2);
-  EXPECT_EQ(fs::current_path(), ws.util);
+  EXPECT_EQ(Folded(fs::current_path()), Folded(ws.util));
 }
 
 // A race.cfg that is there but cannot take the race's settings stops both
 // launches, found before the start message or while it is up: the sim does
 // not start, nothing is patched, and the message names the file and why.
 TEST_F(LaunchTest, ARaceConfigThatCannotBePatchedStopsTheLaunch) {
-  STINTOR_SKIP_SHELL_SIM_ON_WINDOWS();
   WriteSimScript(SaveGame() + SaveQualResult() + SaveRaceResult());
   const fs::path cfg = ws.sim / "race.cfg";
   const fs::path outside = dir.path() / "outside.cfg";
+  // wine makes no symbolic links: that cause is left to Windows itself.
+  const bool links = test::MakeFileLink(outside, dir.path() / "probe.cfg");
   const struct {
     const char* what;
     std::function<void()> arrange;
@@ -361,7 +383,7 @@ TEST_F(LaunchTest, ARaceConfigThatCannotBePatchedStopsTheLaunch) {
       {"a link out of the folder",
        [&] {
          fs::rename(cfg, outside);
-         fs::create_symlink(outside, cfg);
+         test::MakeFileLink(outside, cfg);
        },
        Message::RaceConfigLinkedOut,
        "It is a link out of the sim's folder: put the file itself there",
@@ -369,11 +391,14 @@ TEST_F(LaunchTest, ARaceConfigThatCannotBePatchedStopsTheLaunch) {
   };
   const Bytes car2 = Sim("cars/car2.car");
   for (const auto& cause : causes) {
+    if (!links && cause.message == Message::RaceConfigLinkedOut) continue;
     for (const bool whileStartMessage : {false, true}) {
       for (const bool race : {false, true}) {
         const std::string what = std::string(cause.what) +
                                  (whileStartMessage ? ", while the start message is up" : "") +
                                  (race ? ", race" : ", qualifying");
+        // Windows removes no read-only file.
+        fs::permissions(cfg, fs::perms::owner_all);
         fs::remove(cfg);
         fs::remove(outside);
         test::WriteBytes(cfg, raceConfig);
@@ -392,10 +417,10 @@ TEST_F(LaunchTest, ARaceConfigThatCannotBePatchedStopsTheLaunch) {
         EXPECT_EQ(Sim("race.cfg"), raceConfig) << what;
         EXPECT_EQ(Sim("cars/car2.car"), car2) << what;
         EXPECT_FALSE(fs::exists(ws.util / "stintor.jnl")) << what;
-        EXPECT_EQ(fs::current_path(), ws.util) << what;
+        EXPECT_EQ(Folded(fs::current_path()), Folded(ws.util)) << what;
         const Notice& refused = ui.notices.back();
         const std::string& path = refused.text;
-        EXPECT_EQ(host::ToHostPath(path), cfg.string()) << what;
+        EXPECT_EQ(Folded(host::ToHostPath(path)), Folded(cfg)) << what;
         EXPECT_EQ(win::EngineMessageBox(win::StintorwWindowBuild, refused).text,
                   "The sim was not started: the race can't be set in this file:\n  '" + path +
                       "'\n" + cause.boxWhy + ",\nthen start the session again !")
@@ -411,8 +436,7 @@ TEST_F(LaunchTest, ARaceConfigThatCannotBePatchedStopsTheLaunch) {
 }
 
 TEST_F(LaunchTest, RaceConfigWithoutAWholeRecordIsLeftAlone) {
-  STINTOR_SKIP_SHELL_SIM_ON_WINDOWS();
-  WriteSimScript("[ -f race.cfg ] && cp race.cfg seen.cfg\n" + SaveGame() + SaveQualResult());
+  WriteSimScript("if-exists race.cfg copy race.cfg seen.cfg\n" + SaveGame() + SaveQualResult());
   for (const std::size_t size : {std::size_t{0}, std::size_t{1}, RaceConfigSize - 1}) {
     const Bytes shortConfig = test::PatternBytes(size, 9);
     test::WriteBytes(ws.sim / "race.cfg", shortConfig);

@@ -31,7 +31,8 @@ class SessionUi : public test::RecordingUi {
   bool lost = false;
 };
 
-// A started workspace at race 5 with three cars; the sim is a script.
+// A started workspace at race 5 with three cars; the sim is the portable
+// stand-in.
 class SessionTest : public ::testing::Test {
  protected:
   SessionTest() : ws(dir.path()) {
@@ -52,9 +53,9 @@ class SessionTest : public ::testing::Test {
     ui.notices.clear();
   }
 
-  void WriteSimScript(const std::string& body) {
-    test::WriteText(ws.sim / "nascar.exe", "#!/bin/sh\necho ran > ran.txt\n" + body);
-    fs::permissions(ws.sim / "nascar.exe", fs::perms::owner_all);
+  void WriteSimScript(const std::string& script) {
+    standIn.Script("record ran.txt\n" + script);
+    standIn.Write(ws.sim / "nascar.exe");
   }
   void WriteStoredRace() {
     std::string text = "h1\nh2\nh3\nh4\nh5\nh6\nh7\n";
@@ -71,6 +72,7 @@ class SessionTest : public ::testing::Test {
 
   test::TempDir dir;
   test::Workspace ws;
+  test::PortableSim standIn{STINTOR_PORTABLE_SIM, ws.sim / "stand-in.txt"};
   SessionUi ui;
   Engine engine{StintaBConfig, ui};
 };
@@ -78,7 +80,6 @@ class SessionTest : public ::testing::Test {
 // What a launch leaves decides the outcome; a front end asks again only
 // after RetryWanted, and no later step runs after any launch but a done one.
 TEST_F(SessionTest, TheLaunchDecidesTheOutcome) {
-  STINTOR_SKIP_SHELL_SIM_ON_WINDOWS();
   struct Case {
     const char* name;
     SimSession (*session)(Engine&);
@@ -97,9 +98,9 @@ TEST_F(SessionTest, TheLaunchDecidesTheOutcome) {
        LaunchCarsMissing, false},
       {"race, nothing saved", RunRaceSession, nullptr, "", false, SessionOutcome::RetryWanted,
        LaunchFailed, true},
-      {"race, screen lost", RunRaceSession, nullptr, "echo race > 05race.stn\n", true,
+      {"race, screen lost", RunRaceSession, nullptr, "write 05race.stn race\n", true,
        SessionOutcome::Failed, LaunchDone, true},
-      {"race, saved", RunRaceSession, nullptr, "echo race > 05race.stn\n", false,
+      {"race, saved", RunRaceSession, nullptr, "write 05race.stn race\n", false,
        SessionOutcome::Done, LaunchDone, true},
   };
   for (const Case& c : cases) {

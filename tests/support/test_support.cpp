@@ -85,6 +85,30 @@ ScopedEnv::ScopedEnv(const char* name, const char* value) : name_(name) {
 
 ScopedEnv::~ScopedEnv() { SetEnv(name_.c_str(), previous_ ? previous_->c_str() : nullptr); }
 
+PortableSim::PortableSim(std::string program, const fs::path& script)
+    : program_(std::move(program)),
+      script_(script),
+      variable_("STINTOR_SIM_SCRIPT", script.string().c_str()) {}
+
+void PortableSim::Script(const std::string& commands) const { WriteText(script_, commands); }
+
+std::string PortableSim::ShellScript() const {
+  return "#!/bin/sh\nexec '" + program_ + "' \"$@\"\n";
+}
+
+void PortableSim::Write(const fs::path& startFile) const {
+  // It replaces a start file that a test made read-only.
+  std::error_code ec;
+  fs::permissions(startFile, fs::perms::owner_all, ec);
+  fs::remove(startFile, ec);
+  if (Windows) {
+    fs::copy_file(program_, startFile);
+  } else {
+    WriteText(startFile, ShellScript());
+  }
+  fs::permissions(startFile, fs::perms::owner_all);
+}
+
 bool MakeFileLink(const fs::path& target, const fs::path& link) {
 #ifdef _WIN32
   // The C++ library of mingw-w64 makes no symbolic links.

@@ -25,10 +25,6 @@ constexpr bool Windows = true;
 constexpr bool Windows = false;
 #endif
 
-// For a test whose sim is a POSIX shell script: Windows runs none.
-#define STINTOR_SKIP_SHELL_SIM_ON_WINDOWS() \
-  if (::stintor::test::Windows) GTEST_SKIP() << "the sim here is a POSIX shell script"
-
 // A fresh directory under the system's temporary folder, removed (with
 // write permission given back) at the end of the test. The working
 // directory is restored too.
@@ -62,6 +58,29 @@ class ScopedEnv {
  private:
   std::string name_;
   std::optional<std::string> previous_;
+};
+
+// The portable stand-in sim (tools/portable_sim), a program of this system,
+// running the script that STINTOR_SIM_SCRIPT names for the life of the
+// object; the test's own files lie beside the script.
+class PortableSim {
+ public:
+  PortableSim(std::string program, const fs::path& script);
+  PortableSim(const PortableSim&) = delete;
+  PortableSim& operator=(const PortableSim&) = delete;
+
+  // The script of the sim's next runs, one command a line.
+  void Script(const std::string& commands) const;
+  // A shell script that runs the program with its arguments.
+  std::string ShellScript() const;
+  // Makes startFile the sim: on Windows a copy of the program, elsewhere
+  // ShellScript(), so that a script's launch by its content starts it there.
+  void Write(const fs::path& startFile) const;
+
+ private:
+  std::string program_;
+  fs::path script_;
+  ScopedEnv variable_;
 };
 
 // A symbolic link to a file, made through the system's own call on Windows;

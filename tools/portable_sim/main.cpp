@@ -1,8 +1,8 @@
 // A stand-in sim of standard C++ only, so that it builds for this host and,
 // cross-compiled, as a Windows console program that the launch tests run
 // through wine. It knows none of the sim's formats: it records what it was
-// given and found, and copies the results a test prepared into place, as its
-// script says (see tools/README.md).
+// given and found, and copies the results a test prepared into place or
+// writes them, as its script says (see tools/README.md).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -33,6 +33,13 @@ void Append(const fs::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::app);
   if (!out.write(text.data(), static_cast<std::streamsize>(text.size()))) {
     throw ScriptFault{"cannot write " + path.string()};
+  }
+}
+
+void Replace(const std::string& simFile, const std::string& bytes) {
+  std::ofstream out(simFile, std::ios::binary | std::ios::trunc);
+  if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
+    throw ScriptFault{"cannot write " + simFile};
   }
 }
 
@@ -67,11 +74,10 @@ int Execute(const std::vector<std::string>& w, const fs::path& scriptDir,
     Append(scriptDir / w[2], "file " + w[1] + " " + Hex(Bytes(w[1])) + "\n");
   } else if (command == "copy") {
     Expect(w, 3, "copy <file> <sim file>");
-    const std::string bytes = Bytes(scriptDir / w[1]);
-    std::ofstream out(w[2], std::ios::binary | std::ios::trunc);
-    if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
-      throw ScriptFault{"cannot write " + w[2]};
-    }
+    Replace(w[2], Bytes(scriptDir / w[1]));
+  } else if (command == "write") {
+    Expect(w, 3, "write <sim file> <text>");
+    Replace(w[1], w[2]);
   } else if (command == "if-exists") {
     if (w.size() < 3) throw ScriptFault{"usage: if-exists <sim file> <command ...>"};
     if (fs::exists(w[1])) return Execute({w.begin() + 2, w.end()}, scriptDir, args);
