@@ -12,8 +12,40 @@ target_compile_definitions(dos_menu_tests PRIVATE
 
 stintor_add_test(dos_messages_tests dos_messages_tests.cpp LIBS stintor_dos_text)
 
-# The program run headless and its window through SDL2, and the kill loop,
-# which stops the programs with POSIX signals: not on Windows.
+# The kill loop: each program killed at random moments of a weekend, then
+# run again (scripts/kill-loop for a longer run). Under wine it kills
+# stinta_b.exe, whose start file there is the season tests' one.
+stintor_add_test(kill_loop_tests kill_loop_tests.cpp LIBS stintor_dos_test_support)
+add_dependencies(kill_loop_tests stinta_b stintor_sim stintor_report)
+# The sanitizer build runs each program several times slower, and wine
+# takes a good part of a second for each process start: fewer kills keep a
+# shard well inside its timeout there.
+if(STINTOR_SANITIZE)
+  set(kills_per_shard 15)
+elseif(WIN32)
+  set(kills_per_shard 20)
+else()
+  set(kills_per_shard 60)
+endif()
+target_compile_definitions(kill_loop_tests PRIVATE
+  STINTA_B_PROGRAM="${test_drive}$<TARGET_FILE:stinta_b>"
+  STINTOR_SIM_PROGRAM="${test_drive}$<TARGET_FILE:stintor_sim>"
+  STINTOR_REPORT_PROGRAM="${test_drive}$<TARGET_FILE:stintor_report>"
+  STINTOR_KILLS_PER_SHARD=${kills_per_shard})
+if(WIN32)
+  add_dependencies(kill_loop_tests stintor_season_sim)
+  target_compile_definitions(kill_loop_tests PRIVATE
+    STINTOR_KILL_START_FILE="${test_drive}$<TARGET_FILE:stintor_season_sim>")
+endif()
+if(STINTOR_BUILD_WIN AND NOT WIN32)
+  add_dependencies(kill_loop_tests stintorw stintorb)
+  target_compile_definitions(kill_loop_tests PRIVATE
+    STINTORW_PROGRAM="$<TARGET_FILE:stintorw>"
+    STINTORB_PROGRAM="$<TARGET_FILE:stintorb>")
+endif()
+
+# The program run headless and its window through SDL2: not on Windows,
+# where the season tests run it headless and the window is the Windows API's.
 if(WIN32)
   return()
 endif()
@@ -22,26 +54,3 @@ add_dependencies(dos_program_tests stinta_b)
 target_compile_definitions(dos_program_tests PRIVATE
   STINTA_B_PROGRAM="$<TARGET_FILE:stinta_b>"
   STINTOR_TEST_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}/screens")
-
-# The kill loop: each program killed at random moments of a weekend, then
-# run again (scripts/kill-loop for a longer run).
-stintor_add_test(kill_loop_tests kill_loop_tests.cpp LIBS stintor_dos_test_support)
-add_dependencies(kill_loop_tests stinta_b stintor_report)
-# The sanitizer build runs each program several times slower: fewer kills
-# keep a shard well inside its timeout there.
-if(STINTOR_SANITIZE)
-  set(kills_per_shard 15)
-else()
-  set(kills_per_shard 60)
-endif()
-target_compile_definitions(kill_loop_tests PRIVATE
-  STINTA_B_PROGRAM="$<TARGET_FILE:stinta_b>"
-  STINTOR_SIM_PROGRAM="$<TARGET_FILE:stintor_sim>"
-  STINTOR_REPORT_PROGRAM="$<TARGET_FILE:stintor_report>"
-  STINTOR_KILLS_PER_SHARD=${kills_per_shard})
-if(STINTOR_BUILD_WIN)
-  add_dependencies(kill_loop_tests stintorw stintorb)
-  target_compile_definitions(kill_loop_tests PRIVATE
-    STINTORW_PROGRAM="$<TARGET_FILE:stintorw>"
-    STINTORB_PROGRAM="$<TARGET_FILE:stintorb>")
-endif()

@@ -15,12 +15,22 @@
 // results in the sim directory, or the new one started with the past season
 // whole in seasons\01, the sim's results in seasons\01\sim.
 //
+// On POSIX systems the program runs in a process group of its own and the
+// kill is SIGKILL to the group; on Windows it runs in a job object and the
+// kill is TerminateJobObject, which ends the sim the program started too.
+//
 // STINTOR_KILLS sets the kills per shard (default 60, 15 in the sanitizer
-// build), STINTOR_KILL_SEED the first seed; scripts/kill-loop runs many more.
+// build, 20 under wine), STINTOR_KILL_SEED the first seed; scripts/kill-loop
+// runs many more.
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <cstdlib>
@@ -29,6 +39,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/build_config.h"
@@ -39,8 +50,10 @@ namespace {
 
 using stintor::test::ReadBytes;
 using stintor::test::ReadText;
+using stintor::test::Windows;
 using stintor::test::WriteText;
 using Clock = std::chrono::steady_clock;
+using Environment = std::vector<std::pair<std::string, std::string>>;
 
 constexpr std::uint8_t RaceNumberOffset = 0x5A;
 
@@ -58,8 +71,9 @@ struct LoopedProgram {
   const char* weekend;
 };
 
+// Under wine every process start takes a good part of a second: one shard.
 const LoopedProgram programs[] = {
-    {"stinta_b", STINTA_B_PROGRAM, &StintaBConfig, true, 4, STINTOR_KILLS_PER_SHARD,
+    {"stinta_b", STINTA_B_PROGRAM, &StintaBConfig, true, Windows ? 1 : 4, STINTOR_KILLS_PER_SHARD,
      " 1 q\r  y r\r  Y  "},
 #ifdef STINTORW_PROGRAM
     {"stintorw", STINTORW_PROGRAM, &StintorwConfig, false, 2, STINTOR_KILLS_PER_SHARD,
@@ -68,6 +82,144 @@ const LoopedProgram programs[] = {
      "Qualification session,OK,Race session,OK,Standings,OK"},
 #endif
 };
+
+// A program of the loop with whatever it starts, which Kill ends together.
+// Its standard output is dropped, its standard error goes to a file.
+class Child {
+ public:
+  Child(const char* program, const fs::path& folder, const Environment& environment,
+        const std::string& errorFile);
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+  ~Child();
+  // Waits for the program's end as long as the delay; true when it ended.
+  bool EndsWithin(std::chrono::microseconds delay);
+  // Waits for the program's end: its exit status, -1 when it did not exit.
+  int Wait();
+  // Ends the program and everything it started; returns once all are gone,
+  // so none holds the folder's lock for the next start.
+  void Kill();
+
+ private:
+#ifdef _WIN32
+  HANDLE job_ = nullptr;
+  HANDLE process_ = nullptr;
+#else
+  pid_t pid_ = -1;
+  int status_ = -1;
+  bool ended_ = false;
+#endif
+};
+
+#ifdef _WIN32
+Child::Child(const char* program, const fs::path& folder, const Environment& environment,
+             const std::string& errorFile)
+    : job_(CreateJobObjectA(nullptr, nullptr)) {
+  // A test that fails half-way leaves no sim running.
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+  limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+  SetInformationJobObject(job_, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+  // The child takes its variables from this process.
+  for (const auto& [name, value] : environment) stintor::test::SetEnv(name.c_str(), value.c_str());
+  SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  const HANDLE out = CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                 &inherited, OPEN_EXISTING, 0, nullptr);
+  const HANDLE err = CreateFileA(errorFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
+                                 CREATE_ALWAYS, 0, nullptr);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = out;
+  startup.hStdError = err;
+  std::string line = "\"" + std::string(program) + "\"";
+  PROCESS_INFORMATION child{};
+  // Suspended until it is in the job, so whatever it starts is in it too.
+  if (CreateProcessA(program, line.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,
+                     folder.string().c_str(), &startup, &child)) {
+    AssignProcessToJobObject(job_, child.hProcess);
+    ResumeThread(child.hThread);
+    CloseHandle(child.hThread);
+    process_ = child.hProcess;
+  }
+  CloseHandle(out);
+  CloseHandle(err);
+}
+
+Child::~Child() {
+  if (process_ != nullptr) CloseHandle(process_);
+  CloseHandle(job_);
+}
+
+bool Child::EndsWithin(std::chrono::microseconds delay) {
+  const auto milliseconds = static_cast<DWORD>(delay.count() / 1000);
+  return process_ == nullptr || WaitForSingleObject(process_, milliseconds) == WAIT_OBJECT_0;
+}
+
+int Child::Wait() {
+  if (process_ == nullptr) return -1;
+  WaitForSingleObject(process_, INFINITE);
+  DWORD status = 0;
+  return GetExitCodeProcess(process_, &status) ? static_cast<int>(status) : -1;
+}
+
+void Child::Kill() {
+  TerminateJobObject(job_, 1);
+  Wait();
+  JOBOBJECT_BASIC_ACCOUNTING_INFORMATION job{};
+  for (int i = 0; i < 5000; ++i) {
+    if (!QueryInformationJobObject(job_, JobObjectBasicAccountingInformation, &job, sizeof job,
+                                   nullptr) ||
+        job.ActiveProcesses == 0) {
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+#else
+// In a process group of its own, so one kill takes its sim too.
+Child::Child(const char* program, const fs::path& folder, const Environment& environment,
+             const std::string& errorFile)
+    : pid_(::fork()) {
+  if (pid_ == 0) {
+    ::setpgid(0, 0);
+    if (::chdir(folder.c_str()) != 0) ::_exit(120);
+    for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
+    ::freopen("/dev/null", "w", stdout);
+    ::freopen(errorFile.c_str(), "w", stderr);
+    ::execl(program, program, static_cast<char*>(nullptr));
+    ::_exit(121);
+  }
+  ::setpgid(pid_, pid_);
+}
+
+Child::~Child() = default;
+
+bool Child::EndsWithin(std::chrono::microseconds delay) {
+  const auto end = Clock::now() + delay;
+  while (!ended_ && Clock::now() < end) {
+    ended_ = ::waitpid(pid_, &status_, WNOHANG) == pid_;
+    if (!ended_) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return ended_;
+}
+
+int Child::Wait() {
+  while (!ended_) {
+    ended_ = ::waitpid(pid_, &status_, 0) == pid_ || errno != EINTR;
+  }
+  return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+}
+
+void Child::Kill() {
+  ::kill(-pid_, SIGKILL);
+  Wait();
+  // A sim started between fork and exec holds the program's descriptors,
+  // the folder's lock among them, until it is gone too.
+  for (int i = 0; i < 5000 && ::kill(-pid_, 0) == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+#endif
 
 struct Shard {
   const LoopedProgram* program;
@@ -124,6 +276,12 @@ std::string Differences(const Tree& expected, const Tree& found) {
 class KillLoop : public ::testing::TestWithParam<Shard> {
  protected:
   KillLoop() : looped(*GetParam().program) {
+#ifdef _WIN32
+    // No shell runs a script there: the start file is a program that picks
+    // the session's script by the parameter stinta_b types.
+    fs::remove(w.ws.sim / "nascar.exe");
+    fs::copy_file(STINTOR_KILL_START_FILE, w.ws.sim / "nascar.exe");
+#else
     // The window programs pass the sim nothing: their box log tells the
     // session, as the start message just shown is its last line.
     WriteText(w.ws.sim / "nascar.exe",
@@ -134,6 +292,7 @@ class KillLoop : public ::testing::TestWithParam<Shard> {
               "STINTOR_SIM_SCRIPT=\"" +
                   w.dir.path().string() + "/$s.txt\" exec \"" STINTOR_SIM_PROGRAM "\" \"$@\"\n");
     fs::permissions(w.ws.sim / "nascar.exe", fs::perms::owner_all);
+#endif
     w.ws.WriteSettings(std::string(looped.config->settingsFileName), 1, w.ws.StartFileDos());
     w.SimQualifies(std::string(looped.config->qualSaveFileName));
     w.SimRaces();
@@ -143,6 +302,9 @@ class KillLoop : public ::testing::TestWithParam<Shard> {
       fs::copy(part, pristine / part.filename(), fs::copy_options::recursive);
     }
     simFilesBefore = SimFilesSnapshot(w.ws);
+    // Restore replaces the utility folder, which Windows keeps while it is
+    // the current one; each run is started in it.
+    fs::current_path(w.dir.path());
   }
 
   void Restore() {
@@ -152,60 +314,33 @@ class KillLoop : public ::testing::TestWithParam<Shard> {
     }
   }
 
-  // Starts the program in a process group of its own, so one kill takes its
-  // sim too. Its standard error goes to a file, said when a kill fails.
-  pid_t Start(const std::string& input) {
+  Child Start(const std::string& input) {
     const std::string keyFile = (w.dir.path() / "keys").string();
     WriteText(keyFile, input);
-    const std::string screens = (w.dir.path() / "screens").string();
     const std::string boxes = (w.dir.path() / "boxes.log").string();
     fs::remove(boxes);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ::setpgid(0, 0);
-      if (::chdir(w.ws.util.c_str()) != 0) ::_exit(120);
-      if (looped.menuScreen) {
-        ::setenv("STINTA_SCREEN", screens.c_str(), 1);
-        ::setenv("STINTA_KEYS", keyFile.c_str(), 1);
-        ::setenv("STINTA_NO_PAUSE", "1", 1);
-      } else {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        ::setenv("STINTOR_BOXES", boxes.c_str(), 1);
-        ::setenv("STINTOR_BUTTONS", input.c_str(), 1);
-      }
-      ::freopen("/dev/null", "w", stdout);
-      ::freopen(StandardError().c_str(), "w", stderr);
-      ::execl(looped.program, looped.program, static_cast<char*>(nullptr));
-      ::_exit(121);
+    Environment environment;
+    if (looped.menuScreen) {
+      environment = {{"STINTA_SCREEN", (w.dir.path() / "screens").string()},
+                     {"STINTA_KEYS", keyFile},
+                     {"STINTA_NO_PAUSE", "1"}};
+    } else {
+      environment = {
+          {"QT_QPA_PLATFORM", "offscreen"}, {"STINTOR_BOXES", boxes}, {"STINTOR_BUTTONS", input}};
     }
-    ::setpgid(pid, pid);
-    return pid;
-  }
-
-  static int Wait(pid_t pid) {
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    if (Windows) {
+      environment.insert(environment.end(), {{"STINTOR_SEASON_RACE", "01"},
+                                             {"STINTOR_SEASON_ROOT", w.dir.path().string()},
+                                             {"STINTOR_SEASON_STAND_IN", STINTOR_SIM_PROGRAM}});
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return Child(looped.program, w.ws.util, environment, StandardError());
   }
 
   // Runs until the program ends or the delay is up; true when it was killed.
   bool RunAndKillAfter(const std::string& input, std::chrono::microseconds delay) {
-    const pid_t pid = Start(input);
-    const auto end = Clock::now() + delay;
-    int status = 0;
-    while (Clock::now() < end) {
-      if (::waitpid(pid, &status, WNOHANG) == pid) return false;
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    ::kill(-pid, SIGKILL);
-    Wait(pid);
-    // A sim started between fork and exec holds the program's descriptors,
-    // the folder's lock among them, until it is gone too: a start of the
-    // program made before that would find the folder in use.
-    for (int i = 0; i < 5000 && ::kill(-pid, 0) == 0; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    Child child = Start(input);
+    if (child.EndsWithin(delay)) return false;
+    child.Kill();
     return true;
   }
 
@@ -224,7 +359,7 @@ class KillLoop : public ::testing::TestWithParam<Shard> {
 TEST_P(KillLoop, EveryKillLeavesTheWeekendAsAnUninterruptedOneLeftIt) {
   // The uninterrupted weekend: its files, and how long it takes.
   const auto started = Clock::now();
-  ASSERT_EQ(Wait(Start(looped.weekend)), 0) << ReadText(StandardError());
+  ASSERT_EQ(Start(looped.weekend).Wait(), 0) << ReadText(StandardError());
   const auto weekend =
       std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started);
   const std::string table = ReadText(w.ws.util / looped.config->pointsTableName);
@@ -250,7 +385,7 @@ TEST_P(KillLoop, EveryKillLeavesTheWeekendAsAnUninterruptedOneLeftIt) {
     // there, and ends.
     const std::string restart =
         looped.menuScreen ? " " + std::string(looped.weekend) : std::string(looped.weekend);
-    const int status = Wait(Start(restart));
+    const int status = Start(restart).Wait();
     const std::string where =
         std::string(looped.name) + ", seed " + std::to_string(seed) + ", kill " +
         std::to_string(k) + " after " + std::to_string(delay.count()) + " us, restart status " +
@@ -266,8 +401,9 @@ TEST_P(KillLoop, EveryKillLeavesTheWeekendAsAnUninterruptedOneLeftIt) {
               GetParam().number, interrupted, kills, static_cast<long long>(weekend.count()));
 }
 
+#ifndef _WIN32
 // The season after a weekend of stinta_b; --before-end, as the calendar
-// has a race more.
+// has a race more. (POSIX only: it forks and kills stintor_report itself.)
 class NewSeasonKillLoop : public ::testing::Test {
  protected:
   NewSeasonKillLoop() {
@@ -396,6 +532,8 @@ TEST_F(NewSeasonKillLoop, EveryKillLeavesTheOldSeasonOrTheNewOneWithThePastSeaso
       "season, run %lld us\n",
       killed, kills, oldLive, static_cast<long long>(took.count()));
 }
+
+#endif
 
 INSTANTIATE_TEST_SUITE_P(Shards, KillLoop, ::testing::ValuesIn(Shards()),
                          [](const ::testing::TestParamInfo<Shard>& shard) {
