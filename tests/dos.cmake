@@ -44,11 +44,27 @@ if(STINTOR_BUILD_WIN AND NOT WIN32)
     STINTORB_PROGRAM="$<TARGET_FILE:stintorb>")
 endif()
 
-# The program run headless and its window through SDL2: not on Windows,
-# where the season tests run it headless and the window is the Windows API's.
+# On Windows the window of the Windows API, under wine on a virtual X
+# server of the test's own (its tests skip, saying why, where none starts);
+# the season tests run the program headless there. One at a time: each
+# finds the window by its class.
 if(WIN32)
+  stintor_add_test(dos_window_tests dos_window_tests.cpp LIBS stintor_dos_test_support stintor_gfx
+    gdi32 user32 PROPERTIES RUN_SERIAL TRUE
+    RUN_WITH ${CMAKE_CURRENT_SOURCE_DIR}/support/with-x-server)
+  stintor_add_test(dos_no_display_tests dos_window_tests.cpp LIBS stintor_dos_test_support
+    stintor_gfx gdi32 user32 PROPERTIES RUN_SERIAL TRUE
+    RUN_WITH env -u DISPLAY -u WAYLAND_DISPLAY)
+  target_compile_definitions(dos_no_display_tests PRIVATE STINTOR_WITHOUT_DISPLAY)
+  foreach(suite dos_window_tests dos_no_display_tests)
+    add_dependencies(${suite} stinta_b)
+    target_compile_definitions(${suite} PRIVATE
+      STINTA_B_PROGRAM="${test_drive}$<TARGET_FILE:stinta_b>")
+  endforeach()
   return()
 endif()
+
+# The program run headless and its window through SDL2.
 stintor_add_test(dos_program_tests dos_program_tests.cpp LIBS stintor_dos_test_support)
 add_dependencies(dos_program_tests stinta_b)
 target_compile_definitions(dos_program_tests PRIVATE
