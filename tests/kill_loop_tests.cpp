@@ -126,21 +126,35 @@ Child::Child(const char* program, const fs::path& folder, const Environment& env
                                  &inherited, OPEN_EXISTING, 0, nullptr);
   const HANDLE err = CreateFileA(errorFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
                                  CREATE_ALWAYS, 0, nullptr);
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdOutput = out;
-  startup.hStdError = err;
+  // It inherits its two output handles and nothing else of this process's
+  // (the test run's own output among them), so nothing it leaves behind
+  // keeps the test run waiting.
+  HANDLE inheritedHandles[] = {out, err};
+  SIZE_T size = 0;
+  InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+  std::vector<char> attributes(size);
+  auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributes.data());
+  InitializeProcThreadAttributeList(list, 1, 0, &size);
+  UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inheritedHandles,
+                            sizeof inheritedHandles, nullptr, nullptr);
+  STARTUPINFOEXA startup{};
+  startup.StartupInfo.cb = sizeof startup;
+  startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+  startup.StartupInfo.hStdOutput = out;
+  startup.StartupInfo.hStdError = err;
+  startup.lpAttributeList = list;
   std::string line = "\"" + std::string(program) + "\"";
   PROCESS_INFORMATION child{};
   // Suspended until it is in the job, so whatever it starts is in it too.
-  if (CreateProcessA(program, line.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,
-                     folder.string().c_str(), &startup, &child)) {
+  if (CreateProcessA(program, line.data(), nullptr, nullptr, TRUE,
+                     CREATE_SUSPENDED | EXTENDED_STARTUPINFO_PRESENT, nullptr,
+                     folder.string().c_str(), &startup.StartupInfo, &child)) {
     AssignProcessToJobObject(job_, child.hProcess);
     ResumeThread(child.hThread);
     CloseHandle(child.hThread);
     process_ = child.hProcess;
   }
+  DeleteProcThreadAttributeList(list);
   CloseHandle(out);
   CloseHandle(err);
 }
