@@ -45,7 +45,8 @@ if(STINTOR_BUILD_WIN AND NOT WIN32)
 endif()
 
 # On Windows the window of the Windows API, under wine on a virtual X
-# server of the test's own (its tests skip, saying why, where none starts);
+# server of the test's own (its tests skip, saying why, where none starts),
+# in a wine prefix with wine's own display drivers;
 # the season tests run the program headless there. One at a time: each
 # finds the window by its class.
 if(WIN32)
@@ -54,7 +55,7 @@ if(WIN32)
     RUN_WITH ${CMAKE_CURRENT_SOURCE_DIR}/support/with-x-server)
   stintor_add_test(dos_no_display_tests dos_window_tests.cpp LIBS stintor_dos_test_support
     stintor_gfx gdi32 user32 PROPERTIES RUN_SERIAL TRUE
-    RUN_WITH env -u DISPLAY -u WAYLAND_DISPLAY)
+    RUN_WITH ${CMAKE_CURRENT_SOURCE_DIR}/support/with-x-server --none)
   target_compile_definitions(dos_no_display_tests PRIVATE STINTOR_WITHOUT_DISPLAY)
   foreach(suite dos_window_tests dos_no_display_tests)
     add_dependencies(${suite} stinta_b)

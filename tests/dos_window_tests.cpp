@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
@@ -40,7 +41,10 @@ constexpr auto Patience = std::chrono::seconds(20);
 // the display of the first process that uses it, and the wine server's
 // default one may have been made by a process without one.
 const char* TestDesktop() {
-  static const std::string name = "stintor-window-tests-" + std::to_string(GetCurrentProcessId());
+  // Named for this run alone: a desktop outlives the process that made it
+  // while its explorer runs, and process numbers come round again.
+  static const std::string name = "stintor-window-tests-" + std::to_string(GetCurrentProcessId()) +
+                                  "-" + std::to_string(GetTickCount64());
   static const bool made = [] {
     const HDESK desktop = CreateDesktopA(name.c_str(), nullptr, nullptr, 0, GENERIC_ALL, nullptr);
     return desktop != nullptr && SetThreadDesktop(desktop);
@@ -305,12 +309,19 @@ TEST(StintaBWindow, TheRealProgramShowsItsMenuAndTakesKeysAndTheClose) {
     w.WriteSettings();
     StartedProgram program(w);
     if (const HWND window = program.Window()) {
-      const Capture shown = CaptureClient(window);
+      // The menu is drawn once the program has painted it.
+      Capture shown = CaptureClient(window);
+      const auto lit = [&] {
+        return std::count_if(shown.pixels.begin(), shown.pixels.end(),
+                             [](std::uint32_t pixel) { return pixel != 0; });
+      };
+      for (const auto end = Clock::now() + Patience; lit() <= 1000 && Clock::now() < end;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        shown = CaptureClient(window);
+      }
       EXPECT_EQ(shown.width % gfx::kScreenWidth, 0) << shown.width;
       EXPECT_EQ(shown.width / gfx::kScreenWidth * gfx::kScreenHeight, shown.height);
-      int lit = 0;
-      for (const std::uint32_t pixel : shown.pixels) lit += pixel != 0 ? 1 : 0;
-      EXPECT_GT(lit, 1000) << "the menu is drawn";
+      EXPECT_GT(lit(), 1000) << "the menu is drawn";
       // A key for the box of the race's install, then ESCAPE at the menu.
       Press(window, VK_SPACE);
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
