@@ -177,17 +177,20 @@ int Child::Wait() {
 }
 
 void Child::Kill() {
-  TerminateJobObject(job_, 1);
-  Wait();
+  // A process whose start was under way as the job ended joins the job
+  // without being ended (wine ends only the processes already running), so
+  // the job is ended again until nothing is left in it.
   JOBOBJECT_BASIC_ACCOUNTING_INFORMATION job{};
   for (int i = 0; i < 5000; ++i) {
+    TerminateJobObject(job_, 1);
     if (!QueryInformationJobObject(job_, JobObjectBasicAccountingInformation, &job, sizeof job,
                                    nullptr) ||
         job.ActiveProcesses == 0) {
-      return;
+      break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+  Wait();
 }
 #else
 // In a process group of its own, so one kill takes its sim too.
