@@ -482,10 +482,35 @@ std::string HostSteps(const std::filesystem::path& root) {
   return out.str();
 }
 
+// Steps told on a tree on the disk, as they read for its copy in memory.
+std::string AsInMemory(std::string steps, const std::filesystem::path& disk,
+                       const std::filesystem::path& memory) {
+  // The steps name the tree in lower case too, which differs from the DOS
+  // path where the temporary folder has capitals (C:\users\...\Temp).
+  for (const auto& [onDisk, inMemory] :
+       {std::pair(disk.string(), memory.string()), std::pair(Dos(disk), Dos(memory)),
+        std::pair(host::ToLower(Dos(disk)), host::ToLower(Dos(memory)))}) {
+    for (std::size_t at = 0; (at = steps.find(onDisk, at)) != std::string::npos;) {
+      steps.replace(at, onDisk.size(), inMemory);
+    }
+  }
+  return steps;
+}
+
+// A tree on the disk copied into memory, the copy then gone from the disk.
+void LoadAndRemove(test::MemoryFileSystem& memory, const std::filesystem::path& root) {
+  memory.Load(root);
+  // Windows deletes no read-only file.
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+  }
+  std::filesystem::remove_all(root);
+}
+
 // The fuzz harnesses run the engine on files in memory; what the host layer
 // does there must be what it does on the disk.
 TEST(Files, FilesInMemoryBehaveAsOnTheDisk) {
-  if (Windows) GTEST_SKIP() << "the files in memory have POSIX paths, as the fuzz harnesses do";
   TempDir dir;
   const auto build = [](const std::filesystem::path& root) {
     test::WriteText(root / "Sim" / "CARS" / "BGN1999.LST", "car01.car\r\nother.car\r\n");
@@ -498,29 +523,80 @@ TEST(Files, FilesInMemoryBehaveAsOnTheDisk) {
   const std::string onDisk = HostSteps(dir.path() / "disk");
 
   test::MemoryFileSystem memory;
-  memory.Load(dir.path() / "memory");
-  std::filesystem::remove_all(dir.path() / "memory");
+  LoadAndRemove(memory, dir.path() / "memory");
   host::UseFileSystem(&memory);
   const std::string inMemory = HostSteps(dir.path() / "memory");
   host::UseFileSystem(nullptr);
 
-  std::string expected = onDisk;
-  const std::string disk = (dir.path() / "disk").string();
-  for (std::size_t at = 0; (at = expected.find(disk, at)) != std::string::npos;) {
-    expected.replace(at, disk.size(), (dir.path() / "memory").string());
-  }
-  const std::string diskDos = Dos(dir.path() / "disk");
-  for (std::size_t at = 0; (at = expected.find(diskDos, at)) != std::string::npos;) {
-    expected.replace(at, diskDos.size(), Dos(dir.path() / "memory"));
-  }
-  EXPECT_EQ(inMemory, expected);
+  EXPECT_EQ(inMemory, AsInMemory(onDisk, dir.path() / "disk", dir.path() / "memory"));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "memory")) << "nothing reached the disk";
+}
+
+// The calls of the host layer that a file system refuses, with their errno
+// and the system's words, on a tree with a folder Sub holding File.txt, an
+// empty folder Empty and a read-only locked.txt. Paths have forward slashes,
+// which Windows takes too.
+std::string Refusals(host::FileSystem& fs, const std::filesystem::path& root) {
+  std::ostringstream out;
+  const std::string base = root.string() + "/";
+  const auto open = [&](const char* what, const std::string& name, host::OpenFor how) {
+    const int fd = fs.Open(base + name, how);
+    const int error = errno;
+    out << what << ' ' << (fd >= 0);
+    if (fd < 0) out << ' ' << error << " [" << fs.FailureText() << ']';
+    out << '\n';
+    return fd;
+  };
+  const auto closed = [&](int fd) {
+    if (fd >= 0) fs.Close(fd);
+  };
+  using host::OpenFor;
+  closed(open("read a missing file", "Sub/none.txt", OpenFor::Read));
+  closed(open("read in a missing folder", "none/x.txt", OpenFor::Read));
+  closed(open("read a folder", "Sub", OpenFor::Read));
+  closed(open("patch a folder", "Sub", OpenFor::ReadWrite));
+  closed(open("truncate a folder", "Sub", OpenFor::CreateOrTruncate));
+  closed(open("create an existing file", "Sub/File.txt", OpenFor::CreateNew));
+  closed(open("create an existing folder", "Sub", OpenFor::CreateNew));
+  closed(open("create in a missing folder", "none/x.txt", OpenFor::CreateNew));
+  closed(open("lock a file", "Sub/File.txt", OpenFor::Folder));
+  const int held = open("lock a folder", "Empty", OpenFor::Folder);
+  closed(open("lock it again", "Empty", OpenFor::Folder));
+  out << "remove a held folder " << fs.RemoveFolder(base + "Empty") << '\n';
+  closed(held);
+  out << "remove a folder as a file " << fs.Remove(base + "Sub") << '\n';
+  out << "remove a full folder " << fs.RemoveFolder(base + "Sub") << '\n';
+  out << "remove a read-only file " << fs.Remove(base + "locked.txt") << '\n';
+  out << "make an existing folder " << fs.MakeFolder(base + "Sub") << '\n';
+  out << "rename onto a folder " << fs.Rename(base + "Sub/File.txt", base + "Sub") << '\n';
+  out << "rename a missing file " << fs.Rename(base + "none.txt", base + "x.txt") << '\n';
+  out << "other case " << fs.Status(base + "sub/file.TXT", false).has_value() << '\n';
+  out << "closing full stop " << fs.Status(base + "Sub/File.txt.", false).has_value() << '\n';
+  out << "cd " << fs.ChangeDir(base + "Sub/./") << ' ' << fs.CurrentDir() << ' '
+      << fs.Status("../Sub/File.txt", false).has_value() << '\n';
+  return out.str();
+}
+
+TEST(Files, FilesInMemoryRefuseAsTheDiskDoes) {
+  TempDir dir;
+  const auto build = [](const std::filesystem::path& root) {
+    test::WriteText(root / "Sub" / "File.txt", "file");
+    std::filesystem::create_directories(root / "Empty");
+    test::WriteText(root / "locked.txt", "old");
+    std::filesystem::permissions(root / "locked.txt", std::filesystem::perms::owner_read);
+  };
+  build(dir.path() / "disk");
+  build(dir.path() / "memory");
+  const std::string onDisk = Refusals(host::OperatingSystemFiles(), dir.path() / "disk");
+  test::MemoryFileSystem memory;
+  LoadAndRemove(memory, dir.path() / "memory");
+  EXPECT_EQ(Refusals(memory, dir.path() / "memory"),
+            AsInMemory(onDisk, dir.path() / "disk", dir.path() / "memory"));
 }
 
 // Between fuzz inputs the files in memory go back to what was kept, so an
 // input runs on the same files however many ran before it.
 TEST(Files, FilesInMemoryGoBackToWhatWasKept) {
-  if (Windows) GTEST_SKIP() << "the files in memory have POSIX paths, as the fuzz harnesses do";
   TempDir dir;
   test::WriteText(dir.path() / "a.txt", "a");
   test::WriteText(dir.path() / "sub" / "b.txt", "b");

@@ -14,17 +14,6 @@ bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 bool HostExists(const std::string& path) { return System().Status(path, false).has_value(); }
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
 // The name as it stands in dir, an exact match first; nothing when dir holds
 // no such name.
 std::optional<std::string> FindComponent(const std::string& dir, const std::string& name) {

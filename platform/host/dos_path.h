@@ -46,6 +46,9 @@ bool ChangeDir(std::string_view dosPath);
 // Names taken from outside files must pass this before they name a file.
 bool IsPlainFileName(std::string_view name);
 
+// True when two names are the same but for the letter case, as DOS and
+// Windows compare names.
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 std::string ToLower(std::string_view text);
 std::string ToUpper(std::string_view text);
 

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/host/files.h"
@@ -148,6 +149,8 @@ class OperatingSystem final : public FileSystem {
 extern "C" void IgnoreSignal(int /*signal*/) {}
 
 }  // namespace
+
+std::string SystemErrorText(std::uint32_t error) { return std::strerror(static_cast<int>(error)); }
 
 FileSystem& OperatingSystemFiles() {
   static OperatingSystem operatingSystem;

@@ -79,6 +79,10 @@ class FileSystem {
   virtual bool ChangeDir(const std::string& path) = 0;
 };
 
+// The system's words for one of its error numbers (errno's on POSIX systems,
+// GetLastError's on Windows), as FailureText says them.
+std::string SystemErrorText(std::uint32_t error);
+
 // The operating system's file system: the POSIX one, or on Windows the
 // system's own, chosen when the program is built.
 FileSystem& OperatingSystemFiles();

@@ -62,21 +62,6 @@ void Refused(int error, const char* why) {
   errno = error;
 }
 
-// The system's text of an error, in the player's language, without the
-// closing full stop (it stands in brackets after a file's name).
-std::string SystemText(DWORD error) {
-  char text[512] = {};
-  const DWORD length = FormatMessageA(
-      FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_MAX_WIDTH_MASK,
-      nullptr, error, 0, text, sizeof text, nullptr);
-  std::string said(text, length);
-  while (!said.empty() &&
-         (said.back() == ' ' || said.back() == '.' || said.back() == '\r' || said.back() == '\n')) {
-    said.pop_back();
-  }
-  return said.empty() ? "system error " + std::to_string(error) : said;
-}
-
 HANDLE HandleOf(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
 
 struct Opening {
@@ -207,7 +192,7 @@ class OperatingSystem final : public FileSystem {
   }
 
   std::string FailureText() override {
-    return lastRefusal != nullptr ? lastRefusal : SystemText(lastError);
+    return lastRefusal != nullptr ? lastRefusal : SystemErrorText(lastError);
   }
 
   bool Close(int fd) override { return _close(fd) == 0; }
@@ -340,6 +325,21 @@ class OperatingSystem final : public FileSystem {
 };
 
 }  // namespace
+
+// In the player's language, without the closing full stop (the words stand
+// in brackets after a file's name).
+std::string SystemErrorText(std::uint32_t error) {
+  char text[512] = {};
+  const DWORD length = FormatMessageA(
+      FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_MAX_WIDTH_MASK,
+      nullptr, error, 0, text, sizeof text, nullptr);
+  std::string said(text, length);
+  while (!said.empty() &&
+         (said.back() == ' ' || said.back() == '.' || said.back() == '\r' || said.back() == '\n')) {
+    said.pop_back();
+  }
+  return said.empty() ? "system error " + std::to_string(error) : said;
+}
 
 FileSystem& OperatingSystemFiles() {
   static OperatingSystem operatingSystem;

@@ -1,24 +1,164 @@
 #include "memory_file_system.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <fstream>
 #include <iterator>
 
+#include "platform/host/dos_path.h"
+#include "test_support.h"
+
 namespace stintor::test {
 namespace {
 
+using Failure = MemoryFileSystem::Failure;
+
 constexpr int FirstDescriptor = 3;
 
-std::string ParentOf(const std::string& absolute) {
-  const std::size_t slash = absolute.rfind('/');
-  return slash == 0 ? "/" : absolute.substr(0, slash);
+// The system's answers: the Windows layer's errno beside the system's own
+// error (or the layer's own refusal), or POSIX's errno alone.
+#ifdef _WIN32
+constexpr Failure NoFile{ENOENT, ERROR_FILE_NOT_FOUND};
+constexpr Failure NoFolder{ENOENT, ERROR_PATH_NOT_FOUND};
+constexpr Failure AlreadyThere{EEXIST, ERROR_FILE_EXISTS};
+constexpr Failure WriteProtected{EACCES, ERROR_ACCESS_DENIED};
+constexpr Failure AFolder{EACCES, ERROR_ACCESS_DENIED};
+constexpr Failure NotAFolder{EACCES, ERROR_SUCCESS, "it is not a folder"};
+constexpr Failure FolderHeld{EACCES, ERROR_SHARING_VIOLATION};
+constexpr Failure BadDescriptor{EBADF, ERROR_INVALID_HANDLE};
+#else
+constexpr Failure NoFile{ENOENT, ENOENT};
+constexpr Failure NoFolder{ENOENT, ENOENT};
+constexpr Failure AlreadyThere{EEXIST, EEXIST};
+constexpr Failure WriteProtected{EACCES, EACCES};
+constexpr Failure AFolder{EISDIR, EISDIR};
+constexpr Failure NotAFolder{ENOTDIR, ENOTDIR};
+constexpr Failure FolderHeld{EBUSY, EBUSY};  // never: a lock there holds no folder
+constexpr Failure BadDescriptor{EBADF, EBADF};
+#endif
+
+constexpr char Separator = Windows ? '\\' : '/';
+// "/", or on Windows a drive's root ("C:\").
+constexpr std::size_t RootLength = Windows ? 3 : 1;
+
+bool IsRoot(const std::string& absolute) { return absolute.size() == RootLength; }
+
+std::string NameOf(const std::string& absolute) {
+  return absolute.substr(absolute.rfind(Separator) + 1);
 }
 
-int Fail(int error) {
-  errno = error;
-  return -1;
+// Windows keeps one permission, read-only: no write bit at all.
+unsigned Reported(unsigned mode) {
+  if (!Windows) return mode;
+  return (mode & 0222) != 0 ? 0666 : 0444;
 }
+
+bool IsWriteProtected(unsigned mode) { return (Reported(mode) & 0200) == 0; }
+
+}  // namespace
+
+#ifdef _WIN32
+
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// What Windows drops of a name: one closing full stop, and at the end of
+// the path every closing full stop and blank.
+std::string_view Trimmed(std::string_view part, bool last) {
+  if (last) {
+    while (!part.empty() && (part.back() == '.' || part.back() == ' ')) part.remove_suffix(1);
+  } else if (part.size() >= 2 && part.back() == '.' && part[part.size() - 2] != '.') {
+    part.remove_suffix(1);
+  }
+  return part;
+}
+
+}  // namespace
+
+// Either separator; "\a" on the current drive, "c:a" in the current folder
+// when it is on that drive. A path of another machine ("\\server\share")
+// names nothing here.
+std::string MemoryFileSystem::FullPath(const std::string& path) const {
+  std::string_view rest = path;
+  std::string full;
+  if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) {
+    const std::string_view drive = rest.substr(0, 2);
+    rest.remove_prefix(2);
+    const bool onCurrentDrive =
+        host::EqualsIgnoringCase(drive, std::string_view(cwd_).substr(0, 2));
+    if (onCurrentDrive && (rest.empty() || !IsSeparator(rest.front()))) {
+      full = cwd_;
+    } else {
+      full = std::string(drive) + '\\';
+    }
+  } else if (!rest.empty() && IsSeparator(rest.front())) {
+    if (rest.size() >= 2 && IsSeparator(rest[1])) return {};
+    full = cwd_.substr(0, RootLength);
+  } else {
+    full = cwd_;
+  }
+  while (!rest.empty()) {
+    const std::size_t end = std::min(rest.find_first_of("\\/"), rest.size());
+    const bool last = end == rest.size();
+    const std::string_view part = rest.substr(0, end);
+    rest.remove_prefix(last ? end : end + 1);
+    if (part == "..") {
+      full.resize(std::max(full.rfind('\\'), RootLength - 1));
+      if (full.size() < RootLength) full += '\\';
+      continue;
+    }
+    const std::string_view name = Trimmed(part, last);
+    if (part == "." || name.empty()) continue;
+    if (full.back() != '\\') full += '\\';
+    full += name;
+  }
+  return full;
+}
+
+const std::string& MemoryFileSystem::Absolute(const std::string& path, std::string& out) const {
+  const std::string full = FullPath(path);
+  out.clear();
+  if (full.empty()) return out;
+  out = full.substr(0, RootLength);
+  out.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(out.front())));
+  // Below a name that is not there, nothing is there to spell.
+  bool there = true;
+  std::string_view rest = std::string_view(full).substr(RootLength);
+  while (!rest.empty()) {
+    const std::size_t end = std::min(rest.find('\\'), rest.size());
+    std::string_view name = rest.substr(0, end);
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+    const Node* folder = there ? Find(out) : nullptr;
+    there = folder != nullptr;
+    if (there) {
+      const auto& names = folder->names;
+      auto found = std::find(names.begin(), names.end(), name);
+      if (found == names.end()) {
+        found = std::find_if(names.begin(), names.end(), [name](const std::string& entry) {
+          return host::EqualsIgnoringCase(entry, name);
+        });
+      }
+      if (found != names.end()) {
+        name = *found;
+      } else {
+        there = false;
+      }
+    }
+    if (out.back() != '\\') out += '\\';
+    out += name;
+  }
+  return out;
+}
+
+#else
+
+namespace {
 
 // An absolute path of plain components, the form the host layer passes on.
 bool IsNormal(const std::string& path) {
@@ -35,16 +175,12 @@ bool IsNormal(const std::string& path) {
   return true;
 }
 
-std::string NameOf(const std::string& absolute) { return absolute.substr(absolute.rfind('/') + 1); }
-
 }  // namespace
 
-host::FileStatus MemoryFileSystem::StatusOf(const Node& node) {
-  host::FileStatus status;
-  status.kind = node.folder ? host::FileKind::Folder : host::FileKind::Regular;
-  status.size = static_cast<std::int64_t>(node.bytes.size());
-  status.mode = node.mode;
-  return status;
+// Names are looked up as spelt: the full path names the file.
+std::string MemoryFileSystem::FullPath(const std::string& path) const {
+  std::string made;
+  return Absolute(path, made);
 }
 
 const std::string& MemoryFileSystem::Absolute(const std::string& path, std::string& out) const {
@@ -72,31 +208,66 @@ const std::string& MemoryFileSystem::Absolute(const std::string& path, std::stri
   return out;
 }
 
+#endif
+
+MemoryFileSystem::MemoryFileSystem() : cwd_(Windows ? "C:\\" : "/") {}
+
+host::FileStatus MemoryFileSystem::StatusOf(const Node& node) {
+  host::FileStatus status;
+  status.kind = node.folder ? host::FileKind::Folder : host::FileKind::Regular;
+  status.size = static_cast<std::int64_t>(node.bytes.size());
+  status.mode = Reported(node.mode);
+  return status;
+}
+
+const MemoryFileSystem::Node* MemoryFileSystem::Find(const std::string& absolute) const {
+  const auto it = nodes_.find(absolute);
+  return it == nodes_.end() ? nullptr : it->second.get();
+}
+
 MemoryFileSystem::Node* MemoryFileSystem::Find(const std::string& absolute) {
   const auto it = nodes_.find(absolute);
   return it == nodes_.end() ? nullptr : it->second.get();
 }
 
-bool MemoryFileSystem::IsFolder(const std::string& absolute) {
+bool MemoryFileSystem::IsFolder(const std::string& absolute) const {
   const Node* node = Find(absolute);
   return node != nullptr && node->folder;
 }
 
+int MemoryFileSystem::Fail(const Failure& failure) {
+  lastFailure_ = &failure;
+  errno = failure.error;
+  return -1;
+}
+
+const Failure& MemoryFileSystem::Missing(const std::string& absolute) const {
+  return IsFolder(host::HostFolderOf(absolute)) ? NoFile : NoFolder;
+}
+
+std::string MemoryFileSystem::FailureText() {
+  if (lastFailure_ == nullptr) return host::SystemErrorText(0);
+  if (lastFailure_->refusal != nullptr) return lastFailure_->refusal;
+  return host::SystemErrorText(lastFailure_->system);
+}
+
 void MemoryFileSystem::Link(const std::string& absolute, std::shared_ptr<Node> node) {
   auto& slot = nodes_[absolute];
-  if (!slot && absolute != "/") {
-    if (Node* parent = Find(ParentOf(absolute))) parent->names.push_back(NameOf(absolute));
+  if (!slot && !IsRoot(absolute)) {
+    if (Node* parent = Find(host::HostFolderOf(absolute)))
+      parent->names.push_back(NameOf(absolute));
   }
   slot = std::move(node);
 }
 
 void MemoryFileSystem::Unlink(const std::string& absolute) {
-  if (nodes_.erase(absolute) == 0 || absolute == "/") return;
-  if (Node* parent = Find(ParentOf(absolute))) std::erase(parent->names, NameOf(absolute));
+  if (nodes_.erase(absolute) == 0 || IsRoot(absolute)) return;
+  if (Node* parent = Find(host::HostFolderOf(absolute)))
+    std::erase(parent->names, NameOf(absolute));
 }
 
 void MemoryFileSystem::AddFolder(const std::string& absolute) {
-  if (absolute != "/") AddFolder(ParentOf(absolute));
+  if (!IsRoot(absolute)) AddFolder(host::HostFolderOf(absolute));
   if (Find(absolute) != nullptr) return;
   auto folder = std::make_shared<Node>();
   folder->folder = true;
@@ -153,7 +324,9 @@ void MemoryFileSystem::Restore() {
       ++it;
       continue;
     }
-    if (Node* parent = Find(ParentOf(it->first))) std::erase(parent->names, NameOf(it->first));
+    if (Node* parent = Find(host::HostFolderOf(it->first))) {
+      std::erase(parent->names, NameOf(it->first));
+    }
     it = nodes_.erase(it);
   }
   for (const auto& [path, kept] : kept_) {
@@ -168,12 +341,8 @@ void MemoryFileSystem::Restore() {
   }
 }
 
-std::shared_ptr<MemoryFileSystem::Node> MemoryFileSystem::Create(const std::string& absolute,
-                                                                 int& error) {
-  if (!IsFolder(ParentOf(absolute))) {
-    error = ENOENT;
-    return nullptr;
-  }
+std::shared_ptr<MemoryFileSystem::Node> MemoryFileSystem::Create(const std::string& absolute) {
+  if (!IsFolder(host::HostFolderOf(absolute))) return nullptr;
   auto node = std::make_shared<Node>();
   Link(absolute, node);
   return node;
@@ -187,46 +356,51 @@ int MemoryFileSystem::Open(const std::string& path, host::OpenFor how) {
   bool write = false;
   switch (how) {
     case host::OpenFor::Read:
-      if (!node) return Fail(ENOENT);
+      if (!node) return Fail(Missing(absolute));
+      // Windows opens a folder only as a folder.
+      if (Windows && node->folder) return Fail(AFolder);
       break;
     case host::OpenFor::Folder:
-      if (!node) return Fail(ENOENT);
-      if (!node->folder) return Fail(ENOTDIR);
+      if (!node) return Fail(Missing(absolute));
+      if (!node->folder) return Fail(NotAFolder);
+      // On Windows a folder's handle is its lock, which no second one shares.
+      if (Windows && node->lockedBy >= 0) return Fail(FolderHeld);
       break;
     case host::OpenFor::ReadWrite:
-      if (!node) return Fail(ENOENT);
-      if (node->folder) return Fail(EISDIR);
-      if ((node->mode & 0200) == 0) return Fail(EACCES);
+      if (!node) return Fail(Missing(absolute));
+      if (node->folder) return Fail(AFolder);
+      if (IsWriteProtected(node->mode)) return Fail(WriteProtected);
       write = true;
       break;
     case host::OpenFor::CreateOrTruncate:
-      if (node && node->folder) return Fail(EISDIR);
-      if (node && (node->mode & 0200) == 0) return Fail(EACCES);
+      if (node && node->folder) return Fail(AFolder);
+      if (node && IsWriteProtected(node->mode)) return Fail(WriteProtected);
       if (node) {
         node->bytes.clear();
         node->changed = true;
       }
       [[fallthrough]];
     case host::OpenFor::CreateNew:
-      if (node && how == host::OpenFor::CreateNew) return Fail(EEXIST);
+      if (node && how == host::OpenFor::CreateNew) return Fail(AlreadyThere);
       if (!node) {
-        int error = 0;
-        node = Create(absolute, error);
-        if (!node) return Fail(error);
+        node = Create(absolute);
+        if (!node) return Fail(NoFolder);
       }
       write = true;
       break;
   }
   const auto slot = std::find_if(open_.begin(), open_.end(), [](const auto& f) { return !f; });
+  const int fd = FirstDescriptor + static_cast<int>(slot - open_.begin());
+  if (Windows && how == host::OpenFor::Folder) node->lockedBy = fd;
   OpenFile file;
   file.node = std::move(node);
   file.write = write;
   if (slot != open_.end()) {
     *slot = file;
-    return FirstDescriptor + static_cast<int>(slot - open_.begin());
+  } else {
+    open_.emplace_back(file);
   }
-  open_.emplace_back(file);
-  return FirstDescriptor + static_cast<int>(open_.size()) - 1;
+  return fd;
 }
 
 MemoryFileSystem::OpenFile* MemoryFileSystem::Descriptor(int fd) {
@@ -266,7 +440,7 @@ std::optional<std::string> MemoryFileSystem::RealPath(const std::string& path) {
 
 std::int64_t MemoryFileSystem::ReadAt(int fd, std::span<std::uint8_t> buffer, std::int64_t offset) {
   const OpenFile* file = Descriptor(fd);
-  if (file == nullptr || file->node->folder || offset < 0) return Fail(EBADF);
+  if (file == nullptr || file->node->folder || offset < 0) return Fail(BadDescriptor);
   const auto& bytes = file->node->bytes;
   if (offset >= static_cast<std::int64_t>(bytes.size())) return 0;
   const auto count = std::min(buffer.size(), bytes.size() - static_cast<std::size_t>(offset));
@@ -277,7 +451,7 @@ std::int64_t MemoryFileSystem::ReadAt(int fd, std::span<std::uint8_t> buffer, st
 std::int64_t MemoryFileSystem::WriteAt(int fd, std::span<const std::uint8_t> bytes,
                                        std::int64_t offset) {
   const OpenFile* file = Descriptor(fd);
-  if (file == nullptr || !file->write || offset < 0) return Fail(EBADF);
+  if (file == nullptr || !file->write || offset < 0) return Fail(BadDescriptor);
   auto& stored = file->node->bytes;
   const auto end = static_cast<std::size_t>(offset) + bytes.size();
   if (stored.size() < end) stored.resize(end);
@@ -288,7 +462,7 @@ std::int64_t MemoryFileSystem::WriteAt(int fd, std::span<const std::uint8_t> byt
 
 std::int64_t MemoryFileSystem::Read(int fd, std::span<std::uint8_t> buffer) {
   OpenFile* file = Descriptor(fd);
-  if (file == nullptr) return Fail(EBADF);
+  if (file == nullptr) return Fail(BadDescriptor);
   const std::int64_t n = ReadAt(fd, buffer, file->offset);
   if (n > 0) file->offset += n;
   return n;
@@ -296,7 +470,7 @@ std::int64_t MemoryFileSystem::Read(int fd, std::span<std::uint8_t> buffer) {
 
 std::int64_t MemoryFileSystem::Write(int fd, std::span<const std::uint8_t> bytes) {
   OpenFile* file = Descriptor(fd);
-  if (file == nullptr) return Fail(EBADF);
+  if (file == nullptr) return Fail(BadDescriptor);
   const std::int64_t n = WriteAt(fd, bytes, file->offset);
   if (n > 0) file->offset += n;
   return n;
@@ -315,28 +489,34 @@ bool MemoryFileSystem::SetMode(int fd, unsigned mode) {
 bool MemoryFileSystem::Lock(int fd) {
   OpenFile* file = Descriptor(fd);
   if (file == nullptr) return false;
+  // Windows: held since the folder was opened.
+  if (Windows) return file->node->folder;
   int& holder = file->node->lockedBy;
   if (holder >= 0 && holder != fd) return false;
   holder = fd;
   return true;
 }
 
+// Windows removes no write-protected file.
 bool MemoryFileSystem::Remove(const std::string& path) {
   std::string made;
   const std::string& absolute = Absolute(path, made);
   const Node* node = Find(absolute);
-  if (node == nullptr || node->folder) return false;
+  if (node == nullptr || node->folder || (Windows && IsWriteProtected(node->mode))) return false;
   Unlink(absolute);
   return true;
 }
 
+// The target keeps the name it has; on Windows a name that differs only in
+// its letter case is the same name.
 bool MemoryFileSystem::Rename(const std::string& from, const std::string& to) {
   std::string madeFrom;
   std::string madeTo;
   const std::string& source = Absolute(from, madeFrom);
   const std::string& target = Absolute(to, madeTo);
   const auto it = nodes_.find(source);
-  if (it == nodes_.end() || it->second->folder || IsFolder(target) || !IsFolder(ParentOf(target))) {
+  if (it == nodes_.end() || it->second->folder || IsFolder(target) ||
+      !IsFolder(host::HostFolderOf(target))) {
     return false;
   }
   if (source == target) return true;
@@ -349,16 +529,20 @@ bool MemoryFileSystem::Rename(const std::string& from, const std::string& to) {
 bool MemoryFileSystem::MakeFolder(const std::string& path) {
   std::string made;
   const std::string& absolute = Absolute(path, made);
-  if (Find(absolute) != nullptr || !IsFolder(ParentOf(absolute))) return false;
+  if (Find(absolute) != nullptr || !IsFolder(host::HostFolderOf(absolute))) return false;
   AddFolder(absolute);
   return true;
 }
 
+// A folder held open on Windows cannot be removed.
 bool MemoryFileSystem::RemoveFolder(const std::string& path) {
   std::string made;
   const std::string& absolute = Absolute(path, made);
   const Node* node = Find(absolute);
-  if (node == nullptr || !node->folder || !node->names.empty() || absolute == "/") return false;
+  if (node == nullptr || !node->folder || !node->names.empty() || IsRoot(absolute) ||
+      (Windows && node->lockedBy >= 0)) {
+    return false;
+  }
   Unlink(absolute);
   return true;
 }
@@ -366,7 +550,7 @@ bool MemoryFileSystem::RemoveFolder(const std::string& path) {
 bool MemoryFileSystem::Writable(const std::string& path) {
   std::string made;
   const Node* node = Find(Absolute(path, made));
-  return node != nullptr && (node->mode & 0200) != 0;
+  return node != nullptr && !IsWriteProtected(node->mode);
 }
 
 void MemoryFileSystem::FindName(const std::string& folder,
@@ -379,11 +563,11 @@ void MemoryFileSystem::FindName(const std::string& folder,
   }
 }
 
+// The current folder is kept as it was spelt, as Windows keeps it.
 bool MemoryFileSystem::ChangeDir(const std::string& path) {
   std::string made;
-  const std::string& absolute = Absolute(path, made);
-  if (!IsFolder(absolute)) return false;
-  cwd_ = absolute;
+  if (!IsFolder(Absolute(path, made))) return false;
+  cwd_ = FullPath(path);
   return true;
 }
 
