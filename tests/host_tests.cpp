@@ -532,10 +532,11 @@ TEST(Files, FilesInMemoryBehaveAsOnTheDisk) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "memory")) << "nothing reached the disk";
 }
 
-// The calls of the host layer that a file system refuses, with their errno
-// and the system's words, on a tree with a folder Sub holding File.txt, an
-// empty folder Empty and a read-only locked.txt. Paths have forward slashes,
-// which Windows takes too.
+// The permissions a file system reports, the calls of the host layer that
+// it refuses (with their errno and the system's words) and the paths it
+// takes, on a tree with a folder Sub holding File.txt, an empty folder Empty
+// and a read-only locked.txt. Paths have forward slashes, which Windows
+// takes too.
 std::string Refusals(host::FileSystem& fs, const std::filesystem::path& root) {
   std::ostringstream out;
   const std::string base = root.string() + "/";
@@ -550,6 +551,12 @@ std::string Refusals(host::FileSystem& fs, const std::filesystem::path& root) {
   const auto closed = [&](int fd) {
     if (fd >= 0) fs.Close(fd);
   };
+  const auto mode = [&](const char* name) {
+    const auto status = fs.Status(base + name, false);
+    return status ? status->mode : 0U;
+  };
+  out << "modes " << std::oct << mode("locked.txt") << ' ' << mode("Sub/File.txt") << ' '
+      << mode("Sub") << std::dec << '\n';
   using host::OpenFor;
   closed(open("read a missing file", "Sub/none.txt", OpenFor::Read));
   closed(open("read in a missing folder", "none/x.txt", OpenFor::Read));
@@ -574,6 +581,10 @@ std::string Refusals(host::FileSystem& fs, const std::filesystem::path& root) {
   out << "closing full stop " << fs.Status(base + "Sub/File.txt.", false).has_value() << '\n';
   out << "cd " << fs.ChangeDir(base + "Sub/./") << ' ' << fs.CurrentDir() << ' '
       << fs.Status("../Sub/File.txt", false).has_value() << '\n';
+  // On Windows: from the root of the current drive, and in the current
+  // folder of a drive named without a separator.
+  out << "drive " << fs.Status(base.substr(2) + "Sub", false).has_value()
+      << fs.Status(base.substr(0, 2) + "File.txt", false).has_value() << '\n';
   return out.str();
 }
 
