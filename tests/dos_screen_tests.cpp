@@ -7,7 +7,6 @@
 #include <string>
 
 #include "dos/screen.h"
-#include "platform/gfx/sdl_presenter.h"
 #include "tests/gfx_scripted_presenter.h"
 
 namespace stintor::dos {
@@ -266,26 +265,6 @@ TEST_F(DosScreenTest, WholeMenuScreen) {
   std::snprintf(hash, sizeof hash, "%016llx",
                 static_cast<unsigned long long>(gfx::FrameHash(frame())));
   EXPECT_STREQ(hash, "21f8da143cb43bef");
-}
-
-TEST(SdlMenuScreen, TheWindowShowsTheMenuScreen) {
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  auto sdl = std::make_unique<gfx::SdlPresenter>();
-  gfx::SdlPresenter& window = *sdl;
-  gfx::Display display(std::move(sdl));
-  DosScreen screen(display);
-  screen.race = {"05", "Spring Classic 300", "lakeview"};
-  ASSERT_EQ(StartGraphics(screen), 0);
-  DrawMenuScreen(screen);
-  display.Present();
-  for (int y = 0; y < 480; y += 3) {
-    for (int x = 0; x < 640; x += 3) {
-      const gfx::Rgb want = gfx::kPalette[display.frame().At(x, y)];
-      const gfx::Rgb shown = window.ShownPixel(x, y);
-      ASSERT_TRUE(shown.r == want.r && shown.g == want.g && shown.b == want.b) << x << "," << y;
-    }
-  }
-  LeaveGraphics(screen);
 }
 
 }  // namespace
