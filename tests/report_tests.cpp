@@ -6,17 +6,24 @@
 #include <sys/wait.h>
 #endif
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "engine/build_config.h"
 #include "engine/journal.h"
 #include "engine/new_season.h"
+#include "engine/weekend.h"
+#include "platform/host/dos_path.h"
+#include "platform/host/file_system.h"
 #include "platform/host/files.h"
+#include "report/report.h"
 #include "test_support.h"
 
 namespace stintor::test {
@@ -715,6 +722,341 @@ TEST_F(ReportProgram, NewSeasonRefusalsWriteNothing) {
   const Outcome locked = Run("--new-season --before-end");
   EXPECT_EQ(locked.status, 5);
   EXPECT_NE(locked.err.find("a program runs on this utility folder"), std::string::npos);
+}
+
+// The operating system's files, but for the names a case holds: as a file
+// that another program holds open, or a folder that may not be written,
+// such a name is not renamed, renamed to, removed, written or made. Names
+// are paths under the scratch folder, "util/02race.stn"; one ending in a
+// slash holds everything below it.
+class HeldFiles final : public host::FileSystem {
+ public:
+  explicit HeldFiles(const std::vector<std::string>& held) {
+    for (const std::string& name : held) held_.push_back(host::ToLower(name));
+    host::UseFileSystem(this);
+  }
+  ~HeldFiles() override { host::UseFileSystem(nullptr); }
+  HeldFiles(const HeldFiles&) = delete;
+  HeldFiles& operator=(const HeldFiles&) = delete;
+
+  int Open(const std::string& path, host::OpenFor how) override {
+    const bool writes = how != host::OpenFor::Read && how != host::OpenFor::Folder;
+    return writes && Held(path) ? -1 : os_.Open(path, how);
+  }
+  std::string FailureText() override { return os_.FailureText(); }
+  bool Close(int fd) override { return os_.Close(fd); }
+  std::optional<host::FileStatus> Status(int fd) override { return os_.Status(fd); }
+  std::optional<host::FileStatus> Status(const std::string& path, bool followLink) override {
+    return os_.Status(path, followLink);
+  }
+  std::optional<std::string> RealPath(const std::string& path) override {
+    return os_.RealPath(path);
+  }
+  bool PatchesFollowLinks() const override { return os_.PatchesFollowLinks(); }
+  std::int64_t ReadAt(int fd, std::span<std::uint8_t> buffer, std::int64_t offset) override {
+    return os_.ReadAt(fd, buffer, offset);
+  }
+  std::int64_t WriteAt(int fd, std::span<const std::uint8_t> bytes, std::int64_t offset) override {
+    return os_.WriteAt(fd, bytes, offset);
+  }
+  std::int64_t Read(int fd, std::span<std::uint8_t> buffer) override {
+    return os_.Read(fd, buffer);
+  }
+  std::int64_t Write(int fd, std::span<const std::uint8_t> bytes) override {
+    return os_.Write(fd, bytes);
+  }
+  bool Sync(int fd) override { return os_.Sync(fd); }
+  bool SetMode(int fd, unsigned mode) override { return os_.SetMode(fd, mode); }
+  bool Lock(int fd) override { return os_.Lock(fd); }
+  bool Remove(const std::string& path) override { return !Held(path) && os_.Remove(path); }
+  bool Rename(const std::string& from, const std::string& to) override {
+    return !Held(from) && !Held(to) && os_.Rename(from, to);
+  }
+  bool MakeFolder(const std::string& path) override { return !Held(path) && os_.MakeFolder(path); }
+  bool RemoveFolder(const std::string& path) override {
+    return !Held(path) && os_.RemoveFolder(path);
+  }
+  bool Writable(const std::string& path) override { return os_.Writable(path); }
+  void FindName(const std::string& folder,
+                const std::function<bool(std::string_view)>& found) override {
+    os_.FindName(folder, found);
+  }
+  std::string CurrentDir() override { return os_.CurrentDir(); }
+  bool ChangeDir(const std::string& path) override { return os_.ChangeDir(path); }
+
+ private:
+  bool Held(const std::string& path) const {
+    const std::string name = host::ToLower(fs::path(path).lexically_normal().generic_string());
+    return std::any_of(held_.begin(), held_.end(), [&](const std::string& held) {
+      return held.ends_with('/') ? name.find('/' + held) != std::string::npos ||
+                                       name.ends_with('/' + held.substr(0, held.size() - 1))
+                                 : name.ends_with('/' + held);
+    });
+  }
+
+  host::FileSystem& os_ = host::OperatingSystemFiles();
+  std::vector<std::string> held_;
+};
+
+const std::string Mark = "util/stintor.new";
+const std::string Past = "util/seasons/01/";
+const std::string SimFolder = "Nascar99/";  // the workspace's sim folder
+
+// Where the past season keeps a file of the season.
+std::string Kept(const std::string& file) {
+  return file.starts_with(SimFolder) ? Past + "sim/" + file.substr(SimFolder.size())
+                                     : Past + file.substr(5);
+}
+
+// A finished season of three races played with both window programs from
+// one sim folder, whose own results of the races the player saved. Its
+// files are named by their path under the scratch folder.
+class NewSeasonFault : public ReportProgram {
+ protected:
+  NewSeasonFault() {
+    for (const char* settings : {"stinta.ini", "stintor.ini"}) {
+      ws.WriteSettings(settings, 4, Dos(ws.sim) + "\\nascar.exe");
+    }
+    WriteText(ws.util / "03race.stn", StoredRace("Al One"));
+    WriteText(ws.util / "season.html", "<p>the season</p>\n");
+    for (const char* file : {"01qual.stn", "01race.stn", "02race.stn", "race.cfg"}) {
+      WriteText(ws.sim / file, std::string("the sim's ") + file);
+    }
+  }
+
+  std::map<std::string, std::string> Files() const {
+    std::map<std::string, std::string> files;
+    for (const fs::path& folder : {ws.util, ws.sim}) {
+      for (const auto& [name, bytes] : FilesIn(folder)) {
+        files[folder.filename().string() + "/" + name] = bytes;
+      }
+    }
+    return files;
+  }
+
+  // The utility and sim folders holding these files and no others (from
+  // outside: Windows removes no folder that is current).
+  void Lay(const std::map<std::string, std::string>& files) const {
+    fs::current_path(dir.path());
+    fs::remove_all(ws.util);
+    fs::remove_all(ws.sim);
+    for (const auto& [file, bytes] : files) {
+      fs::create_directories((dir.path() / file).parent_path());
+      WriteText(dir.path() / file, bytes);
+    }
+  }
+
+  // What a run of --new-season ended at that moment leaves: the mark, then
+  // (unless no file was moved yet) the past season's folder with the
+  // copies, and these files moved into it.
+  void LeaveMark(const std::string& mark, const std::vector<std::string>& moved) {
+    WriteText(dir.path() / Mark, mark);
+    if (moved.empty()) return;
+    fs::create_directories(dir.path() / Past / "sim");
+    for (const char* copied : {"stintor.cal", "stinta.ini", "stintor.ini"}) {
+      fs::copy_file(ws.util / copied, dir.path() / Past / copied);
+    }
+    for (const std::string& file : moved) fs::rename(dir.path() / file, dir.path() / Kept(file));
+  }
+
+  // Every file of the season is where it was or whole in the past season.
+  void ExpectNothingLost(const std::map<std::string, std::string>& season) const {
+    const auto now = Files();
+    for (const auto& [file, bytes] : season) {
+      const auto at = now.find(file);
+      const auto kept = now.find(Kept(file));
+      EXPECT_TRUE((at != now.end() && at->second == bytes) ||
+                  (kept != now.end() && kept->second == bytes))
+          << file;
+    }
+  }
+
+  // A program's start, as stintorw's: the notices it showed.
+  std::vector<Notice> Start() const {
+    RecordingUi ui;
+    Engine engine{StintorwConfig, ui};
+    EXPECT_TRUE(host::ChangeDir(Dos(ws.util)));
+    Weekend weekend(engine, WeekendRules{.sessionsRunOnce = true});
+    weekend.Start();
+    return ui.notices;
+  }
+
+  // stintor_report run in this process, over the file system in place.
+  Outcome Report(const std::string& option) const {
+    const fs::path outFile = dir.path() / "report.out";
+    const fs::path errFile = dir.path() / "report.err";
+    std::FILE* out = std::fopen(outFile.string().c_str(), "wb");
+    std::FILE* err = std::fopen(errFile.string().c_str(), "wb");
+    const int status = report::RunReport({option, ws.util.string()}, out, err);
+    std::fclose(out);
+    std::fclose(err);
+    return {status, ReadText(outFile), ReadText(errFile)};
+  }
+};
+
+// What a notice names: its message, its text and its detail.
+using Said = std::tuple<Message, std::string, std::string>;
+
+Said SaidBy(const Notice& notice) { return {notice.id, notice.text, notice.detail}; }
+
+// A start that finds a run's mark and cannot take the new season forward
+// takes it back to the old season, naming the file that stopped it; when
+// it can go neither way, or the mark is not one of ours, the start stops
+// there and the season's files stay where they lie.
+TEST_F(NewSeasonFault, AStartThatCannotFinishTheNewSeasonUndoesItOrStops) {
+  // The sim folder as the settings files name it.
+  const std::string sim = host::ToLower(Dos(ws.sim));
+  const std::string run = "stintor new season\nseasons\\01\n";
+  const struct {
+    const char* what;
+    std::function<void(const fs::path&)> make;  // before the run of --new-season
+    std::string mark;
+    std::vector<std::string> moved;
+    std::vector<std::string> held;
+    Said said;
+    bool undone;
+  } cases[] = {
+      {"a file named seasons",
+       [](const fs::path& util) { WriteText(util / "seasons", "mine"); },
+       run,
+       {},
+       {},
+       {Message::NewSeasonUndone, "seasons\\01", "seasons"},
+       true},
+      {"a file of the season held",
+       {},
+       run,
+       {"util/01race.stn"},
+       {"util/02race.stn"},
+       {Message::NewSeasonUndone, "seasons\\01", "02race.stn"},
+       true},
+      {"a result of the sim held",
+       {},
+       run,
+       {"util/01race.stn", "util/02race.stn", "util/03race.stn", "util/Stintor.pts",
+        "util/season.html", "Nascar99/01qual.stn"},
+       {"Nascar99/01race.stn"},
+       {Message::NewSeasonUndone, "seasons\\01", sim + "\\01race.stn"},
+       true},
+      {"the past season's folder cannot be written",
+       {},
+       run,
+       {"util/01race.stn"},
+       {Past},
+       {Message::NewSeasonStuck, "stintor.new", "02race.stn"},
+       false},
+      {"a file of the player's in the past season's way",
+       [](const fs::path& util) {
+         fs::create_directories(util / "seasons" / "01");
+         WriteText(util / "seasons" / "01" / "Stintor.pts", "the player's own");
+       },
+       run,
+       {"util/01race.stn"},
+       {},
+       {Message::NewSeasonStuck, "stintor.new", "Stintor.pts"},
+       false},
+      {"the mark held",
+       {},
+       run,
+       {"util/01race.stn"},
+       {Mark},
+       {Message::NewSeasonStuck, "stintor.new", "stintor.new"},
+       false},
+      {"a mark that is not ours",
+       {},
+       "stintor new season\nseasons\\1\n",
+       {},
+       {},
+       {Message::NewSeasonStuck, "stintor.new", ""},
+       false},
+  };
+  const auto pristine = Files();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Lay(pristine);
+    if (c.make) c.make(ws.util);
+    const auto season = Files();
+    LeaveMark(c.mark, c.moved);
+    const auto left = Files();
+    std::vector<Notice> said;
+    {
+      const HeldFiles held(c.held);
+      said = Start();
+    }
+    ASSERT_FALSE(said.empty());
+    EXPECT_EQ(SaidBy(said.front()), c.said);
+    if (c.undone) {
+      // The old season is live: the start goes on with it.
+      EXPECT_GT(said.size(), 1u);
+      EXPECT_EQ(Files(), season);
+      continue;
+    }
+    EXPECT_EQ(said.size(), 1u);
+    ExpectNothingLost(season);
+    EXPECT_TRUE(fs::exists(dir.path() / Mark));
+    // A mark that is not ours is no ground to move a file.
+    if (std::get<2>(c.said).empty()) {
+      EXPECT_EQ(Files(), left);
+    }
+  }
+}
+
+// A new season whose move stops part way is put back as it was and said
+// not to be written; when it cannot be put back either, its files lie
+// where the move left them, whole, and the next start finishes it once
+// nothing holds them.
+TEST_F(NewSeasonFault, ANewSeasonThatStopsPartWayIsPutBackOrSaidToBeStuck) {
+  const std::string putBack =
+      ": could not be moved or written; everything was put back as it was. Check the free "
+      "space and the folder's permissions, then run --new-season again\n";
+  const struct {
+    const char* what;
+    std::vector<std::string> held;
+    std::string said;
+    bool putBack;
+  } cases[] = {
+      {"a file of the season held", {"util/02race.stn"}, "02race.stn" + putBack, true},
+      {"a result of the sim held",
+       {"Nascar99/01race.stn"},
+       host::ToLower(Dos(ws.sim)) + "\\01race.stn" + putBack,
+       true},
+      {"the mark held", {Mark}, "stintor.new" + putBack, true},
+      {"the folder of past seasons cannot be made", {"util/seasons"}, "seasons" + putBack, true},
+      {"a settings file that cannot be set back",
+       {"util/02race.stn", "util/stintor.ini"},
+       "02race.stn: could not be moved or written, and the season could not be put back: its "
+       "files lie here and in seasons\\01. stintor.new stays; the next start of a program or of "
+       "stintor_report finishes the new season once the folders are writable\n",
+       false},
+  };
+  const auto pristine = Files();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Lay(pristine);
+    Outcome run;
+    {
+      const HeldFiles held(c.held);
+      run = Report("--new-season");
+    }
+    EXPECT_EQ(run.status, report::ExitNotWritten);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "stintor_report: " + c.said);
+    if (c.putBack) {
+      EXPECT_EQ(Files(), pristine);
+      continue;
+    }
+    ExpectNothingLost(pristine);
+    EXPECT_TRUE(fs::exists(dir.path() / Mark));
+    const std::vector<Notice> said = Start();
+    ASSERT_FALSE(said.empty());
+    EXPECT_EQ(SaidBy(said.front()), Said(Message::NewSeasonFinished, "seasons\\01", ""));
+    const auto now = Files();
+    for (const auto& [file, bytes] : pristine) {
+      if (file != SimFolder + "race.cfg") {
+        EXPECT_EQ(now.at(Kept(file)), bytes) << file;
+      }
+    }
+  }
 }
 
 }  // namespace
