@@ -376,7 +376,12 @@ NewSeasonResult StartNewSeason(Engine& engine, bool beforeEnd) {
   if (NameTaken(engine, SeasonsFolder) && !host::IsFolder(SeasonsDir(engine))) {
     return refuse(NewSeasonOutcome::ArchiveUnusable, std::string(SeasonsFolder));
   }
+  // A number past the last is no past season's: the mark would not read
+  // back, and the next season kept would take the same folder.
   const int number = NextPastSeasonNumber(engine);
+  if (number > PastSeasonLimit) {
+    return refuse(NewSeasonOutcome::NumbersUsedUp, ArchiveName(PastSeasonLimit));
+  }
   result.archive = ArchiveName(number);
   if (host::WriteWholeFile(MarkPath(engine), host::Bytes(MarkText(number))) !=
       host::WriteOutcome::Written) {

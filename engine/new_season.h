@@ -44,6 +44,7 @@ enum class NewSeasonOutcome {
   SeasonNotOver,     // the last race is still to come, and beforeEnd was not asked
   NothingToKeep,     // no file of a season lies in the folder
   ArchiveUnusable,   // file: "seasons" is there, but not as a folder of its own
+  NumbersUsedUp,     // file: the last past season's number ("seasons\9999") is taken
   NotWritten,        // file: could not be written or moved; all was put back as it was
   Stuck,             // file: ...and putting it back failed too; the mark stays
 };

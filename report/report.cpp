@@ -667,6 +667,7 @@ int NewSeason(Run& run, bool beforeEnd) {
     case NewSeasonOutcome::SeasonNotOver:
     case NewSeasonOutcome::NothingToKeep:
     case NewSeasonOutcome::ArchiveUnusable:
+    case NewSeasonOutcome::NumbersUsedUp:
       return ExitNewSeasonRefused;
     case NewSeasonOutcome::NotWritten:
     case NewSeasonOutcome::Stuck:
@@ -861,8 +862,9 @@ Exit status:
   6  --rebuild: Stintor.pts.bak or NNstand.stn.bak already exists; nothing
      was changed
   7  --new-season: the season is not over (see --before-end), there is
-     nothing to keep, the journal waits for a program's start, or a file
-     named seasons is in the way; nothing was changed
+     nothing to keep, the journal waits for a program's start, a file
+     named seasons is in the way, or the last past season's number
+     (seasons\9999) is taken; nothing was changed
 )";
 }
 

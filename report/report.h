@@ -18,7 +18,8 @@ inline constexpr int ExitNotWritten = 4;    // a file could not be written; the 
 inline constexpr int ExitInUse = 5;         // a program runs on the utility folder
 inline constexpr int ExitBackupExists = 6;  // --rebuild: an older backup is in the way
 // --new-season: the season is not over, nothing is there to keep, a journal
-// waits or a file is in the way of the past seasons' folder; nothing written.
+// waits, a file is in the way of the past seasons' folder or the last past
+// season's number is taken; nothing written.
 inline constexpr int ExitNewSeasonRefused = 7;
 
 // The text of --help.

@@ -186,6 +186,11 @@ std::string NewSeasonText(const NewSeasonResult& r) {
              ": past seasons are kept in a folder of this name, and a file or a link has "
              "it; move it away, then run --new-season again" +
              Unchanged;
+    case NewSeasonOutcome::NumbersUsedUp:
+      return f +
+             ": past seasons are numbered up to 9999, and the last number is taken; move that "
+             "folder away, then run --new-season again" +
+             Unchanged;
     case NewSeasonOutcome::NotWritten:
       return f +
              ": could not be moved or written; everything was put back as it was. Check "

@@ -693,6 +693,12 @@ TEST_F(ReportProgram, NewSeasonRefusalsWriteNothing) {
        "--new-season --before-end", 7,
        "stintor_report: seasons: past seasons are kept in a folder of this name, and a file or a "
        "link has it; move it away, then run --new-season again (nothing was changed)\n"},
+      {"the last past season's number taken",
+       [](const fs::path& util) { fs::create_directories(util / "seasons" / "9999"); },
+       "--new-season --before-end", 7,
+       "stintor_report: seasons\\9999: past seasons are numbered up to 9999, and the last "
+       "number is taken; move that folder away, then run --new-season again (nothing was "
+       "changed)\n"},
       {"a damaged settings file",
        [](const fs::path& util) { WriteText(util / "stintor.ini", "x"); },
        "--new-season --before-end", 3,
