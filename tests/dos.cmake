@@ -5,6 +5,11 @@ target_link_libraries(stintor_dos_test_support PUBLIC stintor_test_support)
 target_compile_definitions(stintor_dos_test_support PRIVATE
   STINTOR_SIM_PROGRAM="${test_drive}$<TARGET_FILE:stintor_sim>")
 add_dependencies(stintor_dos_test_support stintor_sim)
+if(WIN32)
+  add_dependencies(stintor_dos_test_support stintor_season_sim)
+  target_compile_definitions(stintor_dos_test_support PRIVATE
+    STINTOR_WEEKEND_START_FILE="${test_drive}$<TARGET_FILE:stintor_season_sim>")
+endif()
 
 stintor_add_test(dos_menu_tests dos_menu_tests.cpp LIBS stintor_dos_test_support stintor_dos)
 target_compile_definitions(dos_menu_tests PRIVATE
@@ -62,12 +67,11 @@ if(WIN32)
     target_compile_definitions(${suite} PRIVATE
       STINTA_B_PROGRAM="${test_drive}$<TARGET_FILE:stinta_b>")
   endforeach()
-  return()
 endif()
 
-# The program run headless and its window through SDL2.
+# The program run headless (on Linux its window through SDL2 too).
 stintor_add_test(dos_program_tests dos_program_tests.cpp LIBS stintor_dos_test_support)
 add_dependencies(dos_program_tests stinta_b)
 target_compile_definitions(dos_program_tests PRIVATE
-  STINTA_B_PROGRAM="$<TARGET_FILE:stinta_b>"
-  STINTOR_TEST_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}/screens")
+  STINTA_B_PROGRAM="${test_drive}$<TARGET_FILE:stinta_b>"
+  STINTOR_TEST_OUTPUT_DIR="${test_drive}${CMAKE_CURRENT_BINARY_DIR}/screens")

@@ -1,9 +1,10 @@
 // The real stinta_b, run headless as a child process on a scratch workspace:
-// keys from a key file, a PNG of the screen at every key wait.
+// keys from a key file, a PNG of the screen at every key wait. On Windows it
+// is stinta_b.exe, under wine.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
+#include <cstdio>
+#include <optional>
 #include <string>
 
 #include "platform/host/dos_path.h"
@@ -14,6 +15,7 @@ namespace {
 
 using stintor::test::ReadBytes;
 using stintor::test::ReadText;
+using stintor::test::Windows;
 using stintor::test::WriteText;
 
 constexpr const char* Farewell = "\n\nBye for now ! See you soon !\n";
@@ -21,22 +23,21 @@ constexpr const char* Farewell = "\n\nBye for now ! See you soon !\n";
 struct ProgramRun {
   int status = -1;
   std::string out;
+  std::string err;
   int screens = 0;
   fs::path screenDir;
 };
 
+using Environment = decltype(stintor::test::ProgramOptions::environment);
+
 // Runs the program in the utility directory with the environment given and
 // no pause before the sim.
-ProgramRun RunWithEnvironment(const DosWeekend& weekend, const std::string& environment) {
+ProgramRun RunWithEnvironment(const DosWeekend& weekend, Environment environment) {
   const fs::path root = weekend.dir.path();
-  ProgramRun run;
-  run.screenDir = root / "screens";
-  const std::string command = "cd '" + weekend.ws.util.string() + "' && " + environment +
-                              " STINTA_NO_PAUSE=1 '" STINTA_B_PROGRAM "' > '" +
-                              (root / "out").string() + "' 2> '" + (root / "err").string() + "'";
-  const int raw = std::system(command.c_str());
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  run.out = ReadText(root / "out");
+  environment.emplace_back("STINTA_NO_PAUSE", "1");
+  const stintor::test::ProgramRun ran =
+      stintor::test::RunProgram(STINTA_B_PROGRAM, {}, root, {weekend.ws.util, environment});
+  ProgramRun run{ran.status, ran.out, ran.err, 0, root / "screens"};
   if (fs::exists(run.screenDir)) {
     for (const auto& entry : fs::directory_iterator(run.screenDir)) {
       if (entry.path().extension() == ".png") ++run.screens;
@@ -50,8 +51,8 @@ ProgramRun RunStintaB(const DosWeekend& weekend, const std::string& keys) {
   const fs::path root = weekend.dir.path();
   fs::remove_all(root / "screens");
   WriteText(root / "keys", keys);
-  return RunWithEnvironment(weekend, "STINTA_SCREEN='" + (root / "screens").string() +
-                                         "' STINTA_KEYS='" + (root / "keys").string() + "'");
+  return RunWithEnvironment(weekend, {{"STINTA_SCREEN", (root / "screens").string()},
+                                      {"STINTA_KEYS", (root / "keys").string()}});
 }
 
 // Keeps a screen the program showed for people to look at.
@@ -73,8 +74,6 @@ int Occurrences(const std::string& text, const std::string& part) {
 
 std::string FileText(const DosWeekend& w, const char* name) { return ReadText(w.ws.util / name); }
 
-std::string ErrText(const DosWeekend& w) { return ReadText(w.dir.path() / "err"); }
-
 TEST(StintaBProgram, AWholeRaceWeekendFromQualifyingToTheStandings) {
   DosWeekend w;
   w.WriteSettings();
@@ -86,7 +85,7 @@ TEST(StintaBProgram, AWholeRaceWeekendFromQualifyingToTheStandings) {
   // the standings, standings screen, done box.
   const ProgramRun run = RunStintaB(w, " 1 \r  y \r  Y  ");
 
-  EXPECT_EQ(run.status, 0) << ReadText(w.dir.path() / "err");
+  EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(run.out.ends_with(Farewell)) << run.out;
   EXPECT_EQ(run.screens, 14);
   // The sim ran twice, each time with two empty arguments.
@@ -254,14 +253,20 @@ TEST(StintaBProgram, MissingCarsAreListedInMissingTxt) {
 }
 
 TEST(StintaBProgram, WithoutADisplayItSaysSoAndEnds) {
+  if (Windows) {
+    GTEST_SKIP() << "SDL's fall-back to a driver that shows nothing is the Linux build's; "
+                    "dos_no_display_tests holds the Windows window without a display";
+  }
   DosWeekend w;
   // SDL tries its X11 driver, finds no display and falls back to one that
   // shows nothing; a first start then has written nothing yet.
-  const ProgramRun run = RunWithEnvironment(
-      w, "env -u DISPLAY -u WAYLAND_DISPLAY -u STINTA_SCREEN SDL_VIDEODRIVER=x11,offscreen");
+  const ProgramRun run = RunWithEnvironment(w, {{"DISPLAY", std::nullopt},
+                                                {"WAYLAND_DISPLAY", std::nullopt},
+                                                {"STINTA_SCREEN", std::nullopt},
+                                                {"SDL_VIDEODRIVER", "x11,offscreen"}});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "Graphics error: Graphics hardware not detected\n");
-  EXPECT_NE(ErrText(w).find("no display"), std::string::npos) << ErrText(w);
+  EXPECT_NE(run.err.find("no display"), std::string::npos) << run.err;
   EXPECT_FALSE(fs::exists(w.ws.util / "stinta.ini"));
 }
 
@@ -314,9 +319,9 @@ TEST(StintaBProgram, AClosedWindowEndsTheStepAsEscapeThenTheProgramWithStatus3) 
     const std::string simFilesBefore = SimFilesSnapshot(w.ws);
     const std::string keys = c.keys == TypedStartFile ? (w.ws.sim / "nascar.exe").string() : c.keys;
     const ProgramRun run = RunStintaB(w, keys);
-    EXPECT_EQ(run.status, 3) << c.name << "\n" << ErrText(w);
+    EXPECT_EQ(run.status, 3) << c.name << "\n" << run.err;
     EXPECT_EQ(run.out, "") << c.name;
-    EXPECT_NE(ErrText(w).find("key script has run out"), std::string::npos) << c.name;
+    EXPECT_NE(run.err.find("key script has run out"), std::string::npos) << c.name;
     // The screen of the wait the window was closed at is the last one.
     EXPECT_EQ(run.screens, static_cast<int>(keys.size()) + 1) << c.name;
     EXPECT_EQ(fs::exists(w.ws.util / "stinta.ini"), c.settingsLeft) << c.name;

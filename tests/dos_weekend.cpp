@@ -25,15 +25,27 @@ std::string SetLine(int carNumber, int base) {
 
 }  // namespace
 
+#ifdef _WIN32
+DosWeekend::StartFileVariables::StartFileVariables(const fs::path& folder)
+    : race("STINTOR_SEASON_RACE", "01"),
+      scripts("STINTOR_SEASON_ROOT", folder.string().c_str()),
+      standIn("STINTOR_SEASON_STAND_IN", STINTOR_SIM_PROGRAM) {}
+#endif
+
 DosWeekend::DosWeekend(int raceType) : ws(dir.path()) {
   ws.WriteSim();
   // A start file that hands over to the stand-in sim with the session's script.
+#ifdef _WIN32
+  fs::remove(ws.sim / "nascar.exe");
+  fs::copy_file(STINTOR_WEEKEND_START_FILE, ws.sim / "nascar.exe");
+#else
   const fs::path root = dir.path();
   WriteText(ws.sim / "nascar.exe",
             "#!/bin/sh\nif [ -f 01qual.stn ]; then s=race; else s=qual; fi\n"
             "STINTOR_SIM_SCRIPT=\"" +
                 root.string() + "/$s.txt\" exec \"" STINTOR_SIM_PROGRAM "\" \"$@\"\n");
   fs::permissions(ws.sim / "nascar.exe", fs::perms::owner_all);
+#endif
   ws.WriteTrack("daytona");
   ws.WriteCar({FieldCars[0], 1, {1, 2, 3, 4, 5, 6, 7, 8}, PlayerName, "P.PLAYER"});
   ws.WriteCar({FieldCars[1], 2, {11, 12, 13, 14, 15, 16, 17, 18}, "Ann Able", "A.ABLE"});

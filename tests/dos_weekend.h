@@ -1,6 +1,9 @@
 // A race weekend for the stinta_b suites: a utility and a sim directory with
 // three cars, and the stand-in sim behind the start file, playing the
 // qualifying script until a qualifying result is saved, then the race one.
+// The start file is a shell script; on Windows, where no shell runs it, the
+// season tests' start file (tests/support/season_sim.cpp), whose variables
+// the weekend sets for its life.
 #pragma once
 
 #include <filesystem>
@@ -35,6 +38,18 @@ class DosWeekend {
 
   stintor::test::TempDir dir;
   stintor::test::Workspace ws;
+
+#ifdef _WIN32
+ private:
+  // The start file's variables: the race, the folder of its scripts, the
+  // stand-in.
+  struct StartFileVariables {
+    explicit StartFileVariables(const fs::path& folder);
+    stintor::test::ScopedEnv race;
+    stintor::test::ScopedEnv scripts;
+    stintor::test::ScopedEnv standIn;
+  } startFileVariables_{dir.path()};
+#endif
 };
 
 // The car files' bytes and race.cfg's, to compare after a session.

@@ -145,7 +145,8 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
                       const fs::path& scratch, const ProgramOptions& options) {
   std::vector<std::unique_ptr<ScopedEnv>> environment;
   for (const auto& [name, value] : options.environment) {
-    environment.push_back(std::make_unique<ScopedEnv>(name.c_str(), value.c_str()));
+    environment.push_back(
+        std::make_unique<ScopedEnv>(name.c_str(), value ? value->c_str() : nullptr));
   }
   const fs::path out = scratch / "program.out";
   const fs::path err = scratch / "program.err";

@@ -94,8 +94,9 @@ struct ProgramRun {
   std::string err;  // standard error, the same; empty when it went to out
 };
 struct ProgramOptions {
-  fs::path folder;                                               // empty: the current one
-  std::vector<std::pair<std::string, std::string>> environment;  // set for the run
+  fs::path folder;  // empty: the current one
+  // Set for the run; a variable without a value is taken away for it.
+  std::vector<std::pair<std::string, std::optional<std::string>>> environment;
   bool errorToOut = false;
 };
 // Runs the program with its arguments, each quoted for the interpreter;
