@@ -37,11 +37,6 @@ target_compile_definitions(kill_loop_tests PRIVATE
   STINTOR_SIM_PROGRAM="${test_drive}$<TARGET_FILE:stintor_sim>"
   STINTOR_REPORT_PROGRAM="${test_drive}$<TARGET_FILE:stintor_report>"
   STINTOR_KILLS_PER_SHARD=${kills_per_shard})
-if(WIN32)
-  add_dependencies(kill_loop_tests stintor_season_sim)
-  target_compile_definitions(kill_loop_tests PRIVATE
-    STINTOR_KILL_START_FILE="${test_drive}$<TARGET_FILE:stintor_season_sim>")
-endif()
 if(STINTOR_BUILD_WIN AND NOT WIN32)
   add_dependencies(kill_loop_tests stintorw stintorb)
   target_compile_definitions(kill_loop_tests PRIVATE
@@ -51,8 +46,7 @@ endif()
 
 # On Windows the window of the Windows API, under wine on a virtual X
 # server of the test's own (its tests skip, saying why, where none starts),
-# in a wine prefix with wine's own display drivers;
-# the season tests run the program headless there. One at a time: each
+# in a wine prefix with wine's own display drivers. One at a time: each
 # finds the window by its class.
 if(WIN32)
   stintor_add_test(dos_window_tests dos_window_tests.cpp LIBS stintor_dos_test_support stintor_gfx

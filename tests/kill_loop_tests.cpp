@@ -293,12 +293,9 @@ std::string Differences(const Tree& expected, const Tree& found) {
 class KillLoop : public ::testing::TestWithParam<Shard> {
  protected:
   KillLoop() : looped(*GetParam().program) {
-#ifdef _WIN32
-    // No shell runs a script there: the start file is a program that picks
-    // the session's script by the parameter stinta_b types.
-    fs::remove(w.ws.sim / "nascar.exe");
-    fs::copy_file(STINTOR_KILL_START_FILE, w.ws.sim / "nascar.exe");
-#else
+    // On Windows the weekend's start file picks the session's script by the
+    // parameter stinta_b types.
+#ifndef _WIN32
     // The window programs pass the sim nothing: their box log tells the
     // session, as the start message just shown is its last line.
     WriteText(w.ws.sim / "nascar.exe",
@@ -344,11 +341,6 @@ class KillLoop : public ::testing::TestWithParam<Shard> {
     } else {
       environment = {
           {"QT_QPA_PLATFORM", "offscreen"}, {"STINTOR_BOXES", boxes}, {"STINTOR_BUTTONS", input}};
-    }
-    if (Windows) {
-      environment.insert(environment.end(), {{"STINTOR_SEASON_RACE", "01"},
-                                             {"STINTOR_SEASON_ROOT", w.dir.path().string()},
-                                             {"STINTOR_SEASON_STAND_IN", STINTOR_SIM_PROGRAM}});
     }
     return Child(looped.program, w.ws.util, environment, StandardError());
   }
