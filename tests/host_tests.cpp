@@ -877,13 +877,19 @@ TEST_F(StartFiles, WineSaysWhenItCouldNotStartTheProgram) {
   }
 }
 
-TEST_F(StartFiles, TheWaitingHookRunsWhileTheChildRuns) {
-  const test::ScopedEnv shell("PATH", "/bin:/usr/bin");
-  Write("nascar.exe", "#!/bin/sh\nsleep 0.3\n", true);
+// While the sim runs, the wait keeps handing over to the front end, which
+// keeps its window painted.
+TEST(Process, TheWaitingHookRunsWhileTheChildRuns) {
+  TempDir dir;
+  const test::PortableSim sim(STINTOR_PORTABLE_SIM, dir.path() / "script.txt");
+  sim.Script("sleep 300\nexit 3\n");
+  sim.Write(dir.path() / "nascar.exe");
+  std::filesystem::current_path(dir.path());
   int calls = 0;
   const host::ChildOutcome outcome =
       host::RunAndWait("nascar.exe", {}, host::Launcher::Wine, [&calls] { ++calls; });
   EXPECT_TRUE(outcome.started);
+  EXPECT_EQ(outcome.exitStatus, 3);
   EXPECT_GT(calls, 1);
 }
 

@@ -3,6 +3,7 @@
 // through wine. It knows none of the sim's formats: it records what it was
 // given and found, and copies the results a test prepared into place or
 // writes them, as its script says (see tools/README.md).
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -81,6 +83,9 @@ int Execute(const std::vector<std::string>& w, const fs::path& scriptDir,
   } else if (command == "if-exists") {
     if (w.size() < 3) throw ScriptFault{"usage: if-exists <sim file> <command ...>"};
     if (fs::exists(w[1])) return Execute({w.begin() + 2, w.end()}, scriptDir, args);
+  } else if (command == "sleep") {
+    Expect(w, 2, "sleep <ms>");
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(w[1].c_str())));
   } else if (command == "exit") {
     Expect(w, 2, "exit <code>");
     return std::atoi(w[1].c_str());
