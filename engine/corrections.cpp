@@ -64,15 +64,30 @@ std::optional<std::array<std::string_view, 4>> Fields(std::string_view line) {
   return fields;
 }
 
+// Where a line's control character stands: the first field holding one,
+// or the line itself when it does not split into the four fields.
+std::string_view FieldHoldingControlCharacter(
+    const std::optional<std::array<std::string_view, 4>>& fields) {
+  static constexpr std::array<std::string_view, 4> Names = {"race", "driver", "points",
+                                                            "reason"};
+  if (fields) {
+    for (std::size_t i = 0; i < Names.size(); ++i) {
+      if (HoldsControlCharacter((*fields)[i])) return Names[i];
+    }
+  }
+  return "line";
+}
+
 void ParseLine(SeasonCorrections& read, int number, std::string_view line, int raceCount) {
   const std::string_view text = Trimmed(line);
   if (text.empty() || text.starts_with('#')) return;
   auto refuse = [&](Message fault, std::string_view value) {
     read.problems.push_back({fault, number, std::string(value)});
   };
-  const auto fields = line.size() <= MaxCorrectionLineLength && !HoldsControlCharacter(line)
-                          ? Fields(line)
-                          : std::nullopt;
+  const auto fields = line.size() <= MaxCorrectionLineLength ? Fields(line) : std::nullopt;
+  if (line.size() <= MaxCorrectionLineLength && HoldsControlCharacter(line)) {
+    return refuse(Message::CorrectionControlCharacter, FieldHoldingControlCharacter(fields));
+  }
   if (!fields || (*fields)[1].empty() || (*fields)[3].empty()) {
     refuse(Message::CorrectionLineMalformed, {});
     return;
