@@ -147,11 +147,15 @@ struct Run {
   std::FILE* err;
   ReportUi ui;
   Engine engine{StintorReportConfig, ui};
-  bool seasonFilesOk = true;
+  bool seasonFilesOk = true;  // nothing was missing or damaged, stintor.cor included
+  // A season file other than stintor.cor was missing or damaged: the
+  // season cannot be recomputed as it was played.
+  bool seasonUnreadable = false;
 
   void Problem(const std::string& file, const std::string& what) {
     std::fprintf(err, "%s: %s: %s\n", Program, file.c_str(), what.c_str());
     seasonFilesOk = false;
+    seasonUnreadable = true;
   }
 };
 
@@ -192,7 +196,8 @@ std::optional<int> ScoredRaces(Run& run, std::int32_t raceCount) {
   return scored;
 }
 
-// What the corrections file left out: every line of it, one to a line.
+// What the corrections file left out: every line of it, one to a line. The
+// season is recomputed with the other lines all the same.
 void SayCorrectionProblems(Run& run, const SeasonReplay& replay) {
   for (const CorrectionProblem& problem : replay.correctionProblems) {
     std::fprintf(run.err, "%s: %s\n", Program,
@@ -312,28 +317,26 @@ std::vector<std::string> OthersOnLine(const SeasonRow& line, const SeasonRow& ow
 
 std::string Signed(std::int64_t points) { return (points > 0 ? "+" : "") + std::to_string(points); }
 
-// A difference in a driver's points when the season has corrections: the
-// table without his corrections (a table merged before they were written),
-// or points of its own (a hand edit of the table).
+// A difference in a driver's points, with what his own corrections tell:
+// a table merged before they were written lacks exactly them. Nothing
+// more is guessed: a hand edit of the table and a race result mended after
+// its race was scored leave the same sums in it.
 std::string PointsDifference(std::int64_t table, std::int64_t recomputed, std::int64_t corrected) {
-  std::string said =
+  const std::string said =
       "points " + std::to_string(table) + ", recomputed " + std::to_string(recomputed);
-  if (corrected != 0 && table == recomputed - corrected) {
+  if (corrected == 0) return said;
+  if (table == recomputed - corrected) {
     return said + " with his corrections of stintor.cor (" + Signed(corrected) +
            "), which the table does not hold yet: --rebuild takes them in";
   }
-  if (corrected != 0) {
-    said += " (" + Signed(corrected) + " of it from stintor.cor)";
-  }
-  return said + ": a hand edit of the table? A correction belongs in stintor.cor, with its reason";
+  return said + " (" + Signed(corrected) + " of it from stintor.cor)";
 }
 
 // Says every difference of the table from the recomputed one; their count.
-// corrected: each driver's corrections, when the season has a corrections
-// file.
+// corrected: each driver's corrections.
 int SayDifferences(Run& run, const std::string& name, const std::vector<std::string>& tableLines,
                    const std::vector<std::string>& recomputedLines,
-                   const std::map<std::string, std::int64_t>* corrected) {
+                   const std::map<std::string, std::int64_t>& corrected) {
   const std::vector<SeasonRow> table = Rows(tableLines);
   const std::vector<SeasonRow> recomputed = Rows(recomputedLines);
   const std::map<std::string, std::int64_t> tableStarts = StartsByName(table);
@@ -356,10 +359,10 @@ int SayDifferences(Run& run, const std::string& name, const std::vector<std::str
     }
     for (const LayoutColumn<SeasonRow>& f : SeasonTableColumns) {
       if (f.kind == FieldKind::Name || row.*f.number == (*want).*f.number) continue;
-      if (corrected != nullptr && f.number == &SeasonRow::points) {
-        const auto c = corrected->find(row.driverName);
+      if (f.number == &SeasonRow::points) {
+        const auto c = corrected.find(row.driverName);
         say(row.driverName + ": " +
-            PointsDifference(row.points, want->points, c == corrected->end() ? 0 : c->second));
+            PointsDifference(row.points, want->points, c == corrected.end() ? 0 : c->second));
         continue;
       }
       say(row.driverName + ": " + std::string(f.name) + " " + std::to_string(row.*f.number) +
@@ -404,7 +407,7 @@ int Check(Run& run, const SeasonReplay& replay, int races) {
   const std::string name = SeasonFileName(run.engine, SeasonFile::PointsTable);
   const std::optional<std::string> table = ReadTable(run);
   if (!table) {
-    if (run.seasonFilesOk) run.Problem(name, "missing");
+    if (!run.seasonUnreadable) run.Problem(name, "missing");
     return ExitSeasonFiles;
   }
   const std::string recomputed = races == 0 ? "" : host::ToDosText(replay.tableText);
@@ -420,8 +423,7 @@ int Check(Run& run, const SeasonReplay& replay, int races) {
   }
   const std::vector<std::string> tableLines = Lines(*table);
   const std::map<std::string, std::int64_t> corrected = CorrectionsByName(replay);
-  const int differences = SayDifferences(run, name, tableLines, Lines(recomputed),
-                                         replay.correctionsPresent ? &corrected : nullptr);
+  const int differences = SayDifferences(run, name, tableLines, Lines(recomputed), corrected);
   if (races > 0) SayDoubledRaces(run, name, replay, tableLines);
   std::fprintf(run.out, "%s: %d difference%s from the table recomputed from %s\n", name.c_str(),
                differences, differences == 1 ? "" : "s", RaceList(std::max(races, 1)).c_str());
@@ -710,9 +712,12 @@ int Execute(Run& run, Mode mode, const ExportTarget& target, bool beforeEnd) {
   switch (mode) {
     case Mode::Page:
       return WritePage(run, *races, *replay);
-    case Mode::Check:
-      if (!run.seasonFilesOk) return ExitSeasonFiles;
-      return Check(run, *replay, *races);
+    case Mode::Check: {
+      // Lines left out of stintor.cor hide no difference of the table.
+      if (run.seasonUnreadable) return ExitSeasonFiles;
+      const int checked = Check(run, *replay, *races);
+      return run.seasonFilesOk ? checked : ExitSeasonFiles;
+    }
     case Mode::Rebuild:
       return Rebuild(run, *replay, *races);
     case Mode::ExportCsv:
@@ -761,14 +766,16 @@ programs add a race's corrections after its points at its standings; the
 page, --check and --rebuild take every correction of every scored race, so
 a rebuild takes in a correction written after its race was scored. A bad
 line, or one naming no driver of its race, is named with its number and
-changes nothing (exit status 3; --rebuild then writes nothing).
+changes nothing (exit status 3; --check still prints every difference of
+the table, --rebuild then writes nothing). Until a rebuild takes in a
+correction written after its race was scored, the page says so at its top.
 
 Options:
   --check     recompute the table race by race and print every difference
               from Stintor.pts (a figure, a missing or an extra driver, a
               driver on two lines, a line holding another driver's races, a
-              race merged twice; points that differ by a driver's
-              corrections, or by a hand edit); nothing is written
+              race merged twice; points that differ by just a driver's
+              corrections of stintor.cor are said so); nothing is written
   --rebuild   write the recomputed table over Stintor.pts (a temporary file
               renamed over it) after keeping the old table as Stintor.pts.bak,
               and the last race's standings NNstand.stn from it after keeping
@@ -856,7 +863,8 @@ Exit status:
   1  --check found differences; each is printed
   2  wrong options or arguments
   3  a season file is missing or damaged; each is named (the page is still
-     written from what could be read)
+     written from what could be read; --check still prints every
+     difference when only lines of stintor.cor were left out)
   4  a file could not be written; the old one stays as it was
   5  a program runs on the utility folder
   6  --rebuild: Stintor.pts.bak or NNstand.stn.bak already exists; nothing

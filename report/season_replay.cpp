@@ -45,7 +45,6 @@ std::optional<SeasonReplay> ScoredSeason(const Workspace& workspace, int lastRac
   const int races = std::min<int>(lastRace, static_cast<int>(replay.calendar.size()));
   SeasonCorrections corrections =
       ReadCorrections(workspace, static_cast<int>(replay.calendar.size()));
-  replay.correctionsPresent = corrections.present;
   std::vector<CorrectionProblem>& problems = replay.correctionProblems;
   problems = std::move(corrections.problems);
   for (int r = 1; r <= races; ++r) {

@@ -32,9 +32,8 @@ struct SeasonReplay {
   // (line feeds as in memory); empty when every race was taken from a kept
   // replay.
   std::string tableText;
-  // The corrections file: whether it is there, and what of it was left out
-  // (bad lines, and lines naming no driver of a race replayed), by line.
-  bool correctionsPresent = false;
+  // What the corrections file left out (bad lines, and lines naming no
+  // driver of a race replayed), by line.
   std::vector<CorrectionProblem> correctionProblems;
 };
 

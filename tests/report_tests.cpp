@@ -193,58 +193,99 @@ TEST_F(ReportProgram, MissingAndDamagedFilesAreNamed) {
   }
 }
 
-// With a corrections file the check tells a table that does not hold them
-// yet from a hand edit; a bad line is named and keeps the rebuild from
-// writing anything.
-TEST_F(ReportProgram, CorrectionsAreToldFromHandEditsOfTheTable) {
+// A difference of the table says the same with or without a corrections
+// file, unless that driver's own corrections explain it; lines left out of
+// the file are named beside every difference, with exit status 3, and keep
+// the rebuild from writing anything.
+TEST_F(ReportProgram, CheckSaysEveryDifferenceWhateverTheCorrectionsFileHolds) {
   const std::string progress =
       "race 01, Daytona 300 at daytona: 1 drivers scored\n"
       "race 02, Daytona 300 at daytona: 1 drivers scored\n";
   const std::string line = " 7  Al One                    400   20    2  2  2  2  2  1  1 \r\n";
-  WriteText(ws.util / "stintor.cor",
-            "# race | driver | points | reason\n2|Al One|-20|jumped the start\n");
-  const Outcome uncorrected = Run("--check");
-  EXPECT_EQ(uncorrected.status, 1) << uncorrected.err;
-  EXPECT_EQ(uncorrected.out,
-            progress +
-                "Stintor.pts: Al One: points 370, recomputed 350 with his corrections of "
-                "stintor.cor (-20), which the table does not hold yet: --rebuild takes them in\n"
-                "Stintor.pts: 1 difference from the table recomputed from races 01 to 02\n");
-  ASSERT_EQ(Run("--rebuild").status, 0);
-  EXPECT_EQ(ReadText(ws.util / "Stintor.pts"), "350 " + line);
-  const Outcome corrected = Run("--check");
-  EXPECT_EQ(corrected.status, 0) << corrected.err;
-  EXPECT_EQ(corrected.out,
-            progress +
-                "Stintor.pts matches the table recomputed from races 01 to 02 with 1 "
-                "correction of stintor.cor\n");
-
-  WriteText(ws.util / "Stintor.pts", "360 " + line);
-  const Outcome edited = Run("--check");
-  EXPECT_EQ(edited.status, 1);
-  EXPECT_EQ(edited.out,
-            progress +
-                "Stintor.pts: Al One: points 360, recomputed 350 (-20 of it from stintor.cor): a "
-                "hand edit of the table? A correction belongs in stintor.cor, with its reason\n"
-                "Stintor.pts: 1 difference from the table recomputed from races 01 to 02\n");
-
-  const std::pair<const char*, const char*> bad[] = {
-      {"2|Al One|-2O|typo\n",
-       "stintor_report: stintor.cor, line 1: the points '-2O' are no whole number from -999 to 999 "
-       "other than 0; left out\n"},
-      {"\n1|Al On|-5|a name within his\n",
+  const std::string differences =
+      "Stintor.pts: 1 difference from the table recomputed from races 01 to 02\n";
+  // Race 2's result mended after it was scored: Al One led no lap.
+  const std::string mendedRace =
+      "h1\nh2\nh3\nh4\nh5\nh6\nh7\n" +
+      ColumnsLine({{0, "1"}, {3, "1"}, {8, "7"}, {13, "Al One"}, {40, "200"}, {44, "0"}});
+  const std::string mended =
+      "Stintor.pts: Al One: points 370, recomputed 365\n"
+      "Stintor.pts: Al One: lled 20, recomputed 10\n"
+      "Stintor.pts: 2 differences from the table recomputed from races 01 to 02\n";
+  const struct {
+    const char* what;
+    const char* corrections;  // nullptr: no stintor.cor
+    const char* tablePoints;
+    bool mendRace2;
+    std::string out;  // after the progress lines
+    const char* err;
+    int status;
+  } cases[] = {
+      {"a mended result, no stintor.cor", nullptr, "370", true, mended, "", 1},
+      {"a mended result, notes only", "# race | driver | points | reason\n", "370", true, mended,
+       "", 1},
+      {"a mended result, a correction of a later race", "3|Al One|-5|after race 3\n", "370", true,
+       mended, "", 1},
+      {"a table merged before the correction", "2|Al One|-20|jumped the start\n", "370", false,
+       "Stintor.pts: Al One: points 370, recomputed 350 with his corrections of stintor.cor "
+       "(-20), which the table does not hold yet: --rebuild takes them in\n" +
+           differences,
+       "", 1},
+      {"points of the table's own", "2|Al One|-20|jumped the start\n", "360", false,
+       "Stintor.pts: Al One: points 360, recomputed 350 (-20 of it from stintor.cor)\n" +
+           differences,
+       "", 1},
+      {"a typo in the points", "2|Al One|-2O|typo\n", "360", false,
+       "Stintor.pts: Al One: points 360, recomputed 370\n" + differences,
+       "stintor_report: stintor.cor, line 1: the points '-2O' are no whole number from -999 to "
+       "999 other than 0; left out\n",
+       3},
+      {"a name within his", "\n1|Al On|-5|a name within his\n2|Al One|-20|jumped the start\n",
+       "360", false,
+       "Stintor.pts: Al One: points 360, recomputed 350 (-20 of it from stintor.cor)\n" +
+           differences,
        "stintor_report: stintor.cor, line 2: no driver of that race is named 'Al On' (exactly as "
-       "its result names him); left out\n"},
+       "its result names him); left out\n",
+       3},
+      {"a control character, the table as the other lines say",
+       "2|Al One|-5|jumped\x01the start\n2|Al One|-20|jumped the start\n", "350", false,
+       "Stintor.pts matches the table recomputed from races 01 to 02 with 1 correction of "
+       "stintor.cor\n",
+       "stintor_report: stintor.cor, line 1: the reason holds a control character; left out\n", 3},
   };
-  for (const auto& [file, said] : bad) {
-    WriteText(ws.util / "stintor.cor", file);
-    for (const char* mode : {"--check", "--rebuild"}) {
-      const Outcome run = Run(mode);
-      EXPECT_EQ(run.status, 3) << mode;
-      EXPECT_EQ(run.err, said) << mode;
-      EXPECT_EQ(ReadText(ws.util / "Stintor.pts"), "360 " + line);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir scratch;
+    Workspace season(scratch.path());
+    CopyInto(ws.util, season.util);
+    if (c.corrections != nullptr) WriteText(season.util / "stintor.cor", c.corrections);
+    if (c.mendRace2) WriteText(season.util / "02race.stn", mendedRace);
+    WriteText(season.util / "Stintor.pts", c.tablePoints + std::string(" ") + line);
+    const Outcome check = RunReport(scratch.path(), "--check " + Quoted(season.util));
+    EXPECT_EQ(check.status, c.status);
+    EXPECT_EQ(check.out, progress + c.out);
+    EXPECT_EQ(check.err, c.err);
+    if (c.status == 3) {
+      EXPECT_EQ(RunReport(scratch.path(), "--rebuild " + Quoted(season.util)).status, 3);
+      EXPECT_EQ(ReadText(season.util / "Stintor.pts"), c.tablePoints + std::string(" ") + line);
+      EXPECT_FALSE(fs::exists(season.util / "Stintor.pts.bak"));
     }
   }
+}
+
+// A rebuild takes in a correction written after its race was scored.
+TEST_F(ReportProgram, RebuildTakesInALaterCorrection) {
+  WriteText(ws.util / "stintor.cor", "2|Al One|-20|jumped the start\n");
+  ASSERT_EQ(Run("--check").status, 1);
+  ASSERT_EQ(Run("--rebuild").status, 0);
+  EXPECT_EQ(ReadText(ws.util / "Stintor.pts"),
+            "350  7  Al One                    400   20    2  2  2  2  2  1  1 \r\n");
+  const Outcome corrected = Run("--check");
+  EXPECT_EQ(corrected.status, 0) << corrected.err;
+  EXPECT_NE(corrected.out.find("Stintor.pts matches the table recomputed from races 01 to 02 "
+                               "with 1 correction of stintor.cor\n"),
+            std::string::npos)
+      << corrected.out;
 }
 
 struct ResultOf {
