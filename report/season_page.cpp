@@ -9,6 +9,7 @@
 #include <span>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -265,6 +266,9 @@ struct Season {
   SeasonReplay replay;
   std::vector<PageRace> races;
   int lastRace = 0;
+  // The drivers whose corrections the table does not hold yet, in
+  // standings order: a correction written after its race was scored.
+  std::vector<std::string> correctionsNotInTable;
 };
 
 const SeasonRow* RowOf(std::span<const SeasonRow> rows, const std::string& name) {
@@ -955,6 +959,25 @@ std::string PastSeasonsSection(const Season& season) {
   return html + "</ul></section>";
 }
 
+// The standings come from the table, each race from its stored result with
+// every correction of stintor.cor: a corrected driver whose points differ
+// between the two has a correction the table does not hold yet.
+std::vector<std::string> CorrectionsNotInTable(const Season& season) {
+  std::vector<std::string> drivers;
+  if (season.replay.races.empty()) return drivers;
+  std::unordered_set<std::string_view> corrected;
+  for (const ReplayedRace& race : season.replay.races) {
+    for (const Correction& c : race.corrections) corrected.insert(c.driverName);
+  }
+  const std::vector<SeasonRow>& replayed = season.replay.races.back().standings;
+  for (const SeasonRow& row : season.standings.rows) {
+    if (corrected.count(row.driverName) == 0) continue;
+    const SeasonRow* want = RowOf(replayed, row.driverName);
+    if (want != nullptr && want->points != row.points) drivers.push_back(row.driverName);
+  }
+  return drivers;
+}
+
 // Reads every race's files of the utility folder, which is looked up once.
 Season GatherSeason(const Engine& engine, std::optional<KeptReplay>* keep) {
   const host::FolderScope step;
@@ -984,6 +1007,7 @@ Season GatherSeason(const Engine& engine, std::optional<KeptReplay>* keep) {
     }
     season.races.push_back(std::move(race));
   }
+  season.correctionsNotInTable = CorrectionsNotInTable(season);
   return season;
 }
 
@@ -997,6 +1021,24 @@ std::string HtmlText(std::string_view text) {
 }
 
 namespace {
+
+// Until a rebuild the page would mix two seasons without a word: the
+// standings from the table, the races from their results with the
+// corrections.
+std::string CorrectionsNotInTableNote(const Engine& engine, const Season& season) {
+  if (season.correctionsNotInTable.empty()) return {};
+  std::string names;
+  for (const std::string& name : season.correctionsNotInTable) {
+    Put(names, {names.empty() ? "" : ", ", HtmlText(name)});
+  }
+  const std::string table = SeasonFileName(engine, SeasonFile::PointsTable);
+  return "<p class=\"note\"><strong>" + SeasonFileName(engine, SeasonFile::Corrections) +
+         " holds corrections that the season table " + table + " does not hold yet</strong> (" +
+         names +
+         "): the standings and the overview's totals are the table's, without them; each race's "
+         "points, the charts and the corrections are with them. <b>stintor_report "
+         "--rebuild</b> takes them in.</p>";
+}
 
 std::string PageHtml(const Engine& engine, std::optional<KeptReplay>* keep) {
   const Season season = GatherSeason(engine, keep);
@@ -1032,7 +1074,7 @@ std::string PageHtml(const Engine& engine, std::optional<KeptReplay>* keep) {
                 : "After Race No " + HtmlText(nn) + " of " + races + ": " + lastEvent;
   }
   if (!season.player.empty()) html += " &#183; you drive as " + HtmlText(season.player);
-  html += "</p></header>";
+  html += "</p>" + CorrectionsNotInTableNote(engine, season) + "</header>";
   html +=
       "<nav><a href=\"#standings\">Standings</a><a href=\"#points\">Points</a><a "
       "href=\"#positions\">Positions</a><a href=\"#overview\">Overview</a><a "

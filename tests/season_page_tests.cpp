@@ -244,6 +244,45 @@ TEST_F(SeasonPage, CorrectionsWithTheirReasons) {
   EXPECT_EQ(result[2], "2|3|22|Bo Two|120|0|Running|150||-20|");
 }
 
+// A correction written after its race was scored is in the races' points
+// but not yet in the table's standings: the page says so at its top, naming
+// whose, until the table holds it; a table that holds them all says nothing.
+TEST_F(SeasonPage, SaysWhenTheTableDoesNotHoldTheCorrectionsYet) {
+  const std::string bo = "02 | Bo Two | -20 | rough driving at the restart\n";
+  const std::string pat = "01 | Pat Player | 5 | a lap counted twice\n";
+  const struct {
+    const char* what;
+    std::string scoredWith;  // stintor.cor at the standings steps
+    std::string pageWith;    // stintor.cor when the page is written
+    const char* named;       // nullptr: no note
+  } cases[] = {
+      {"both held", bo + pat, bo + pat, nullptr},
+      {"both written later", "", bo + pat, "Pat Player, Bo Two"},
+      {"one written later", bo, bo + pat, "Pat Player"},
+      {"a later one for a race not scored", bo, bo + "03 | Bo Two | -5 | later\n", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::WriteText(dir.path() / "stintor.cor", c.scoredWith);
+    ScoreSeason();
+    test::WriteText(dir.path() / "stintor.cor", c.pageWith);
+    page = SeasonPageHtml(engine);
+    EXPECT_EQ(test::HtmlProblems(page), std::vector<std::string>{});
+    const std::string note =
+        "pinecrst &#183; you drive as Pat Player</p><p class=\"note\"><strong>stintor.cor holds "
+        "corrections that the season table Stintor.pts does not hold yet</strong> (" +
+        std::string(c.named == nullptr ? "" : c.named) +
+        "): the standings and the overview's totals are the table's, without them; each race's "
+        "points, the charts and the corrections are with them. <b>stintor_report "
+        "--rebuild</b> takes them in.</p></header>";
+    if (c.named != nullptr) {
+      EXPECT_NE(page.find(note), std::string::npos) << page.substr(0, page.find("<nav>"));
+    } else {
+      EXPECT_NE(page.find("you drive as Pat Player</p></header>"), std::string::npos);
+    }
+  }
+}
+
 TEST_F(SeasonPage, EachRaceWithItsQualifyingAndResult) {
   const std::vector<std::string> result = Rows("result");
   // Race 2 stands first, the latest race on top; its rows in finishing order.
