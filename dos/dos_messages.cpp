@@ -228,7 +228,7 @@ PanelText EngineMessagePanel(const Notice& n) {
                                "It is over 64 KB or not a plain file: none was made !");
     case Message::CorrectionLineMalformed:
       return CorrectionLeftOut(v, "It is not 'race | driver | points | reason' !");
-    case Message::CorrectionControlCharacter:
+    case Message::CorrectionControlChar:
       return CorrectionLeftOut(v, "The " + n.detail + " holds a control character !");
     case Message::CorrectionRaceUnknown:
       return CorrectionLeftOut(v, "'" + n.detail + "' is no race of the calendar !");

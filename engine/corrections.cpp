@@ -68,8 +68,7 @@ std::optional<std::array<std::string_view, 4>> Fields(std::string_view line) {
 // or the line itself when it does not split into the four fields.
 std::string_view FieldHoldingControlCharacter(
     const std::optional<std::array<std::string_view, 4>>& fields) {
-  static constexpr std::array<std::string_view, 4> Names = {"race", "driver", "points",
-                                                            "reason"};
+  static constexpr std::array<std::string_view, 4> Names = {"race", "driver", "points", "reason"};
   if (fields) {
     for (std::size_t i = 0; i < Names.size(); ++i) {
       if (HoldsControlCharacter((*fields)[i])) return Names[i];
@@ -86,7 +85,7 @@ void ParseLine(SeasonCorrections& read, int number, std::string_view line, int r
   };
   const auto fields = line.size() <= MaxCorrectionLineLength ? Fields(line) : std::nullopt;
   if (line.size() <= MaxCorrectionLineLength && HoldsControlCharacter(line)) {
-    return refuse(Message::CorrectionControlCharacter, FieldHoldingControlCharacter(fields));
+    return refuse(Message::CorrectionControlChar, FieldHoldingControlCharacter(fields));
   }
   if (!fields || (*fields)[1].empty() || (*fields)[3].empty()) {
     refuse(Message::CorrectionLineMalformed, {});

@@ -74,7 +74,7 @@ enum class Message {
   // nothing; the race is scored all the same.
   CorrectionsUnread,        // text: the file's name; too large or not a plain file, none taken
   CorrectionLineMalformed,  // text: the line number; not "race | driver | points | reason"
-  CorrectionControlCharacter,  // text: the line number; detail: the field that holds it
+  CorrectionControlChar,    // text: the line number; detail: the field that holds it
   CorrectionRaceUnknown,    // text: the line number; detail: the race, no race of the calendar
   CorrectionPointsInvalid,  // text: the line number; detail: the points as written
   CorrectionDriverUnknown,  // text: the line number; detail: the driver, nobody of the race

@@ -117,7 +117,7 @@ std::string ReportMessageText(const Notice& n) {
       return v + ": larger than 64 KB or not a plain file; no correction was taken";
     case Message::CorrectionLineMalformed:
       return CorrectionLine(v) + "not 'race | driver | points | reason'; left out";
-    case Message::CorrectionControlCharacter:
+    case Message::CorrectionControlChar:
       return CorrectionLine(v) + "the " + n.detail + " holds a control character; left out";
     case Message::CorrectionRaceUnknown:
       return CorrectionLine(v) + "'" + n.detail + "' is no race of the calendar; left out";

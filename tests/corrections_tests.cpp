@@ -68,19 +68,16 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"3|Ray Hale|-25|  ", "", {{Message::CorrectionLineMalformed, "1:"}}},
         LineCase{"3| |-25|no driver", "", {{Message::CorrectionLineMalformed, "1:"}}},
         // A control character is named with the field that holds it.
-        LineCase{"3|Ray Hale|-25|rough\x0c driving",
-                 "",
-                 {{Message::CorrectionControlCharacter, "1:reason"}}},
-        LineCase{"3|Ray\x01Hale|-25|rough driving",
-                 "",
-                 {{Message::CorrectionControlCharacter, "1:driver"}}},
-        LineCase{"3|Ray Hale|-25\x7f|rough driving",
-                 "",
-                 {{Message::CorrectionControlCharacter, "1:points"}}},
+        LineCase{
+            "3|Ray Hale|-25|rough\x0c driving", "", {{Message::CorrectionControlChar, "1:reason"}}},
+        LineCase{
+            "3|Ray\x01Hale|-25|rough driving", "", {{Message::CorrectionControlChar, "1:driver"}}},
+        LineCase{
+            "3|Ray Hale|-25\x7f|rough driving", "", {{Message::CorrectionControlChar, "1:points"}}},
         LineCase{"3\r|Ray Hale|-25|stray carriage return",
                  "",
-                 {{Message::CorrectionControlCharacter, "1:race"}}},
-        LineCase{"3|Ray Hale\x1b-25", "", {{Message::CorrectionControlCharacter, "1:line"}}},
+                 {{Message::CorrectionControlChar, "1:race"}}},
+        LineCase{"3|Ray Hale\x1b-25", "", {{Message::CorrectionControlChar, "1:line"}}},
         LineCase{"0|Ray Hale|-25|race 0", "", {{Message::CorrectionRaceUnknown, "1:0"}}},
         LineCase{
             "13|Ray Hale|-25|after the calendar", "", {{Message::CorrectionRaceUnknown, "1:13"}}},

@@ -201,7 +201,7 @@ TEST(DosMessages, CorrectionsLeftOutNameTheirLineAndWhy) {
       {Message::CorrectionLineMalformed,
        {"Line 7 of stintor.cor was left out:", "It is not 'race | driver | points | reason' !",
         "The race is scored without it !", "Press any key to continue"}},
-      {Message::CorrectionControlCharacter,
+      {Message::CorrectionControlChar,
        {"Line 7 of stintor.cor was left out:", "The F holds a control character !",
         "The race is scored without it !", "Press any key to continue"}},
       {Message::CorrectionRaceUnknown,

@@ -181,7 +181,7 @@ TEST(WindowMessages, CorrectionsLeftOutNameTheirLineAndWhy) {
        "The corrections file could not be read:\n  '7'\n"
        "It is larger than 64 KB or not a plain file: no correction was made !"},
       {Message::CorrectionLineMalformed, leftOut + "it is not 'race | driver | points | reason' !"},
-      {Message::CorrectionControlCharacter, leftOut + "the F holds a control character !"},
+      {Message::CorrectionControlChar, leftOut + "the F holds a control character !"},
       {Message::CorrectionRaceUnknown, leftOut + "'F' is no race of the calendar !"},
       {Message::CorrectionPointsInvalid,
        leftOut + "the points 'F' are no whole number from -999 to 999 (not 0) !"},

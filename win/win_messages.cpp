@@ -247,7 +247,7 @@ BoxText EngineMessageBox(const WindowBuild& build, const Notice& n) {
                      "It is larger than 64 KB or not a plain file: no correction was made !");
     case Message::CorrectionLineMalformed:
       return Warning(CorrectionLeftOut(v) + "it is not 'race | driver | points | reason' !");
-    case Message::CorrectionControlCharacter:
+    case Message::CorrectionControlChar:
       return Warning(CorrectionLeftOut(v) + "the " + n.detail + " holds a control character !");
     case Message::CorrectionRaceUnknown:
       return Warning(CorrectionLeftOut(v) + "'" + n.detail + "' is no race of the calendar !");
