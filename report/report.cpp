@@ -322,7 +322,7 @@ std::string Signed(std::int64_t points) { return (points > 0 ? "+" : "") + std::
 // more is guessed: a hand edit of the table and a race result mended after
 // its race was scored leave the same sums in it.
 std::string PointsDifference(std::int64_t table, std::int64_t recomputed, std::int64_t corrected) {
-  const std::string said =
+  std::string said =
       "points " + std::to_string(table) + ", recomputed " + std::to_string(recomputed);
   if (corrected == 0) return said;
   if (table == recomputed - corrected) {
