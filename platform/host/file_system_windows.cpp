@@ -4,8 +4,10 @@
 #include <io.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -83,7 +85,7 @@ Opening OpeningFor(OpenFor how) {
     case OpenFor::ReadWrite:
       return {GENERIC_READ | GENERIC_WRITE, ShareAll, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT};
     case OpenFor::CreateOrTruncate:
-      return {GENERIC_READ | GENERIC_WRITE, ShareAll, OPEN_ALWAYS, FILE_FLAG_OPEN_REPARSE_POINT};
+      return {GENERIC_READ | GENERIC_WRITE, ShareAll, CREATE_NEW, FILE_FLAG_OPEN_REPARSE_POINT};
     case OpenFor::CreateNew:
       return {GENERIC_WRITE, ShareAll, CREATE_NEW, FILE_FLAG_OPEN_REPARSE_POINT};
     case OpenFor::Folder:
@@ -111,15 +113,154 @@ std::optional<FileStatus> StatusOf(HANDLE handle) {
   return status;
 }
 
+bool IsFolder(HANDLE handle) {
+  const auto status = StatusOf(handle);
+  return status && status->kind == FileKind::Folder;
+}
+
 // A handle only to look at the name: devices and folders open too.
 HANDLE OpenToLook(const std::string& path, bool followLink) {
   const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (followLink ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
   return CreateFileA(path.c_str(), 0, ShareAll, nullptr, OPEN_EXISTING, flags, nullptr);
 }
 
-bool IsFolder(HANDLE handle) {
-  const auto status = StatusOf(handle);
-  return status && status->kind == FileKind::Folder;
+std::wstring Wide(const std::string& text) {
+  const int length =
+      MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+  return wide;
+}
+
+std::wstring FullPath(const std::wstring& path) {
+  std::wstring full(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length =
+        GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length < full.size()) {
+      full.resize(length);
+      return full;
+    }
+    full.resize(length);
+  }
+}
+
+// The path of the file a handle is open on, every link resolved; empty when
+// the system cannot say.
+std::wstring FinalPath(HANDLE handle) {
+  std::wstring final(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length =
+        GetFinalPathNameByHandleW(handle, final.data(), static_cast<DWORD>(final.size()),
+                                  FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length < final.size()) {
+      final.resize(length);
+      return final;
+    }
+    final.resize(length + 1);
+  }
+}
+
+// Under wine a Unix symbolic link is no reparse point: a handle opened by
+// its name is its target's, with the target's attributes. What gives it
+// away is where the handle lies: a file opened by its own name lies in the
+// folder of that name, under the name the folder holds for it. (Folders on
+// the way may be links: the folder's handle resolves them alike.)
+bool LiesWhereNamed(HANDLE handle, const std::string& path) {
+  std::wstring full = FullPath(Wide(path));
+  while (full.size() > 1 && (full.back() == L'\\' || full.back() == L'/')) full.pop_back();
+  const std::size_t cut = full.find_last_of(L"\\/");
+  if (cut == std::wstring::npos || cut + 1 == full.size()) return true;  // a drive's root
+  if (full.find_first_of(L"*?", cut) != std::wstring::npos) return false;
+  WIN32_FIND_DATAW entry{};
+  // Where the system cannot say (a share's root), the reparse point alone
+  // tells a link.
+  const HANDLE search = FindFirstFileW(full.c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return true;
+  FindClose(search);
+  const HANDLE folder = CreateFileW(full.substr(0, cut + 1).c_str(), 0, ShareAll, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (folder == INVALID_HANDLE_VALUE) return true;
+  std::wstring expected = FinalPath(folder);
+  CloseHandle(folder);
+  const std::wstring final = FinalPath(handle);
+  if (expected.empty() || final.empty()) return true;
+  if (expected.back() != L'\\') expected += L'\\';
+  expected += entry.cFileName;
+  return CompareStringOrdinal(final.c_str(), static_cast<int>(final.size()), expected.c_str(),
+                              static_cast<int>(expected.size()), TRUE) == CSTR_EQUAL;
+}
+
+// What the name itself is: a link when the handle lies elsewhere.
+std::optional<FileStatus> StatusOfNamed(HANDLE handle, const std::string& path) {
+  auto status = StatusOf(handle);
+  if (status && (status->kind == FileKind::Regular || status->kind == FileKind::Folder) &&
+      !LiesWhereNamed(handle, path)) {
+    status->kind = FileKind::Link;
+  }
+  return status;
+}
+
+constexpr const char* LinkRefusal = "it is a symbolic link or a junction";
+
+// A handle on the name itself, to move or remove it: a link is refused,
+// where wine would move or remove the file it points to. Folders open only
+// with backup semantics.
+HANDLE OpenToChange(const std::string& path, DWORD flags) {
+  const HANDLE handle = CreateFileA(path.c_str(), DELETE | SYNCHRONIZE, ShareAll, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | flags, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    SetErrnoFromSystem();
+    return handle;
+  }
+  const auto status = StatusOfNamed(handle, path);
+  if (!status || status->kind == FileKind::Link) {
+    CloseHandle(handle);
+    Refused(ELOOP, LinkRefusal);
+    return INVALID_HANDLE_VALUE;
+  }
+  return handle;
+}
+
+bool RemoveNamed(const std::string& path, bool folder) {
+  const HANDLE handle = OpenToChange(path, folder ? FILE_FLAG_BACKUP_SEMANTICS : 0);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  if (folder && !IsFolder(handle)) {
+    CloseHandle(handle);
+    Failed(ERROR_DIRECTORY);
+    return false;
+  }
+  FILE_DISPOSITION_INFO remove{TRUE};
+  const bool removed =
+      SetFileInformationByHandle(handle, FileDispositionInfo, &remove, sizeof remove);
+  if (!removed) SetErrnoFromSystem();
+  CloseHandle(handle);
+  return removed;
+}
+
+// The system's move of an open file to a new name, replacing what is
+// there, as the move of a name does it.
+bool RenameOpen(HANDLE handle, const std::string& to) {
+  std::wstring target = FullPath(Wide(to));
+  if (target.starts_with(L"\\\\?\\")) {
+    target = L"\\??\\" + target.substr(4);
+  } else if (target.starts_with(L"\\\\")) {
+    target = L"\\??\\UNC\\" + target.substr(2);
+  } else {
+    target = L"\\??\\" + target;
+  }
+  const std::size_t nameBytes = target.size() * sizeof(wchar_t);
+  std::vector<std::uint8_t> buffer(sizeof(FILE_RENAME_INFO) + nameBytes);
+  auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+  info->ReplaceIfExists = TRUE;
+  info->RootDirectory = nullptr;
+  info->FileNameLength = static_cast<DWORD>(nameBytes);
+  std::memcpy(info->FileName, target.data(), nameBytes);
+  if (SetFileInformationByHandle(handle, FileRenameInfo, info, static_cast<DWORD>(buffer.size()))) {
+    return true;
+  }
+  SetErrnoFromSystem();
+  return false;
 }
 
 // What a transfer at an offset leaves of the file position: nothing, as
@@ -163,19 +304,32 @@ class OperatingSystem final : public FileSystem {
  public:
   int Open(const std::string& path, OpenFor how) override {
     const Opening opening = OpeningFor(how);
-    const HANDLE handle = CreateFileA(path.c_str(), opening.access, opening.share, nullptr,
-                                      opening.disposition, opening.flags, nullptr);
+    HANDLE handle = CreateFileA(path.c_str(), opening.access, opening.share, nullptr,
+                                opening.disposition, opening.flags, nullptr);
+    // wine creates the missing file a dangling link points to: a name that
+    // is taken but opens nothing is such a link.
+    if (handle == INVALID_HANDLE_VALUE && how == OpenFor::CreateOrTruncate &&
+        GetLastError() == ERROR_FILE_EXISTS) {
+      handle = CreateFileA(path.c_str(), opening.access, opening.share, nullptr, OPEN_EXISTING,
+                           opening.flags, nullptr);
+      if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND) {
+        Refused(ELOOP, LinkRefusal);
+        return -1;
+      }
+    }
     if (handle == INVALID_HANDLE_VALUE) {
       SetErrnoFromSystem();
       return -1;
     }
-    // Only a regular file is opened as a file, only a folder as a folder.
-    const auto status = StatusOf(handle);
+    // Only a regular file is opened as a file, only a folder as a folder;
+    // a file opened for writing is never one a link points to.
+    const bool writing = how == OpenFor::ReadWrite || how == OpenFor::CreateOrTruncate;
+    const auto status = writing ? StatusOfNamed(handle, path) : StatusOf(handle);
     const FileKind wanted = how == OpenFor::Folder ? FileKind::Folder : FileKind::Regular;
     if (!status || status->kind != wanted) {
       CloseHandle(handle);
       if (status && status->kind == FileKind::Link) {
-        Refused(ELOOP, "it is a symbolic link or a junction");
+        Refused(ELOOP, LinkRefusal);
       } else {
         Refused(EACCES, how == OpenFor::Folder ? "it is not a folder" : "it is not a regular file");
       }
@@ -202,7 +356,7 @@ class OperatingSystem final : public FileSystem {
   std::optional<FileStatus> Status(const std::string& path, bool followLink) override {
     const HANDLE handle = OpenToLook(path, followLink);
     if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
-    auto status = StatusOf(handle);
+    auto status = followLink ? StatusOf(handle) : StatusOfNamed(handle, path);
     CloseHandle(handle);
     return status;
   }
@@ -273,27 +427,30 @@ class OperatingSystem final : public FileSystem {
   // The folder's handle is opened as its lock (see OpeningFor).
   bool Lock(int fd) override { return IsFolder(HandleOf(fd)); }
 
-  bool Remove(const std::string& path) override { return DeleteFileA(path.c_str()); }
+  bool Remove(const std::string& path) override { return RemoveNamed(path, false); }
 
   // A write-protected target is replaced as on POSIX systems, where the
-  // folder's permission decides.
+  // folder's permission decides. The move is made on the open name, as the
+  // system's move of a name does, so that it never moves a link's file;
+  // with write-through it is on disk when it returns.
   bool Rename(const std::string& from, const std::string& to) override {
-    constexpr DWORD flags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
-    if (MoveFileExA(from.c_str(), to.c_str(), flags)) return true;
-    const DWORD attributes = GetFileAttributesA(to.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) == 0 ||
-        !SetReadOnly(to, attributes, false)) {
-      return false;
+    const HANDLE handle = OpenToChange(from, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_WRITE_THROUGH);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    bool moved = RenameOpen(handle, to);
+    const DWORD attributes = moved ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(to.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
+        SetReadOnly(to, attributes, false)) {
+      moved = RenameOpen(handle, to);
+      if (!moved) SetReadOnly(to, attributes, true);
     }
-    if (MoveFileExA(from.c_str(), to.c_str(), flags)) return true;
-    SetReadOnly(to, attributes, true);
-    return false;
+    CloseHandle(handle);
+    return moved;
   }
 
   bool MakeFolder(const std::string& path) override {
     return CreateDirectoryA(path.c_str(), nullptr);
   }
-  bool RemoveFolder(const std::string& path) override { return RemoveDirectoryA(path.c_str()); }
+  bool RemoveFolder(const std::string& path) override { return RemoveNamed(path, true); }
 
   bool Writable(const std::string& path) override {
     const DWORD attributes = GetFileAttributesA(path.c_str());

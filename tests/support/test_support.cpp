@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -37,6 +38,78 @@ int ProcessId() {
 
 std::string MessageName(Message id) { return std::to_string(static_cast<int>(id)); }
 
+#ifdef _WIN32
+// wine's own call: the Unix path of a Windows one; nothing on Windows.
+std::optional<std::string> UnixPath(const fs::path& path) {
+  using Call = char* (*)(const wchar_t*);
+  const HMODULE kernel = GetModuleHandleA("kernel32");
+  const auto call = kernel == nullptr ? nullptr
+                                      : reinterpret_cast<Call>(reinterpret_cast<void (*)()>(
+                                            GetProcAddress(kernel, "wine_get_unix_file_name")));
+  if (call == nullptr) return std::nullopt;
+  char* unix = call(fs::absolute(path).wstring().c_str());
+  if (unix == nullptr) return std::nullopt;
+  std::string found(unix);
+  HeapFree(GetProcessHeap(), 0, unix);
+  return found;
+}
+
+std::string ShellQuoted(const std::string& word) {
+  std::string quoted = "'";
+  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// Runs a line of the Unix shell under wine, which starts a Unix program as
+// it would a Windows one but neither waits for its end nor gives its
+// status: a mark file that the line writes last tells both. False when the
+// line failed, and on Windows itself.
+bool RunUnixShell(const std::string& line) {
+  static int runs = 0;
+  const fs::path mark = fs::temp_directory_path() / ("stintor-unix-" + std::to_string(ProcessId()) +
+                                                     "-" + std::to_string(++runs));
+  const auto unixMark = UnixPath(mark);
+  if (!unixMark) return false;
+  std::string command = "/bin/sh -c \"" + line + "; echo $? > " + ShellQuoted(*unixMark) + "\"";
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessA("Z:\\bin\\sh", command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process)) {
+    return false;
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  std::string status;
+  for (int i = 0; i < 2000 && !status.ends_with('\n'); ++i) {
+    Sleep(10);
+    std::ifstream in(mark, std::ios::binary);
+    status.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::error_code ec;
+  fs::remove(mark, ec);
+  return status == "0\n";
+}
+
+bool linksMade = false;
+
+bool MakeLink(const fs::path& target, const fs::path& link, DWORD flags) {
+  CreateSymbolicLinkW(link.wstring().c_str(), target.wstring().c_str(), flags);
+  if (fs::is_symlink(link)) return true;
+  const auto unixLink = UnixPath(link);
+  std::string unixTarget = target.generic_string();
+  if (target.is_absolute()) {
+    const auto absolute = UnixPath(target);
+    if (!absolute) return false;
+    unixTarget = *absolute;
+  }
+  const bool made = unixLink && RunUnixShell("ln -s -- " + ShellQuoted(unixTarget) + " " +
+                                             ShellQuoted(*unixLink));
+  linksMade = linksMade || made;
+  return made;
+}
+#endif
+
 }  // namespace
 
 TempDir::TempDir(const fs::path& base) : previousCwd_(fs::current_path()) {
@@ -62,6 +135,12 @@ TempDir::~TempDir() {
     fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
   }
   fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+#ifdef _WIN32
+  // Links are taken away as names on the Unix side, where wine made them.
+  if (linksMade) {
+    if (const auto unix = UnixPath(path_)) RunUnixShell("rm -rf -- " + ShellQuoted(*unix));
+  }
+#endif
   fs::remove_all(path_, ec);
 }
 
@@ -109,15 +188,34 @@ void PortableSim::Write(const fs::path& startFile) const {
   fs::permissions(startFile, fs::perms::owner_all);
 }
 
+// The C++ library of mingw-w64 makes no symbolic links.
 bool MakeFileLink(const fs::path& target, const fs::path& link) {
 #ifdef _WIN32
-  // The C++ library of mingw-w64 makes no symbolic links.
-  CreateSymbolicLinkA(link.string().c_str(), target.string().c_str(), 0);
-  return fs::is_symlink(link);
+  return MakeLink(target, link, 0);
 #else
   fs::create_symlink(target, link);
   return true;
 #endif
+}
+
+bool MakeFolderLink(const fs::path& target, const fs::path& link) {
+#ifdef _WIN32
+  return MakeLink(target, link, SYMBOLIC_LINK_FLAG_DIRECTORY);
+#else
+  fs::create_directory_symlink(target, link);
+  return true;
+#endif
+}
+
+void RemoveName(const fs::path& path) {
+#ifdef _WIN32
+  if (const auto unix = linksMade ? UnixPath(path) : std::nullopt) {
+    RunUnixShell("rm -f -- " + ShellQuoted(*unix));
+    return;
+  }
+#endif
+  std::error_code ec;
+  fs::remove(path, ec);
 }
 
 namespace {

@@ -83,9 +83,14 @@ class PortableSim {
   ScopedEnv variable_;
 };
 
-// A symbolic link to a file, made through the system's own call on Windows;
-// false when none was made (wine makes none).
+// A symbolic link to a file or a folder, made through the system's own
+// call on Windows, or under wine (which makes none) by the Unix side; false
+// when none was made. The target stays as given, relative or not.
 bool MakeFileLink(const fs::path& target, const fs::path& link);
+bool MakeFolderLink(const fs::path& target, const fs::path& link);
+// Removes the name itself, a link too: under wine a Windows program's
+// removal of a link removes the file it points to.
+void RemoveName(const fs::path& path);
 
 // A program run to its end by the system's command interpreter.
 struct ProgramRun {
