@@ -5,6 +5,7 @@
 #endif
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -416,6 +417,70 @@ TEST(Files, OnlyFilesThatStayInTheirFolderArePatched) {
             Windows ? PatchRefusal::LinkOutOfFolder : PatchRefusal::ReadOnly);
   std::filesystem::permissions(dir.path() / "outside.car", std::filesystem::perms::owner_read);
   EXPECT_EQ(host::WhyNotPatchable(Dos(folder / "out.car")), PatchRefusal::LinkOutOfFolder);
+}
+
+// Whatever the layer is asked to do with a link's name, the file or folder
+// it points to keeps its bytes and its place: a POSIX system works on the
+// link itself, Windows refuses it (wine would work on what it points to).
+TEST(Files, NoCallReachesWhatALinkPointsTo) {
+  const struct {
+    const char* what;
+    std::function<void(const std::string& link, const std::string& folder)> call;
+  } calls[] = {
+      {"look",
+       [](const std::string& link, const std::string&) {
+         EXPECT_FALSE(host::IsPlainFile(link));
+         EXPECT_FALSE(host::IsFolder(link));
+         EXPECT_FALSE(host::StaysInFolder(link));
+       }},
+      {"look below",
+       [](const std::string& link, const std::string& folder) {
+         EXPECT_FALSE(host::NoFolderLinkBelow(folder, link + "\\inside.txt"));
+       }},
+      {"remove", [](const std::string& link, const std::string&) { host::Remove(link); }},
+      {"remove a folder",
+       [](const std::string& link, const std::string&) { host::RemoveFolder(link); }},
+      {"rename", [](const std::string& link,
+                    const std::string& folder) { host::Rename(link, folder + "\\moved"); }},
+      {"create",
+       [](const std::string& link, const std::string&) {
+         host::File file = host::File::Create(link);
+         file.Write(host::Bytes("new"));
+       }},
+      {"patch",
+       [](const std::string& link, const std::string&) {
+         host::File file = host::File::OpenForPatch(link);
+         EXPECT_FALSE(file.IsOpen());
+         EXPECT_FALSE(file.WriteAt(0, host::Bytes("new")));
+       }},
+      {"its temporary file",
+       [](const std::string& link, const std::string& folder) {
+         host::WriteWholeFile(folder + "\\page.html", host::Bytes("new"), {link, false, {}});
+       }},
+  };
+  for (const bool toFolder : {false, true}) {
+    for (const auto& c : calls) {
+      TempDir dir;
+      const auto outside = dir.path() / "outside";
+      test::WriteText(outside / "inside.txt", "outside");
+      const auto pointedTo = toFolder ? outside : outside / "inside.txt";
+      const auto link = dir.path() / "in" / "link";
+      std::filesystem::create_directory(dir.path() / "in");
+      const bool made =
+          toFolder ? test::MakeFolderLink(pointedTo, link) : test::MakeFileLink(pointedTo, link);
+      if (!made) GTEST_SKIP() << "no symbolic links here";
+      const std::string what = std::string(c.what) + (toFolder ? ", a folder's link" : "");
+      c.call(Dos(link), Dos(dir.path() / "in"));
+      EXPECT_EQ(test::ReadText(outside / "inside.txt"), "outside") << what;
+      EXPECT_TRUE(std::filesystem::is_directory(outside)) << what;
+    }
+  }
+  // A name that links to nothing is not made through.
+  TempDir dir;
+  const auto nowhere = dir.path() / "nowhere";
+  ASSERT_TRUE(test::MakeFileLink(nowhere, dir.path() / "dangling"));
+  EXPECT_FALSE(host::File::Create(Dos(dir.path() / "dangling")).IsOpen());
+  EXPECT_FALSE(std::filesystem::exists(nowhere));
 }
 
 TEST(Files, AFolderLockIsHeldOnceAndFreedWithItsHolder) {

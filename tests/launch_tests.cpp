@@ -399,7 +399,7 @@ TEST_F(LaunchTest, ARaceConfigThatCannotBePatchedStopsTheLaunch) {
                                  (race ? ", race" : ", qualifying");
         // Windows removes no read-only file.
         fs::permissions(cfg, fs::perms::owner_all);
-        fs::remove(cfg);
+        test::RemoveName(cfg);
         fs::remove(outside);
         test::WriteBytes(cfg, raceConfig);
         ui.atArguments = whileStartMessage ? cause.arrange : nullptr;

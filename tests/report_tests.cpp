@@ -140,6 +140,25 @@ TEST_F(ReportProgram, ScoresEachRaceAndWritesThePage) {
   EXPECT_EQ(Run("--check").status, 0);
 }
 
+// A link planted under a temporary file's name never costs the file it
+// points to: a POSIX system takes the link away and writes the page, and
+// Windows, which cannot take a link away under wine, says the page could
+// not be written where its temporary file is in the way.
+TEST_F(ReportProgram, ALinkUnderATemporaryNameKeepsItsFile) {
+  for (const char* name : {"season.html.tmp", "Stintor.tmp"}) {
+    const fs::path victim = dir.path() / "victim.txt";
+    WriteText(victim, "victim's own bytes");
+    if (!MakeFileLink(victim, ws.util / name)) GTEST_SKIP() << "no symbolic links here";
+    const Outcome run = Run("");
+    EXPECT_EQ(ReadText(victim), "victim's own bytes") << name;
+    const bool inTheWay = Windows && std::string_view(name) == "season.html.tmp";
+    EXPECT_EQ(run.status == 0, !inTheWay) << name << run.err;
+    EXPECT_EQ(run.err.find("season.html: could not be written") != std::string::npos, inTheWay)
+        << name << run.err;
+    RemoveName(ws.util / name);
+  }
+}
+
 // Each missing or damaged file is named; nothing is written for a check or
 // a rebuild, the page is still written from what could be read.
 TEST_F(ReportProgram, MissingAndDamagedFilesAreNamed) {
