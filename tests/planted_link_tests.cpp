@@ -10,11 +10,13 @@
 
 #include "engine/build_config.h"
 #include "engine/calendar.h"
+#include "engine/entry_table.h"
 #include "engine/journal.h"
 #include "engine/launch.h"
 #include "engine/race_folder.h"
 #include "engine/settings.h"
 #include "platform/host/dos_path.h"
+#include "platform/host/files.h"
 #include "test_support.h"
 
 namespace stintor {
@@ -167,6 +169,32 @@ TEST_F(PlantedLinks, AWeekendOverLinkedSimFilesFindsTheCarsMissing) {
   EXPECT_EQ(test::ReadBytes(outside / "race.cfg"), cfg);
   EXPECT_EQ(test::ReadBytes(outside / "car2.car"), car);
   EXPECT_FALSE(fs::exists(ws.util / "stintor.jnl"));
+}
+
+// A folder above the season and the sim may be a link (wine makes the
+// player's Documents one): only links below them are refused.
+TEST(LinkedFolderAbove, TheSeasonIsPlayedAsAnyOther) {
+  test::TempDir dir;
+  test::Workspace real(dir.path() / "real");
+  real.WriteSim();
+  real.WriteTrack("daytona");
+  real.WriteCalendar({{}});
+  real.WriteCar({"t_player.car", 1, {1, 2, 3, 4, 5, 6, 7, 8}, "Pat Player", "P.PLAYER"});
+  real.WriteRaceFolder(1, {"t_player.car"});
+  if (!test::MakeFolderLink(dir.path() / "real", dir.path() / "documents"))
+    GTEST_SKIP() << "no symbolic links here";
+  test::Workspace ws(dir.path() / "documents");
+  ws.WriteSettings("stinta.ini", 1, host::ToLower(ws.StartFileDos()));
+  fs::current_path(ws.util);
+  test::RecordingUi ui;
+  Engine engine(StintorwConfig, ui);
+  ASSERT_EQ(ClaimWorkspace(engine, ClaimMode::PutBack), StartupOk);
+  ASSERT_EQ(OpenWorkspace(engine), StartupOk);
+  ASSERT_EQ(LoadCurrentRace(engine), StartupOk);
+  EXPECT_EQ(InstallRaceFolder(engine), 0);
+  EXPECT_EQ(FindMissingCars(engine), 0);
+  EXPECT_EQ(host::WhyNotPatchable(test::Dos(ws.sim / "race.cfg")), host::PatchRefusal::None);
+  EXPECT_EQ(ui.ids(), std::vector{Message::RaceFolderInstalled});
 }
 
 }  // namespace
