@@ -171,7 +171,6 @@ bool LiesWhereNamed(HANDLE handle, const std::string& path) {
   while (full.size() > 1 && (full.back() == L'\\' || full.back() == L'/')) full.pop_back();
   const std::size_t cut = full.find_last_of(L"\\/");
   if (cut == std::wstring::npos || cut + 1 == full.size()) return true;  // a drive's root
-  if (full.find_first_of(L"*?", cut) != std::wstring::npos) return false;
   WIN32_FIND_DATAW entry{};
   // Where the system cannot say (a share's root), the reparse point alone
   // tells a link.
@@ -214,12 +213,14 @@ HANDLE OpenToChange(const std::string& path, DWORD flags) {
     return handle;
   }
   const auto status = StatusOfNamed(handle, path);
-  if (!status || status->kind == FileKind::Link) {
-    CloseHandle(handle);
+  if (status && status->kind != FileKind::Link) return handle;
+  if (status) {
     Refused(ELOOP, LinkRefusal);
-    return INVALID_HANDLE_VALUE;
+  } else {
+    SetErrnoFromSystem();
   }
-  return handle;
+  CloseHandle(handle);
+  return INVALID_HANDLE_VALUE;
 }
 
 bool RemoveNamed(const std::string& path, bool folder) {
