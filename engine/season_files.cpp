@@ -1,5 +1,7 @@
 #include "engine/season_files.h"
 
+#include <algorithm>
+
 #include "engine/settings.h"
 #include "platform/host/dos_path.h"
 
@@ -101,6 +103,22 @@ bool NameIsSeasonFile(const Workspace& workspace, std::string_view name, SeasonF
     if (nn.empty()) return false;
   }
   return lower == host::ToLower(NameIn(nn, workspace.config, file));
+}
+
+bool NameIsAnySeasonFile(const Workspace& workspace, std::string_view name) {
+  for (const BuildConfig* build : {&StintorwConfig, &StintorbConfig, &StintaBConfig}) {
+    if (host::EqualsIgnoringCase(name, build->settingsFileName) ||
+        host::EqualsIgnoringCase(name, build->pointsTableName) ||
+        host::EqualsIgnoringCase(name, build->tempTableName)) {
+      return true;
+    }
+  }
+  for (const SeasonFile file : AllSeasonFiles) {
+    if (NameIsSeasonFile(workspace, name, file)) return true;
+  }
+  return std::ranges::any_of(SeasonFolders, [&](std::string_view folder) {
+    return host::EqualsIgnoringCase(name, folder);
+  });
 }
 
 }  // namespace stintor

@@ -4,6 +4,7 @@
 // the working directory.
 #pragma once
 
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,22 @@ enum class SeasonFile {
   Corrections,       // "stintor.cor", the player's corrections (corrections.h)
   NewSeasonMark,     // "stintor.new", a new season under way (new_season.h)
 };
+
+// Every file above, for what looks through them all (NameIsAnySeasonFile).
+inline constexpr SeasonFile AllSeasonFiles[] = {
+    SeasonFile::Settings,         SeasonFile::Calendar,        SeasonFile::QualifyingReport,
+    SeasonFile::StoredRaceResult, SeasonFile::StandingsReport, SeasonFile::PointsTable,
+    SeasonFile::TempTable,        SeasonFile::MissingCars,     SeasonFile::Journal,
+    SeasonFile::DamagedJournal,   SeasonFile::SeasonPage,      SeasonFile::TableBackup,
+    SeasonFile::StandingsBackup,  SeasonFile::KeptReplay,      SeasonFile::Corrections,
+    SeasonFile::NewSeasonMark,
+};
+static_assert(std::size(AllSeasonFiles) == static_cast<std::size_t>(SeasonFile::NewSeasonMark) + 1,
+              "a new SeasonFile joins AllSeasonFiles");
+
+// The season's folders in the utility folder: the race folders (races\NN)
+// and the past seasons (seasons\NN).
+inline constexpr std::string_view SeasonFolders[] = {"races", "seasons"};
 
 // What a new season keeps in its archive and takes out of the utility
 // folder (new_season.h): every race's reports and stored result, and the
@@ -64,5 +81,9 @@ inline const CurrentRace NoRace{};
 // aside (each program spells the table its own way); a race's file of any
 // race, its number spelt as the race files spell it ("05", "12", "100").
 bool NameIsSeasonFile(const Workspace& workspace, std::string_view name, SeasonFile file);
+// True when a name in the utility folder is any file of the season, as any
+// program spells it (the settings file of each build), or one of
+// SeasonFolders.
+bool NameIsAnySeasonFile(const Workspace& workspace, std::string_view name);
 
 }  // namespace stintor

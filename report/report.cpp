@@ -22,6 +22,7 @@
 #include "platform/host/dos_path.h"
 #include "platform/host/files.h"
 #include "platform/host/text_file.h"
+#include "report/export_target.h"
 #include "report/report_messages.h"
 #include "report/season_export.h"
 #include "report/season_page.h"
@@ -604,18 +605,38 @@ const char* CodePageName(CodePage page) {
   return page == CodePage::Dos437 ? "code page 437" : "code page 1252";
 }
 
+// Every file the export would write that it may not, each named with why;
+// true when there is none.
+bool MayReplace(Run& run, const std::vector<std::string>& dosPaths, ExportKind kind) {
+  bool may = true;
+  for (const std::string& path : dosPaths) {
+    const ExportTargetCheck check = CheckExportTarget(run.engine, path, kind);
+    if (check.refusal == ExportRefusal::None) continue;
+    std::fprintf(run.err, "%s: %s\n", Program,
+                 ExportRefusalText(check, host::ToHostPath(path), kind).c_str());
+    may = false;
+  }
+  return may;
+}
+
 int Export(Run& run, const SeasonReplay& replay, int races, Mode mode, const ExportTarget& target) {
-  SayTableDiffers(run, replay, races);
   if (mode == Mode::ExportCsv) {
     const std::vector<ExportedFile> files = SeasonCsvFiles(replay, target.codePage);
-    for (const ExportedFile& file : files) {
-      if (!WriteExported(run, target.dosPath + "\\" + file.name, file.text)) return ExitNotWritten;
+    std::vector<std::string> paths;
+    for (const ExportedFile& file : files) paths.push_back(target.dosPath + "\\" + file.name);
+    if (!MayReplace(run, paths, ExportKind::Csv)) return ExitUsage;
+    SayTableDiffers(run, replay, races);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      const ExportedFile& file = files[i];
+      if (!WriteExported(run, paths[i], file.text)) return ExitNotWritten;
     }
     std::fprintf(run.out,
                  "%zu files written in %s (standings.csv and a file a race; UTF-8, the "
                  "names read in %s)\n",
                  files.size(), target.given.c_str(), CodePageName(target.codePage));
   } else {
+    if (!MayReplace(run, {target.dosPath}, ExportKind::Json)) return ExitUsage;
+    SayTableDiffers(run, replay, races);
     std::vector<std::optional<QualifyingReport>> qualifying;
     for (const ReplayedRace& race : replay.races) {
       qualifying.push_back(

@@ -208,4 +208,44 @@ std::string NewSeasonText(const NewSeasonResult& r) {
   return {};
 }
 
+std::string ExportRefusalText(const ExportTargetCheck& check, const std::string& file,
+                              ExportKind kind) {
+  const std::string mode = kind == ExportKind::Csv ? "--export csv" : "--export json";
+  const std::string other = kind == ExportKind::Csv ? "--export json" : "--export csv";
+  std::string what;
+  switch (check.refusal) {
+    case ExportRefusal::None:
+      return {};
+    case ExportRefusal::SeasonFile:
+      what = "a file of the season";
+      break;
+    case ExportRefusal::SeasonFolder:
+      what = "in a folder of the season (its race folders or past seasons)";
+      break;
+    case ExportRefusal::SimFolder:
+      what = "in the sim's folder " + check.simFolder;
+      break;
+    case ExportRefusal::Link:
+      what = "a link";
+      break;
+    case ExportRefusal::Folder:
+      what = "a folder";
+      break;
+    case ExportRefusal::NotPlainFile:
+      what = "not a plain file (a device, a FIFO or a socket)";
+      break;
+    case ExportRefusal::OtherKind:
+      what = "an earlier " + other + " wrote it";
+      break;
+    case ExportRefusal::NotAnExport:
+      what = "no export wrote it";
+      break;
+    case ExportRefusal::Unreadable:
+      what = "it cannot be read to tell whether an export wrote it";
+      break;
+  }
+  return file + ": " + what + "; " + mode + " writes only a new file or one that an earlier " +
+         mode + " wrote: nothing was exported";
+}
+
 }  // namespace stintor::report

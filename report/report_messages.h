@@ -6,6 +6,7 @@
 
 #include "engine/engine_ui.h"
 #include "engine/new_season.h"
+#include "report/export_target.h"
 
 namespace stintor::report {
 
@@ -13,5 +14,9 @@ std::string ReportMessageText(const Notice& notice);
 // What --new-season did, or why it did nothing, and what the player does
 // next.
 std::string NewSeasonText(const NewSeasonResult& result);
+// Why --export of kind writes nothing: the file it may not replace (a host
+// path), what that file is, and what the export writes.
+std::string ExportRefusalText(const ExportTargetCheck& check, const std::string& file,
+                              ExportKind kind);
 
 }  // namespace stintor::report

@@ -52,6 +52,21 @@ StandingsAfter Standings(const SeasonReplay& replay, std::size_t i) {
   return after;
 }
 
+constexpr std::string_view JsonFormat = "stintor season";
+
+std::vector<std::string> StandingsHeader() {
+  return {"position",     "car",           "driver",       "points",
+          "starts",       "wins",          "poles",        "laps completed",
+          "laps led",     "top 5",         "top 10",       "best finish",
+          "worst finish", "behind leader", "behind ahead", "move"};
+}
+
+std::vector<std::string> RaceHeader() {
+  return {"finish",         "start",      "car",         "driver",
+          "laps completed", "laps led",   "base points", "led lap bonus",
+          "most led bonus", "correction", "points",      "correction reason"};
+}
+
 std::vector<const Correction*> CorrectionsOf(const ReplayedRace& race, const RaceRow& row) {
   std::vector<const Correction*> of;
   for (const Correction& c : race.corrections) {
@@ -61,11 +76,7 @@ std::vector<const Correction*> CorrectionsOf(const ReplayedRace& race, const Rac
 }
 
 std::string StandingsCsv(const SeasonReplay& replay, CodePage page) {
-  const std::string header[] = {"position",     "car",           "driver",       "points",
-                                "starts",       "wins",          "poles",        "laps completed",
-                                "laps led",     "top 5",         "top 10",       "best finish",
-                                "worst finish", "behind leader", "behind ahead", "move"};
-  std::string text = CsvRecord(header);
+  std::string text = CsvRecord(StandingsHeader());
   if (replay.races.empty()) return text;
   const StandingsAfter after = Standings(replay, replay.races.size() - 1);
   for (std::size_t k = 0; k < after.rows.size(); ++k) {
@@ -73,7 +84,7 @@ std::string StandingsCsv(const SeasonReplay& replay, CodePage page) {
     const StandingGap& gap = after.gaps[k];
     const std::string fields[] = {Number(static_cast<std::int64_t>(k + 1)),
                                   Car(row.carNumber),
-                                  Utf8Text(row.driverName, page),
+                                  CsvText(Utf8Text(row.driverName, page)),
                                   Number(row.points),
                                   Number(row.starts),
                                   Number(row.wins),
@@ -94,23 +105,28 @@ std::string StandingsCsv(const SeasonReplay& replay, CodePage page) {
 
 std::string Signed(std::int64_t points) { return (points > 0 ? "+" : "") + Number(points); }
 
+// The reasons of a driver's corrections in a race; the correction column
+// holds their sum, so with more than one each says its own points after it.
+std::string Reasons(const std::vector<const Correction*>& corrections, CodePage page) {
+  std::string reasons;
+  for (const Correction* c : corrections) {
+    if (!reasons.empty()) reasons += "; ";
+    reasons += Utf8Text(c->reason, page);
+    if (corrections.size() > 1) reasons += " (" + Signed(c->points) + ")";
+  }
+  return reasons;
+}
+
 std::string RaceCsv(const ReplayedRace& race, CodePage page) {
-  const std::string header[] = {"finish",      "start",          "car",
-                                "driver",      "laps completed", "laps led",
-                                "base points", "led lap bonus",  "most led bonus",
-                                "correction",  "points",         "correction reasons"};
-  std::string text = CsvRecord(header);
+  std::string text = CsvRecord(RaceHeader());
   for (const RaceRow* row : InFinishingOrder(race.raceRows)) {
-    std::string reasons;
-    for (const Correction* c : CorrectionsOf(race, *row)) {
-      if (!reasons.empty()) reasons += "; ";
-      reasons += Signed(c->points) + " " + Utf8Text(c->reason, page);
-    }
     const std::string fields[] = {
-        Number(row->finishPos),          Number(row->startPos),      Car(row->carNumber),
-        Utf8Text(row->driverName, page), Number(row->lapsCompleted), Number(row->lapsLed),
-        Number(BasePoints(*row)),        Number(row->ledLapBonus),   Number(row->mostLedBonus),
-        Number(row->correction),         Number(row->points),        reasons};
+        Number(row->finishPos),     Number(row->startPos),
+        Car(row->carNumber),        CsvText(Utf8Text(row->driverName, page)),
+        Number(row->lapsCompleted), Number(row->lapsLed),
+        Number(BasePoints(*row)),   Number(row->ledLapBonus),
+        Number(row->mostLedBonus),  Number(row->correction),
+        Number(row->points),        CsvText(Reasons(CorrectionsOf(race, *row), page))};
     text += CsvRecord(fields);
   }
   return text;
@@ -237,6 +253,25 @@ std::string CsvRecord(std::span<const std::string> fields) {
   return record + "\r\n";
 }
 
+std::string CsvText(std::string_view text) {
+  const bool formula =
+      !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+  return (formula ? "'" : "") + std::string(text);
+}
+
+std::optional<ExportKind> ExportKindOf(std::string_view start) {
+  if (start.starts_with("{" + JsonString("format") + ":" + JsonString(JsonFormat) + ",")) {
+    return ExportKind::Json;
+  }
+  // Earlier versions wrote each correction's points in front of its reason.
+  std::vector<std::string> earlierRace = RaceHeader();
+  earlierRace.back() = "correction reasons";
+  for (const auto& header : {StandingsHeader(), RaceHeader(), earlierRace}) {
+    if (start.starts_with(CsvRecord(header))) return ExportKind::Csv;
+  }
+  return std::nullopt;
+}
+
 std::string JsonString(std::string_view text) {
   std::string out = "\"";
   for (const char c : text) {
@@ -283,7 +318,7 @@ std::string SeasonJson(const SeasonReplay& replay,
   }
   const auto raceCount = static_cast<std::int64_t>(replay.calendar.size());
   const auto scored = static_cast<std::int64_t>(replay.races.size());
-  return Object({Member("format", JsonString("stintor season")), Member("version", "1"),
+  return Object({Member("format", JsonString(JsonFormat)), Member("version", "1"),
                  Member("codePage", JsonString(page == CodePage::Dos437 ? "437" : "1252")),
                  Member("raceCount", Number(raceCount)), Member("racesScored", Number(scored)),
                  Member("complete", scored == raceCount && raceCount > 0 ? "true" : "false"),

@@ -3,6 +3,8 @@
 // demo season's page, check and rebuild are in season_tests.cpp.
 #include <gtest/gtest.h>
 #ifndef _WIN32
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #endif
 
@@ -24,6 +26,7 @@
 #include "platform/host/file_system.h"
 #include "platform/host/files.h"
 #include "report/report.h"
+#include "report/season_export.h"
 #include "test_support.h"
 
 namespace stintor::test {
@@ -363,13 +366,12 @@ TEST_F(ReportProgram, ExportsTheSeasonAsCsvAndJson) {
             "1,7,Al One,360,2,1,0,400,10,2,2,1,2,0,,same\r\n"
             "2,12,Cy\xE2\x80\x9A Three,345,2,1,1,399,0,2,2,1,3,15,15,up 1\r\n"
             "3,7,\"Bo \"\"Two\"\", Jr\",320,2,0,1,398,0,2,2,2,3,40,25,down 1\r\n");
-  EXPECT_EQ(
-      ReadText(out / "race02.csv"),
-      "finish,start,car,driver,laps completed,laps led,base points,led lap bonus,most led "
-      "bonus,correction,points,correction reasons\r\n"
-      "1,1,12,Cy\xE2\x80\x9A Three,200,0,175,0,5,0,180,\r\n"
-      "2,2,7,Al One,200,0,170,0,5,0,175,\r\n"
-      "3,3,07,\"Bo \"\"Two\"\", Jr\",198,0,165,0,0,-15,150,\"-15 blocking, \"\"twice\"\"\"\r\n");
+  EXPECT_EQ(ReadText(out / "race02.csv"),
+            "finish,start,car,driver,laps completed,laps led,base points,led lap bonus,most led "
+            "bonus,correction,points,correction reason\r\n"
+            "1,1,12,Cy\xE2\x80\x9A Three,200,0,175,0,5,0,180,\r\n"
+            "2,2,7,Al One,200,0,170,0,5,0,175,\r\n"
+            "3,3,07,\"Bo \"\"Two\"\", Jr\",198,0,165,0,0,-15,150,\"blocking, \"\"twice\"\"\"\r\n");
   EXPECT_TRUE(fs::exists(out / "race01.csv"));
 
   const fs::path json = dir.path() / "season.json";
@@ -410,13 +412,273 @@ TEST_F(ReportProgram, ExportsTheSeasonAsCsvAndJson) {
   const ProgramRun read = CheckExport(
       {"csv", (out / "standings.csv").string(), (out / "race02.csv").string()}, dir.path());
   EXPECT_EQ(read.status, 0) << read.out << read.err;
-  EXPECT_NE(read.out.find("3 | 07 | Bo \"Two\", Jr | 198 | 0 | 165 | 0 | 0 | -15 | 150 | -15 "
+  EXPECT_NE(read.out.find("3 | 07 | Bo \"Two\", Jr | 198 | 0 | 165 | 0 | 0 | -15 | 150 | "
                           "blocking, \"twice\"\n"),
             std::string::npos)
       << read.out;
   // The check sees a document that does not hold to the schema.
   WriteText(json, "{\"format\":\"stintor season\"}");
   EXPECT_EQ(CheckExport({"json", json.string()}, dir.path()).status, 1);
+}
+
+// Names from the stored results and corrections' reasons that a
+// spreadsheet would run as formulas are defused in the CSV files; numbers,
+// negative ones too, stay numbers, and a correction's points and its
+// reason keep columns of their own. The JSON document keeps the text as it
+// is.
+TEST_F(ReportProgram, ExportedTextCellsAreNeverFormulas) {
+  RaceLine fourCars;
+  fourCars.carCount = 4;
+  WriteText(ws.util / "stintor.cal", CalendarText({fourCars, fourCars, fourCars}));
+  const std::string race = StoredRaceOf({{"1", "7", "=1+2", "200", "10"},
+                                         {"2", "8", "+SUM(A1)", "200", "0"},
+                                         {"3", "9", "@cmd", "200", "0"},
+                                         {"4", "10", "-Ray", "199", "0"}});
+  WriteText(ws.util / "01race.stn", race);
+  WriteText(ws.util / "02race.stn", race);
+  WriteText(ws.util / "stintor.cor",
+            "1 | +SUM(A1) | +5 | +cmd|' /C calc'!A0\n"
+            "1 | @cmd | -15 | =HYPERLINK(\"x\")\n"
+            "1 | @cmd | +3 | -appeal\n"
+            "2 | -Ray | -1 | @once\n");
+  const fs::path out = dir.path() / "league";
+  fs::create_directory(out);
+  const Outcome csv = Run("--export csv " + Quoted(out));
+  EXPECT_EQ(csv.status, 0) << csv.err;
+  EXPECT_EQ(ReadText(out / "race01.csv"),
+            "finish,start,car,driver,laps completed,laps led,base points,led lap bonus,most led "
+            "bonus,correction,points,correction reason\r\n"
+            "1,1,7,'=1+2,200,10,175,5,5,0,185,\r\n"
+            "2,2,8,'+SUM(A1),200,0,170,0,0,5,175,'+cmd|' /C calc'!A0\r\n"
+            "3,3,9,'@cmd,200,0,165,0,0,-12,153,\"'=HYPERLINK(\"\"x\"\") (-15); -appeal (+3)\"\r\n"
+            "4,4,10,'-Ray,199,0,160,0,0,0,160,\r\n");
+  const std::string standings = ReadText(out / "standings.csv");
+  for (const char* cell : {"\r\n1,7,'=1+2,370,", "\r\n2,8,'+SUM(A1),345,", "\r\n3,10,'-Ray,319,",
+                           "\r\n4,9,'@cmd,318,"}) {
+    EXPECT_NE(standings.find(cell), std::string::npos) << cell << "\n" << standings;
+  }
+  const fs::path json = dir.path() / "season.json";
+  EXPECT_EQ(Run("--export json " + Quoted(json)).status, 0);
+  EXPECT_NE(ReadText(json).find("\"driver\":\"@cmd\",\"points\":-15,\"reason\":\"=HYPERLINK("),
+            std::string::npos);
+
+  if (Windows) GTEST_SKIP() << "python3 does not run under wine: the export is not read back";
+  const ProgramRun read =
+      CheckExport({"csv", (out / "standings.csv").string(), (out / "race01.csv").string(),
+                   (out / "race02.csv").string()},
+                  dir.path());
+  EXPECT_EQ(read.status, 0) << read.out;
+  // The check sees a cell that would run.
+  WriteText(out / "race02.csv", "driver,points\r\n=1+2,-15\r\n");
+  const ProgramRun formula = CheckExport({"csv", (out / "race02.csv").string()}, dir.path());
+  EXPECT_EQ(formula.status, 1);
+  EXPECT_NE(formula.out.find("record 2: '=1+2' would be a formula"), std::string::npos)
+      << formula.out;
+}
+
+// What a folder holds, each name with its bytes or what it is besides a
+// plain file: a refused export leaves it as it was.
+std::map<std::string, std::string> Held(const fs::path& folder) {
+  std::map<std::string, std::string> held;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    const std::string name = fs::relative(entry.path(), folder).string();
+    if (entry.is_symlink()) {
+      held[name] = "a link to " + fs::read_symlink(entry.path()).string();
+    } else if (entry.is_regular_file()) {
+      held[name] = ReadText(entry.path());
+    } else {
+      held[name] = entry.is_directory() ? "a folder" : "another kind";
+    }
+  }
+  return held;
+}
+
+// An export writes a new file, or one that an earlier export of its kind
+// wrote (told by its first bytes, an earlier version's CSV header too).
+// Anything else is named with why and nothing is written: no file of the
+// season or the sim, no link, folder, FIFO or device, and in the CSV folder
+// no file at all when one of them may not be replaced.
+TEST_F(ReportProgram, AnExportReplacesOnlyANewFileOrAnEarlierExportOfItsKind) {
+  ws.WriteSettings("stinta.ini", 3, ws.StartFileDos());
+  WriteBytes(ws.sim / "race.cfg", PatternBytes(128));
+  fs::create_directories(ws.util / "races" / "01");
+  const fs::path seed = dir.path() / "seed";
+  fs::create_directory(seed);
+  ASSERT_EQ(Run("--export json " + Quoted(seed / "season.json")).status, 0);
+  ASSERT_EQ(Run("--export csv " + Quoted(seed)).status, 0);
+  const std::string json = ReadText(seed / "season.json");
+  const std::string standings = ReadText(seed / "standings.csv");
+  const std::string race = ReadText(seed / "race01.csv");
+  std::string earlierJson = json;
+  earlierJson.replace(earlierJson.find("\"racesScored\":2"), 15, "\"racesScored\":1");
+  std::string earlierRace = race;  // the header before the reason had its own column
+  earlierRace.replace(earlierRace.find("correction reason\r\n"), 17, "correction reasons");
+  const std::string season = "a file of the season";
+  const std::string inSim = "in the sim's folder " + ws.sim.string();
+
+  using Arrange = std::function<bool(const fs::path&)>;
+  const Arrange nothing = [](const fs::path&) { return true; };
+  const auto file = [](const std::string& name, const std::string& text) {
+    return [=](const fs::path& at) {
+      WriteText(at / name, text);
+      return true;
+    };
+  };
+  struct Case {
+    const char* what;
+    ExportKind kind;
+    fs::path folder;      // the case's own folder when empty
+    std::string name;     // the JSON file; nothing for the CSV folder
+    Arrange arrange;      // false: it cannot be made on this system
+    std::string refused;  // the file named, empty when the export is written
+    std::string why;
+  } cases[] = {
+      {"a new file", ExportKind::Json, {}, "season.json", nothing, "", ""},
+      {"an earlier export",
+       ExportKind::Json,
+       {},
+       "season.json",
+       file("season.json", earlierJson),
+       "",
+       ""},
+      {"an earlier CSV export",
+       ExportKind::Json,
+       {},
+       "standings.csv",
+       file("standings.csv", standings),
+       "standings.csv",
+       "an earlier --export csv wrote it"},
+      {"a file that no export wrote",
+       ExportKind::Json,
+       {},
+       "notes.txt",
+       file("notes.txt", "my notes\n"),
+       "notes.txt",
+       "no export wrote it"},
+      {"the season table, named in another case", ExportKind::Json, ws.util, "stintor.pts", nothing,
+       "Stintor.pts", season},
+      {"the settings file", ExportKind::Json, ws.util, "stinta.ini", nothing, "stinta.ini", season},
+      {"the calendar", ExportKind::Json, ws.util, "stintor.cal", nothing, "stintor.cal", season},
+      {"a name whose temporary file is the season's", ExportKind::Json, ws.util, "Stintor", nothing,
+       "Stintor", season},
+      {"a file of a race folder", ExportKind::Json, ws.util / "races" / "01", "season.json",
+       nothing, "season.json", "in a folder of the season (its race folders or past seasons)"},
+      {"the sim's race.cfg", ExportKind::Json, ws.sim, "race.cfg", nothing, "race.cfg", inSim},
+      {"a link to an earlier export",
+       ExportKind::Json,
+       {},
+       "season.json",
+       [&](const fs::path& at) { return MakeFileLink(seed / "season.json", at / "season.json"); },
+       "season.json",
+       "a link"},
+      {"a FIFO",
+       ExportKind::Json,
+       {},
+       "season.json",
+       [](const fs::path& at) {
+#ifdef _WIN32
+         return !at.empty() && false;
+#else
+         return ::mkfifo((at / "season.json").c_str(), 0600) == 0;
+#endif
+       },
+       "season.json",
+       "not a plain file (a device, a FIFO or a socket)"},
+      {"a device, as root",
+       ExportKind::Json,
+       {},
+       "null",
+       [](const fs::path& at) {
+#ifdef _WIN32
+         return !at.empty() && false;
+#else
+         return ::mknod((at / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+#endif
+       },
+       "null",
+       "not a plain file (a device, a FIFO or a socket)"},
+      {"a new folder", ExportKind::Csv, {}, "", nothing, "", ""},
+      {"an earlier export of a version before",
+       ExportKind::Csv,
+       {},
+       "",
+       [&](const fs::path& at) {
+         WriteText(at / "standings.csv", standings);
+         WriteText(at / "race01.csv", earlierRace);
+         return true;
+       },
+       "",
+       ""},
+      {"one file that no export wrote",
+       ExportKind::Csv,
+       {},
+       "",
+       file("race02.csv", "hello\r\n"),
+       "race02.csv",
+       "no export wrote it"},
+      {"standings.csv of the JSON export",
+       ExportKind::Csv,
+       {},
+       "",
+       file("standings.csv", json),
+       "standings.csv",
+       "an earlier --export json wrote it"},
+      {"a folder in a file's place",
+       ExportKind::Csv,
+       {},
+       "",
+       [](const fs::path& at) { return fs::create_directory(at / "race01.csv"); },
+       "race01.csv",
+       "a folder"},
+      {"the sim's folder", ExportKind::Csv, ws.sim, "", nothing, "standings.csv", inSim},
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path folder =
+        c.folder.empty() ? dir.path() / ("case" + std::to_string(++number)) : c.folder;
+    fs::create_directories(folder);
+    if (!c.arrange(folder)) {
+      std::printf("%s: cannot be made here, left out\n", c.what);
+      continue;
+    }
+    const bool csv = c.kind == ExportKind::Csv;
+    const fs::path target = csv ? folder : folder / c.name;
+    const auto before = Held(folder);
+    const auto utility = Held(ws.util);
+    const Outcome run = Run(std::string(csv ? "--export csv " : "--export json ") + Quoted(target));
+    if (c.refused.empty()) {
+      EXPECT_EQ(run.status, 0) << run.err;
+      if (csv) {
+        EXPECT_EQ(ReadText(folder / "standings.csv"), standings);
+        EXPECT_EQ(ReadText(folder / "race01.csv"), race);
+        EXPECT_TRUE(fs::exists(folder / "race02.csv"));
+      } else {
+        EXPECT_EQ(ReadText(target), json);
+      }
+      continue;
+    }
+    const std::string mode = csv ? "--export csv" : "--export json";
+    const std::string said = (folder / c.refused).string() + ": " + c.why + "; " + mode +
+                             " writes only a new file or one that an earlier " + mode +
+                             " wrote: nothing was exported\n";
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("stintor_report: " + said), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("written"), std::string::npos) << run.out;
+    EXPECT_EQ(Held(folder), before);
+    EXPECT_EQ(Held(ws.util), utility);
+  }
+
+  // A utility folder inside the sim's takes the player's exports; the sim's
+  // folder around it does not.
+  ws.WriteSettings("stintor.ini", 3, Dos(dir.path() / "nascar.exe"));
+  EXPECT_EQ(Run("--export json " + Quoted(ws.util / "season.json")).status, 0);
+  const Outcome beside = Run("--export json " + Quoted(dir.path() / "season.json"));
+  EXPECT_EQ(beside.status, 2);
+  EXPECT_NE(beside.err.find("season.json: in the sim's folder " + dir.path().string()),
+            std::string::npos)
+      << beside.err;
+  EXPECT_FALSE(fs::exists(dir.path() / "season.json"));
 }
 
 // Tables that a merge which mixed up names containing one another wrote:

@@ -773,7 +773,9 @@ TEST(SeasonReport, CheckAndRebuildTheDemoSeasonTable) {
         EXPECT_NE(read.out.find(" | " + winner + " | " + std::to_string(points) + " | "),
                   std::string::npos)
             << read.out;
-        EXPECT_NE(read.out.find("-25 jumped the restart\n"), std::string::npos) << read.out;
+        // The correction's points in a column of their own, its reason in the last.
+        EXPECT_NE(read.out.find(" | -25 | "), std::string::npos) << read.out;
+        EXPECT_NE(read.out.find(" | jumped the restart\n"), std::string::npos) << read.out;
       } else {
         std::printf("%s\n", missing.c_str());
       }

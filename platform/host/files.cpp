@@ -193,7 +193,8 @@ std::optional<FileKind> KindAt(std::string_view dosPath) {
   return status->kind;
 }
 
-// What the path names itself, a link not followed.
+}  // namespace
+
 std::optional<FileKind> KindItself(std::string_view dosPath) {
   const std::string host = ToHostPath(dosPath);
   const auto status = host.empty() ? std::nullopt : System().Status(host, false);
@@ -201,7 +202,18 @@ std::optional<FileKind> KindItself(std::string_view dosPath) {
   return status->kind;
 }
 
-}  // namespace
+bool FolderLiesWithin(std::string_view dosPath, std::string_view dosFolder) {
+  FileSystem& fs = System();
+  const std::string path = ToHostPath(dosPath);
+  const std::string folder = ToHostPath(dosFolder);
+  const auto realPath = path.empty() ? std::nullopt : fs.RealPath(path);
+  const auto realFolder = folder.empty() ? std::nullopt : fs.RealPath(folder);
+  if (!realPath || !realFolder || !realPath->starts_with(*realFolder)) return false;
+  const auto separator = [](char c) { return c == '/' || c == '\\'; };
+  return realPath->size() == realFolder->size() ||
+         (!realFolder->empty() && separator(realFolder->back())) ||
+         separator((*realPath)[realFolder->size()]);
+}
 
 bool Exists(std::string_view dosPath) { return KindAt(dosPath) == FileKind::Regular; }
 
@@ -325,7 +337,7 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::string_view dosPath)
   return bytes;
 }
 
-BoundedRead ReadBoundedFile(std::string_view dosPath, std::size_t limit) {
+BoundedRead ReadBoundedFile(std::string_view dosPath, std::size_t limit, BeyondLimit beyond) {
   BoundedRead read;
   const std::string host = ToHostPath(dosPath);
   const auto status = host.empty() ? std::nullopt : System().Status(host, false);
@@ -343,14 +355,17 @@ BoundedRead ReadBoundedFile(std::string_view dosPath, std::size_t limit) {
     read.problem = file.IsOpen() ? ReadProblem::NotRegular : ReadProblem::Unreadable;
     return read;
   }
-  if (opened->size < 0 || static_cast<std::uint64_t>(opened->size) > limit) {
+  const bool longer = opened->size < 0 || static_cast<std::uint64_t>(opened->size) > limit;
+  if (longer && beyond == BeyondLimit::TooLarge) {
     read.problem = ReadProblem::TooLarge;
     return read;
   }
   // One byte past the limit shows a file that grew meanwhile.
-  read.bytes.resize(static_cast<std::size_t>(opened->size) + 1);
+  read.bytes.resize(longer ? limit : static_cast<std::size_t>(opened->size) + 1);
   read.bytes.resize(file.Read(read.bytes));
-  if (read.bytes.size() > limit) {
+  if (read.bytes.size() > limit && beyond == BeyondLimit::FirstBytes) {
+    read.bytes.resize(limit);
+  } else if (read.bytes.size() > limit) {
     read.problem = ReadProblem::TooLarge;
     read.bytes.clear();
   }

@@ -10,9 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host/file_system.h"
+
 namespace stintor::host {
 
 struct BoundedRead;
+enum class BeyondLimit;
 
 // A file opened in byte mode. Move-only; closes itself.
 class File {
@@ -52,7 +55,8 @@ class File {
   bool Close();
 
  private:
-  friend BoundedRead ReadBoundedFile(std::string_view dosPath, std::size_t limit);
+  friend BoundedRead ReadBoundedFile(std::string_view dosPath, std::size_t limit,
+                                     BeyondLimit beyond);
   explicit File(int fd) : fd_(fd) {}
   int fd_ = -1;
 };
@@ -75,6 +79,12 @@ bool RemoveFolder(std::string_view dosPath);
 bool IsFolder(std::string_view dosPath);
 // True when a regular file itself, not a link to one, is at the path.
 bool IsPlainFile(std::string_view dosPath);
+// What the path names itself, a link not followed; nothing when no name is
+// there.
+std::optional<FileKind> KindItself(std::string_view dosPath);
+// True when the folder at dosPath, every link resolved, is the folder
+// dosFolder or lies below it; false when either is not there.
+bool FolderLiesWithin(std::string_view dosPath, std::string_view dosFolder);
 // Puts the folder's entries (files made, renamed or removed in it) on disk.
 void SyncFolder(std::string_view dosPath);
 // True when the path names a regular file of one link that lies in the
@@ -141,7 +151,11 @@ struct BoundedRead {
   ReadProblem problem = ReadProblem::None;
   std::vector<std::uint8_t> bytes;
 };
-BoundedRead ReadBoundedFile(std::string_view dosPath, std::size_t limit);
+// A file longer than the limit is TooLarge, or with FirstBytes gives its
+// first limit bytes (enough to tell what wrote it).
+enum class BeyondLimit { TooLarge, FirstBytes };
+BoundedRead ReadBoundedFile(std::string_view dosPath, std::size_t limit,
+                            BeyondLimit beyond = BeyondLimit::TooLarge);
 
 // The names in a folder, as they stand on disk; none when it cannot be read.
 std::vector<std::string> NamesIn(std::string_view dosDir);

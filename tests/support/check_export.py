@@ -3,14 +3,21 @@
 
 check_export.py json SCHEMA FILE   the document validates against the schema
 check_export.py csv FILE...        each file parses as RFC 4180 CSV in UTF-8,
-                                   every record as long as the header; prints
+                                   every record as long as the header, and no
+                                   field but a number begins as a formula does
+                                   (=, +, -, @, tab, carriage return); prints
                                    the records, fields joined by ' | '
 Exit status 0 when it holds, 1 when not (each fault printed), 77 when
 python3-jsonschema is not installed.
 """
 import csv
 import json
+import re
 import sys
+
+# What a spreadsheet opens as a formula, and the numbers it reads as numbers.
+FORMULA_START = ("=", "+", "-", "@", "\t", "\r")
+NUMBER = re.compile(r"-?[0-9]+")
 
 
 def check_json(schema_path, document_path):
@@ -43,6 +50,10 @@ def check_csv(paths):
             if len(record) != len(records[0]):
                 print(f"{path}: record {number} has {len(record)} fields, the header {len(records[0])}")
                 faults += 1
+            for field in record:
+                if field.startswith(FORMULA_START) and not NUMBER.fullmatch(field):
+                    print(f"{path}: record {number}: {field!r} would be a formula")
+                    faults += 1
             print(" | ".join(record))
     return 1 if faults else 0
 
