@@ -22,7 +22,8 @@ bool InSimFolder(std::string_view folder, std::string_view simDir, std::string_v
 }
 
 ExportRefusal Placement(const Engine& engine, std::string_view dosPath, std::string& simFolder) {
-  const std::size_t slash = dosPath.rfind('\\');
+  // A Windows path may be given with either separator.
+  const std::size_t slash = dosPath.find_last_of("\\/");
   const std::string_view folder = slash == std::string_view::npos ? "." : dosPath.substr(0, slash);
   const std::string name(slash == std::string_view::npos ? dosPath : dosPath.substr(slash + 1));
   const std::string& utilityDir = engine.paths.utilityDir;

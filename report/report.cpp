@@ -623,6 +623,7 @@ int Export(Run& run, const SeasonReplay& replay, int races, Mode mode, const Exp
   if (mode == Mode::ExportCsv) {
     const std::vector<ExportedFile> files = SeasonCsvFiles(replay, target.codePage);
     std::vector<std::string> paths;
+    paths.reserve(files.size());
     for (const ExportedFile& file : files) paths.push_back(target.dosPath + "\\" + file.name);
     if (!MayReplace(run, paths, ExportKind::Csv)) return ExitUsage;
     SayTableDiffers(run, replay, races);
@@ -809,8 +810,11 @@ Options:
               every column of the standings report, the points behind the
               leader and behind the driver ahead, and the move since the race
               before) and raceNN.csv for each race (its result in finishing
-              order with its points, bonuses and corrections). Comma
-              separated with a header row, quoted as RFC 4180 says, UTF-8
+              order with its points, bonuses, the points of its corrections
+              and their reasons). Comma separated with a header row, quoted
+              as RFC 4180 says, UTF-8; a text that a spreadsheet would run
+              as a formula (it begins with =, +, -, @, a tab or a carriage
+              return) has an apostrophe in front
   --export json FILE
               write the season as one JSON document for a league's web site:
               the calendar, and each scored race with its qualifying, result,
@@ -837,7 +841,13 @@ Options:
 
 The export is the season recomputed race by race with its corrections, as
 --rebuild would write it; a table that differs is said. It writes only the
-files named above, each whole, and nothing in the utility folder.
+files named above, each whole, and nothing in the utility folder. Each is a
+new file or one that an earlier export of the same kind wrote (a JSON
+document that begins with its "format" member, a CSV file whose first line
+is an export's header row); it never replaces a file of the season, one in
+its races or seasons folders or in the sim's folder, a link, a folder, a
+device or a FIFO. Otherwise each such file is named with why, and nothing
+is written (exit status 2).
 
 A table that held drivers before race 1 (one kept from an earlier season,
 which the programs merge into, or one a race of type 2 needs at its start)
@@ -882,7 +892,7 @@ Exit status:
   0  the page was written, the table matches, the table was rebuilt, or
      the season was exported
   1  --check found differences; each is printed
-  2  wrong options or arguments
+  2  wrong options or arguments, or a file that an export may not replace
   3  a season file is missing or damaged; each is named (the page is still
      written from what could be read; --check still prints every
      difference when only lines of stintor.cor were left out)

@@ -493,6 +493,23 @@ std::map<std::string, std::string> Held(const fs::path& folder) {
   return held;
 }
 
+// A FIFO, and a device like /dev/null, where the system makes them (the
+// device for root only); false where none was made.
+bool MakeFifo([[maybe_unused]] const fs::path& path) {
+#ifdef _WIN32
+  return false;
+#else
+  return ::mkfifo(path.c_str(), 0600) == 0;
+#endif
+}
+bool MakeNullDevice([[maybe_unused]] const fs::path& path) {
+#ifdef _WIN32
+  return false;
+#else
+  return ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+#endif
+}
+
 // An export writes a new file, or one that an earlier export of its kind
 // wrote (told by its first bytes, an earlier version's CSV header too).
 // Anything else is named with why and nothing is written: no file of the
@@ -575,26 +592,14 @@ TEST_F(ReportProgram, AnExportReplacesOnlyANewFileOrAnEarlierExportOfItsKind) {
        ExportKind::Json,
        {},
        "season.json",
-       [](const fs::path& at) {
-#ifdef _WIN32
-         return !at.empty() && false;
-#else
-         return ::mkfifo((at / "season.json").c_str(), 0600) == 0;
-#endif
-       },
+       [](const fs::path& at) { return MakeFifo(at / "season.json"); },
        "season.json",
        "not a plain file (a device, a FIFO or a socket)"},
       {"a device, as root",
        ExportKind::Json,
        {},
        "null",
-       [](const fs::path& at) {
-#ifdef _WIN32
-         return !at.empty() && false;
-#else
-         return ::mknod((at / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
-#endif
-       },
+       [](const fs::path& at) { return MakeNullDevice(at / "null"); },
        "null",
        "not a plain file (a device, a FIFO or a socket)"},
       {"a new folder", ExportKind::Csv, {}, "", nothing, "", ""},
@@ -663,7 +668,9 @@ TEST_F(ReportProgram, AnExportReplacesOnlyANewFileOrAnEarlierExportOfItsKind) {
                              " writes only a new file or one that an earlier " + mode +
                              " wrote: nothing was exported\n";
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("stintor_report: " + said), std::string::npos) << run.err;
+    // Windows names the file as it was given, in any letter case.
+    const auto spelt = [](const std::string& text) { return Windows ? host::ToLower(text) : text; };
+    EXPECT_NE(spelt(run.err).find(spelt("stintor_report: " + said)), std::string::npos) << run.err;
     EXPECT_EQ(run.out.find("written"), std::string::npos) << run.out;
     EXPECT_EQ(Held(folder), before);
     EXPECT_EQ(Held(ws.util), utility);
