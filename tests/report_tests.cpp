@@ -637,6 +637,8 @@ TEST_F(ReportProgram, AnExportReplacesOnlyANewFileOrAnEarlierExportOfItsKind) {
        "a folder"},
       {"the sim's folder", ExportKind::Csv, ws.sim, "", nothing, "standings.csv", inSim},
   };
+  // Windows names a file as it was given, the sim's folder lower-cased.
+  const auto spelt = [](const std::string& text) { return Windows ? host::ToLower(text) : text; };
   int number = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -668,8 +670,6 @@ TEST_F(ReportProgram, AnExportReplacesOnlyANewFileOrAnEarlierExportOfItsKind) {
                              " writes only a new file or one that an earlier " + mode +
                              " wrote: nothing was exported\n";
     EXPECT_EQ(run.status, 2);
-    // Windows names the file as it was given, in any letter case.
-    const auto spelt = [](const std::string& text) { return Windows ? host::ToLower(text) : text; };
     EXPECT_NE(spelt(run.err).find(spelt("stintor_report: " + said)), std::string::npos) << run.err;
     EXPECT_EQ(run.out.find("written"), std::string::npos) << run.out;
     EXPECT_EQ(Held(folder), before);
@@ -682,8 +682,9 @@ TEST_F(ReportProgram, AnExportReplacesOnlyANewFileOrAnEarlierExportOfItsKind) {
   EXPECT_EQ(Run("--export json " + Quoted(ws.util / "season.json")).status, 0);
   const Outcome beside = Run("--export json " + Quoted(dir.path() / "season.json"));
   EXPECT_EQ(beside.status, 2);
-  EXPECT_NE(beside.err.find("season.json: in the sim's folder " + dir.path().string()),
-            std::string::npos)
+  EXPECT_NE(
+      spelt(beside.err).find(spelt("season.json: in the sim's folder " + dir.path().string())),
+      std::string::npos)
       << beside.err;
   EXPECT_FALSE(fs::exists(dir.path() / "season.json"));
 }
