@@ -37,6 +37,9 @@ PanelText EngineMessagePanel(const Notice& n) {
       return Error("The util is already running in this directory !",
                    "Close the other one first, then start the util again !",
                    "Press any key to exit", {}, 0);
+    case Message::SimStillRunning:
+      return Error("The sim of the last run is still running !",
+                   "Close it first, then start the util again !", "Press any key to exit", {}, 0);
     case Message::SimFilesRestored:
       return {"Message !!!",
               15,

@@ -10,6 +10,7 @@ namespace stintor {
 enum class Message {
   // Start-up: the utility directory and what an interrupted run left.
   WorkspaceInUse,      // another program runs on the utility directory
+  SimStillRunning,     // the sim a run started runs on after the run itself has ended
   SimFilesRestored,    // text: the sim's files put back, joined by ", "
   RaceCountedAtStart,  // text: the race number text of the race counted
   // The journal could not be trusted: nothing was put back from it. text:

@@ -496,7 +496,10 @@ int ClaimWorkspace(Engine& engine, ClaimMode mode) {
   engine.paths.utilityDir = host::CurrentDir();
   engine.workspaceLock = host::FolderLock::Take(engine.paths.utilityDir);
   if (!engine.workspaceLock.IsHeld()) {
-    engine.ui.Show({Message::WorkspaceInUse, {}, {}});
+    // The sim that a killed run left goes on writing the files a start
+    // would put back under it.
+    const bool simRuns = engine.workspaceLock.StartedProgramRuns();
+    engine.ui.Show({simRuns ? Message::SimStillRunning : Message::WorkspaceInUse, {}, {}});
     return StartupFailed;
   }
   if (mode == ClaimMode::LookOnly) {

@@ -33,7 +33,8 @@ enum class ClaimMode {
 // and removed it. An interrupted merge is finished with its standings report
 // and season page, and the temporary files of the programs' own writes go.
 // Before all that, a new season that a run left is finished (new_season.h).
-// StartupFailed (shown) when another program holds the directory, a
+// StartupFailed (shown) when another program holds the directory, the sim
+// that an ended run started still runs (it holds the lock's mark), a
 // damaged journal cannot be set aside, or a new season can be neither
 // finished nor undone.
 int ClaimWorkspace(Engine& engine, ClaimMode mode = ClaimMode::PutBack);

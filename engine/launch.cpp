@@ -94,9 +94,9 @@ std::optional<std::vector<std::string>> EnterSimDir(Engine& engine) {
 
 host::ChildOutcome RunSim(Engine& engine, const std::vector<std::string>& args) {
   engine.ui.BeforeSimStart();
-  host::ChildOutcome sim =
-      host::RunAndWait(engine.paths.simStartFile, args, engine.config.batchFileLauncher,
-                       [&engine] { engine.ui.WhileSimRuns(); });
+  host::ChildOutcome sim = host::RunAndWait(
+      engine.paths.simStartFile, args, engine.config.batchFileLauncher,
+      [&engine] { engine.ui.WhileSimRuns(); }, engine.workspaceLock.ChildMark());
   engine.ui.AfterSimEnd();
   return sim;
 }

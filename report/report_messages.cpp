@@ -15,6 +15,8 @@ std::string ReportMessageText(const Notice& n) {
   switch (n.id) {
     case Message::WorkspaceInUse:
       return "a program runs on this utility folder; close it first, nothing was changed";
+    case Message::SimStillRunning:
+      return "the sim of the last run is still running; close it first, nothing was changed";
     case Message::SimFilesRestored:
       return "the last run did not end properly; these files of the sim were put back: " + v;
     case Message::RaceCountedAtStart:

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -956,6 +957,44 @@ TEST(Process, TheWaitingHookRunsWhileTheChildRuns) {
   EXPECT_TRUE(outcome.started);
   EXPECT_EQ(outcome.exitStatus, 3);
   EXPECT_GT(calls, 1);
+}
+
+// A program that the lock's holder started keeps the lock's mark while it
+// runs, after the holder has let the lock go: the folder is then taken by
+// nobody, saying why; once the program has ended it is taken again. A
+// program started without the mark keeps nothing.
+TEST(Process, AStartedProgramKeepsTheFolderLockedWhileItRuns) {
+  TempDir dir;
+  const test::PortableSim sim(STINTOR_PORTABLE_SIM, dir.path() / "script.txt");
+  sim.Script("sleep 1000\n");
+  sim.Write(dir.path() / "nascar.exe");
+  std::filesystem::current_path(dir.path());
+  const std::string folder = Dos(dir.path());
+  for (const bool marked : {true, false}) {
+    std::optional<host::FolderLock> holder = host::FolderLock::Take(folder);
+    ASSERT_TRUE(holder->IsHeld());
+    ASSERT_FALSE(holder->StartedProgramRuns());
+    const std::intptr_t mark = marked ? holder->ChildMark() : -1;
+    std::string seen;  // each look while it runs: in use, held by the program, or free
+    const auto look = [&] {
+      const host::FolderLock next = host::FolderLock::Take(folder);
+      seen += next.IsHeld() ? 'f' : next.StartedProgramRuns() ? 'p' : 'u';
+    };
+    const host::ChildOutcome outcome = host::RunAndWait(
+        "nascar.exe", {}, host::Launcher::Wine,
+        [&] {
+          if (seen.empty()) {
+            look();
+            holder.reset();
+          } else if (seen.size() == 1) {
+            look();
+          }
+        },
+        mark);
+    EXPECT_TRUE(outcome.started);
+    EXPECT_EQ(seen, marked ? "up" : "uf");
+    EXPECT_TRUE(host::FolderLock::Take(folder).IsHeld());
+  }
 }
 
 // On Windows a Windows program starts as it is, a batch file through the

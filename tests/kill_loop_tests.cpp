@@ -43,6 +43,7 @@
 #include <vector>
 
 #include "engine/build_config.h"
+#include "report/report.h"
 #include "tests/dos_weekend.h"
 
 namespace stintor::dos::test {
@@ -99,6 +100,10 @@ class Child {
   // Ends the program and everything it started; returns once all are gone,
   // so none holds the folder's lock for the next start.
   void Kill();
+  // Ends the program alone, as a crash would: what it started runs on.
+  void KillProgram();
+  // Waits until what the program started is gone too.
+  void WaitForWhatItStarted();
 
  private:
 #ifdef _WIN32
@@ -192,6 +197,23 @@ void Child::Kill() {
   }
   Wait();
 }
+
+void Child::KillProgram() {
+  TerminateProcess(process_, 1);
+  Wait();
+}
+
+void Child::WaitForWhatItStarted() {
+  JOBOBJECT_BASIC_ACCOUNTING_INFORMATION job{};
+  for (int i = 0; i < 20000; ++i) {
+    if (!QueryInformationJobObject(job_, JobObjectBasicAccountingInformation, &job, sizeof job,
+                                   nullptr) ||
+        job.ActiveProcesses == 0) {
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
 #else
 // In a process group of its own, so one kill takes its sim too.
 Child::Child(const char* program, const fs::path& folder, const Environment& environment,
@@ -232,6 +254,17 @@ void Child::Kill() {
   Wait();
   // A sim started between fork and exec holds the program's descriptors,
   // the folder's lock among them, until it is gone too.
+  WaitForWhatItStarted();
+}
+
+void Child::KillProgram() {
+  ::kill(pid_, SIGKILL);
+  Wait();
+}
+
+// Its process group ends with the last process in it. (A process ended but
+// not yet reaped by its new parent holds no descriptor: the wait is bounded.)
+void Child::WaitForWhatItStarted() {
   for (int i = 0; i < 5000 && ::kill(-pid_, 0) == 0; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
@@ -290,9 +323,10 @@ std::string Differences(const Tree& expected, const Tree& found) {
   return said;
 }
 
-class KillLoop : public ::testing::TestWithParam<Shard> {
+// A weekend of a program of the loop, and its runs.
+class LoopWeekend {
  protected:
-  KillLoop() : looped(*GetParam().program) {
+  explicit LoopWeekend(const LoopedProgram& program) : looped(program) {
     // On Windows the weekend's start file picks the session's script by the
     // parameter stinta_b types.
 #ifndef _WIN32
@@ -328,13 +362,14 @@ class KillLoop : public ::testing::TestWithParam<Shard> {
     }
   }
 
-  Child Start(const std::string& input) {
+  Child Start(const std::string& input) { return Start(looped, input); }
+  Child Start(const LoopedProgram& program, const std::string& input) {
     const std::string keyFile = (w.dir.path() / "keys").string();
     WriteText(keyFile, input);
     const std::string boxes = (w.dir.path() / "boxes.log").string();
     fs::remove(boxes);
     Environment environment;
-    if (looped.menuScreen) {
+    if (program.menuScreen) {
       environment = {{"STINTA_SCREEN", (w.dir.path() / "screens").string()},
                      {"STINTA_KEYS", keyFile},
                      {"STINTA_NO_PAUSE", "1"}};
@@ -342,7 +377,7 @@ class KillLoop : public ::testing::TestWithParam<Shard> {
       environment = {
           {"QT_QPA_PLATFORM", "offscreen"}, {"STINTOR_BOXES", boxes}, {"STINTOR_BUTTONS", input}};
     }
-    return Child(looped.program, w.ws.util, environment, StandardError());
+    return Child(program.program, w.ws.util, environment, StandardError());
   }
 
   // Runs until the program ends or the delay is up; true when it was killed.
@@ -363,6 +398,11 @@ class KillLoop : public ::testing::TestWithParam<Shard> {
   DosWeekend w;
   fs::path pristine;
   std::string simFilesBefore;
+};
+
+class KillLoop : public ::testing::TestWithParam<Shard>, public LoopWeekend {
+ protected:
+  KillLoop() : LoopWeekend(*GetParam().program) {}
 };
 
 TEST_P(KillLoop, EveryKillLeavesTheWeekendAsAnUninterruptedOneLeftIt) {
@@ -409,6 +449,82 @@ TEST_P(KillLoop, EveryKillLeavesTheWeekendAsAnUninterruptedOneLeftIt) {
   std::printf("kill loop %s shard %d: %d of %d runs killed, weekend %lld us\n", looped.name,
               GetParam().number, interrupted, kills, static_cast<long long>(weekend.count()));
 }
+
+// A program killed while its sim runs, which runs on (on Windows a child
+// lives on when its parent dies): until that sim has ended, every start of
+// a program on the folder, stintor_report's and its new season's too, is
+// refused with words of its own and changes nothing; then the next start
+// puts the sim's files back and plays the weekend as if nothing had been.
+class OutlivingSim : public ::testing::TestWithParam<const LoopedProgram*>, public LoopWeekend {
+ protected:
+  OutlivingSim() : LoopWeekend(*GetParam()) {}
+};
+
+TEST_P(OutlivingSim, StopsEveryStartUntilItHasEnded) {
+  ASSERT_EQ(Start(looped.weekend).Wait(), 0) << ReadText(StandardError());
+  const Tree uninterrupted = Files();
+  Restore();
+
+  // The qualifying's sim says that it runs, then waits for its player.
+  w.QualifyingScript("record started.txt\nwait-for quit.txt\n");
+  const fs::path started = w.dir.path() / "started.txt";
+  Child killed = Start(looped.weekend);
+  for (int i = 0;
+       i < 1000 && !fs::exists(started) && !killed.EndsWithin(std::chrono::milliseconds(50)); ++i) {
+  }
+  ASSERT_TRUE(fs::exists(started)) << ReadText(StandardError());
+  killed.KillProgram();
+  const Tree left = Files();
+  ASSERT_TRUE(left.contains((w.ws.util / "stintor.jnl").string()));
+
+  for (const LoopedProgram& program : programs) {
+    // A start that went on would wait for the sim it started.
+    Child refused = Start(program, program.weekend);
+    if (!refused.EndsWithin(std::chrono::seconds(30))) {
+      refused.Kill();
+      ADD_FAILURE() << program.name << " was not refused";
+    }
+    EXPECT_NE(refused.Wait(), 0) << program.name;
+    if (!program.menuScreen) {
+      EXPECT_NE(ReadText(w.dir.path() / "boxes.log")
+                    .find("|error|ok|The sim of the last run is still running !\\n"
+                          "Close it first, then start the util again !\n"),
+                std::string::npos)
+          << program.name;
+    }
+    EXPECT_EQ(Differences(left, Files()), "") << program.name;
+  }
+  const std::vector<std::string> reportRuns[] = {{}, {"--check"}, {"--new-season"}};
+  for (const std::vector<std::string>& args : reportRuns) {
+    const stintor::test::ProgramRun run = stintor::test::RunProgram(
+        STINTOR_REPORT_PROGRAM, args, w.dir.path(), {w.ws.util, {}, false});
+    EXPECT_EQ(run.status, report::ExitInUse) << run.err;
+    EXPECT_EQ(run.err,
+              "stintor_report: the sim of the last run is still running; close it first, nothing "
+              "was changed\n");
+    EXPECT_EQ(Differences(left, Files()), "") << run.err;
+  }
+
+  WriteText(w.dir.path() / "quit.txt", "");
+  killed.WaitForWhatItStarted();
+  w.SimQualifies(std::string(looped.config->qualSaveFileName));
+  const std::string restart =
+      looped.menuScreen ? " " + std::string(looped.weekend) : std::string(looped.weekend);
+  ASSERT_EQ(Start(restart).Wait(), 0) << ReadText(StandardError());
+  EXPECT_EQ(SimFilesSnapshot(w.ws), simFilesBefore);
+  EXPECT_EQ(Differences(uninterrupted, Files()), "");
+}
+
+std::vector<const LoopedProgram*> EachProgram() {
+  std::vector<const LoopedProgram*> each;
+  for (const LoopedProgram& program : programs) each.push_back(&program);
+  return each;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, OutlivingSim, ::testing::ValuesIn(EachProgram()),
+                         [](const ::testing::TestParamInfo<const LoopedProgram*>& program) {
+                           return std::string(program.param->name);
+                         });
 
 #ifndef _WIN32
 // The season after a weekend of stinta_b; --before-end, as the calendar

@@ -141,6 +141,9 @@ TEST(WindowMessages, EngineBoxesOfTheWorkspaceAndItsFiles) {
       {Message::WorkspaceInUse, "Error !", BoxIcon::Error,
        "The util is already running in this directory !\n"
        "Close the other one first, then start the util again !"},
+      {Message::SimStillRunning, "Error !", BoxIcon::Error,
+       "The sim of the last run is still running !\n"
+       "Close it first, then start the util again !"},
       {Message::SimFilesRestored, "Information !", BoxIcon::Information,
        "The util did not end properly last time.\n"
        "These files of the sim were put back as they were:\n  'V'\n"},

@@ -47,6 +47,10 @@ BoxText EngineMessageBox(const WindowBuild& build, const Notice& n) {
       return Error(
           "The util is already running in this directory !\n"
           "Close the other one first, then start the util again !");
+    case Message::SimStillRunning:
+      return Error(
+          "The sim of the last run is still running !\n"
+          "Close it first, then start the util again !");
     case Message::SimFilesRestored:
       return Info("Information !",
                   "The util did not end properly last time.\n"

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <vector>
 
 #include "platform/host/files.h"
@@ -70,7 +72,10 @@ class OperatingSystem final : public FileSystem {
     return fd;
   }
 
-  bool Close(int fd) override { return ::close(fd) == 0; }
+  bool Close(int fd) override {
+    if (const int mark = TakeMarkOf(fd); mark >= 0) ::close(mark);
+    return ::close(fd) == 0;
+  }
 
   std::optional<FileStatus> Status(int fd) override {
     struct stat st {};
@@ -116,6 +121,32 @@ class OperatingSystem final : public FileSystem {
     return ::fchmod(fd, static_cast<mode_t>(mode)) == 0;
   }
   bool Lock(int fd) override { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
+
+  // A shared record lock on the folder's first byte, on a description of
+  // its own: record locks and flock's do not meet, and an open file
+  // description's lock goes with every descriptor of it, into a started
+  // program and past its exec, until the last one is closed.
+  std::optional<std::intptr_t> MarkForChildren(int fd) override {
+    const int mark =
+        NoInterrupt([&] { return ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    if (mark < 0) return -1;
+    struct flock region {};
+    region.l_type = F_WRLCK;
+    region.l_whence = SEEK_SET;
+    region.l_len = 1;
+    if (::fcntl(mark, F_OFD_GETLK, &region) == 0 && region.l_type != F_UNLCK) {
+      ::close(mark);
+      return std::nullopt;
+    }
+    region.l_type = F_RDLCK;
+    if (::fcntl(mark, F_OFD_SETLK, &region) != 0) {
+      ::close(mark);
+      return -1;  // a file system without record locks keeps no mark
+    }
+    const std::lock_guard<std::mutex> guard(marksGuard_);
+    marks_[fd] = mark;
+    return mark;
+  }
   bool Remove(const std::string& path) override { return ::unlink(path.c_str()) == 0; }
   bool Rename(const std::string& from, const std::string& to) override {
     return std::rename(from.c_str(), to.c_str()) == 0;
@@ -144,6 +175,20 @@ class OperatingSystem final : public FileSystem {
   }
 
   bool ChangeDir(const std::string& path) override { return ::chdir(path.c_str()) == 0; }
+
+ private:
+  // The mark kept for a locked folder's descriptor, taken off the list; -1 for none.
+  int TakeMarkOf(int fd) {
+    const std::lock_guard<std::mutex> guard(marksGuard_);
+    const auto it = marks_.find(fd);
+    if (it == marks_.end()) return -1;
+    const int mark = it->second;
+    marks_.erase(it);
+    return mark;
+  }
+
+  std::mutex marksGuard_;
+  std::map<int, int> marks_;
 };
 
 extern "C" void IgnoreSignal(int /*signal*/) {}

@@ -63,6 +63,12 @@ class FileSystem {
   virtual bool SetMode(int fd, unsigned mode) = 0;
   // An exclusive lock, without waiting for another holder.
   virtual bool Lock(int fd) = 0;
+  // Marks the folder that fd holds locked for the programs this process
+  // starts: they inherit the mark through the handle given back (a
+  // descriptor on POSIX systems) and keep it while they run, after this
+  // process has ended too. It goes with fd's close here. Nothing when a
+  // process holds a mark on the folder already; -1 where none is kept.
+  virtual std::optional<std::intptr_t> MarkForChildren(int /*fd*/) { return -1; }
   virtual bool Remove(const std::string& path) = 0;
   // Replaces an existing target atomically.
   virtual bool Rename(const std::string& from, const std::string& to) = 0;

@@ -8,7 +8,10 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <cstdio>
 #include <limits>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -350,7 +353,10 @@ class OperatingSystem final : public FileSystem {
     return lastRefusal != nullptr ? lastRefusal : SystemErrorText(lastError);
   }
 
-  bool Close(int fd) override { return _close(fd) == 0; }
+  bool Close(int fd) override {
+    if (const HANDLE mark = TakeMarkOf(fd); mark != nullptr) CloseHandle(mark);
+    return _close(fd) == 0;
+  }
 
   std::optional<FileStatus> Status(int fd) override { return StatusOf(HandleOf(fd)); }
 
@@ -428,6 +434,27 @@ class OperatingSystem final : public FileSystem {
   // The folder's handle is opened as its lock (see OpeningFor).
   bool Lock(int fd) override { return IsFolder(HandleOf(fd)); }
 
+  // An event named after the folder's identity (its volume and its number
+  // there, whatever path reached it), in an inheritable handle: the name
+  // lives while any process holds a handle of it.
+  std::optional<std::intptr_t> MarkForChildren(int fd) override {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(HandleOf(fd), &info)) return -1;
+    char name[64] = {};
+    std::snprintf(name, sizeof name, "Local\\stintor-folder-%08lx-%08lx%08lx",
+                  info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow);
+    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    const HANDLE mark = CreateEventA(&inherited, TRUE, FALSE, name);
+    if (mark == nullptr) return -1;
+    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+      CloseHandle(mark);
+      return std::nullopt;
+    }
+    const std::lock_guard<std::mutex> guard(marksGuard_);
+    marks_[fd] = mark;
+    return reinterpret_cast<std::intptr_t>(mark);
+  }
+
   bool Remove(const std::string& path) override { return RemoveNamed(path, false); }
 
   // A write-protected target is replaced as on POSIX systems, where the
@@ -480,6 +507,20 @@ class OperatingSystem final : public FileSystem {
   }
 
   bool ChangeDir(const std::string& path) override { return SetCurrentDirectoryA(path.c_str()); }
+
+ private:
+  // The mark kept for a locked folder's descriptor, taken off the list.
+  HANDLE TakeMarkOf(int fd) {
+    const std::lock_guard<std::mutex> guard(marksGuard_);
+    const auto it = marks_.find(fd);
+    if (it == marks_.end()) return nullptr;
+    const HANDLE mark = it->second;
+    marks_.erase(it);
+    return mark;
+  }
+
+  std::mutex marksGuard_;
+  std::map<int, HANDLE> marks_;
 };
 
 }  // namespace

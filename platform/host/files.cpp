@@ -294,12 +294,17 @@ WriteOutcome WriteWholeFile(std::string_view dosPath, std::span<const std::uint8
   return WriteOutcome::Written;
 }
 
-FolderLock::FolderLock(FolderLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+FolderLock::FolderLock(FolderLock&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      mark_(std::exchange(other.mark_, -1)),
+      startedProgramRuns_(std::exchange(other.startedProgramRuns_, false)) {}
 
 FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
   if (this != &other) {
     if (fd_ >= 0) System().Close(fd_);
     fd_ = std::exchange(other.fd_, -1);
+    mark_ = std::exchange(other.mark_, -1);
+    startedProgramRuns_ = std::exchange(other.startedProgramRuns_, false);
   }
   return *this;
 }
@@ -318,7 +323,14 @@ FolderLock FolderLock::Take(std::string_view dosDir) {
     fs.Close(fd);
     return {};
   }
-  return FolderLock(fd);
+  const std::optional<std::intptr_t> mark = fs.MarkForChildren(fd);
+  if (!mark) {
+    fs.Close(fd);
+    FolderLock refused;
+    refused.startedProgramRuns_ = true;
+    return refused;
+  }
+  return FolderLock(fd, *mark);
 }
 
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::string_view dosPath) {

@@ -124,7 +124,10 @@ WriteOutcome WriteWholeFile(std::string_view dosPath, std::span<const std::uint8
 void CatchFileSizeSignal();
 
 // An exclusive lock on a folder, held until it is released or the process
-// ends (so a crash never leaves it behind). Move-only.
+// ends (so a crash never leaves it behind). Move-only. The programs its
+// holder starts (RunAndWait's childMark) keep a mark of it while they run,
+// so a program left running by a holder that ended keeps the next holder
+// out too. Windows lets a child run on when its parent dies.
 class FolderLock {
  public:
   FolderLock() = default;
@@ -133,13 +136,20 @@ class FolderLock {
   FolderLock(FolderLock&& other) noexcept;
   FolderLock& operator=(FolderLock&& other) noexcept;
   ~FolderLock();
-  // Nothing held when another process holds the folder or it cannot be opened.
+  // Nothing held when another process holds the folder, a program an earlier
+  // holder started still runs, or the folder cannot be opened.
   static FolderLock Take(std::string_view dosDir);
   bool IsHeld() const { return fd_ >= 0; }
+  // Not held because a program that an earlier holder started still runs.
+  bool StartedProgramRuns() const { return startedProgramRuns_; }
+  // The handle by which a started program keeps the mark; -1 for none.
+  std::intptr_t ChildMark() const { return mark_; }
 
  private:
-  explicit FolderLock(int fd) : fd_(fd) {}
+  FolderLock(int fd, std::intptr_t mark) : fd_(fd), mark_(mark) {}
   int fd_ = -1;
+  std::intptr_t mark_ = -1;
+  bool startedProgramRuns_ = false;
 };
 // The whole file, or nothing when it cannot be opened or read.
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::string_view dosPath);

@@ -47,19 +47,30 @@ SystemLaunch LaunchFor(ProgramKind kind, Launcher batchLauncher) {
   return launch;
 }
 
-ChildOutcome StartAndWait(StartCommand& command, const std::function<void()>& whileWaiting) {
+ChildOutcome StartAndWait(StartCommand& command, const std::function<void()>& whileWaiting,
+                          std::intptr_t childMark) {
   ChildOutcome outcome;
   std::vector<char*> cargv;
   cargv.reserve(command.argv.size() + 1);
   for (std::string& a : command.argv) cargv.push_back(a.data());
   cargv.push_back(nullptr);
 
+  // The mark is closed on exec; put on itself, it loses that in the child
+  // alone.
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  if (childMark >= 0) {
+    const int mark = static_cast<int>(childMark);
+    ::posix_spawn_file_actions_adddup2(&actions, mark, mark);
+  }
   // A launcher is looked up on PATH; a program started directly is named by
   // its own path and never handed to a shell.
   pid_t pid = 0;
-  const int spawned = command.launcher.empty()
-                          ? ::posix_spawn(&pid, cargv[0], nullptr, nullptr, cargv.data(), environ)
-                          : ::posix_spawnp(&pid, cargv[0], nullptr, nullptr, cargv.data(), environ);
+  const int spawned =
+      command.launcher.empty()
+          ? ::posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), environ)
+          : ::posix_spawnp(&pid, cargv[0], &actions, nullptr, cargv.data(), environ);
+  ::posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return outcome;
   outcome.started = true;
   int status = 0;

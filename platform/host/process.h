@@ -1,6 +1,7 @@
 // Starting the sim as a child process and waiting for it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -44,10 +45,12 @@ struct ChildOutcome {
 
 // Runs the program (see SimStartCommand) in the current directory and waits
 // for it to end. While it runs, whileWaiting is called every few hundredths
-// of a second, on this thread.
+// of a second, on this thread. The program (and what it starts) inherits
+// childMark, a folder lock's ChildMark, and no other handle of ours.
 ChildOutcome RunAndWait(const std::string& programDosPath, const std::vector<std::string>& args,
                         Launcher batchLauncher = Launcher::Wine,
-                        const std::function<void()>& whileWaiting = {});
+                        const std::function<void()>& whileWaiting = {},
+                        std::intptr_t childMark = -1);
 
 // Waits the given number of seconds.
 void PauseSeconds(unsigned seconds);

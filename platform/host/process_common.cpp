@@ -196,14 +196,15 @@ StartCommand SimStartCommand(const std::string& programDosPath,
 }
 
 ChildOutcome RunAndWait(const std::string& programDosPath, const std::vector<std::string>& args,
-                        Launcher batchLauncher, const std::function<void()>& whileWaiting) {
+                        Launcher batchLauncher, const std::function<void()>& whileWaiting,
+                        std::intptr_t childMark) {
   StartCommand command = SimStartCommand(programDosPath, args, batchLauncher);
   if (command.argv.empty()) {
     ChildOutcome outcome;
     outcome.launcher = command.launcher;
     return outcome;
   }
-  ChildOutcome outcome = StartAndWait(command, whileWaiting);
+  ChildOutcome outcome = StartAndWait(command, whileWaiting, childMark);
   outcome.launcher = command.launcher;
   for (int refused : command.notStartedStatuses) {
     if (outcome.exitStatus == refused) outcome.launcherRefused = true;

@@ -26,7 +26,9 @@ struct SystemLaunch {
 
 SystemLaunch LaunchFor(ProgramKind kind, Launcher batchLauncher);
 
-// Starts the command (SimStartCommand's) in the current directory and waits.
-ChildOutcome StartAndWait(StartCommand& command, const std::function<void()>& whileWaiting);
+// Starts the command (SimStartCommand's) in the current directory, handing
+// it childMark (-1: nothing) as its only inherited handle, and waits.
+ChildOutcome StartAndWait(StartCommand& command, const std::function<void()>& whileWaiting,
+                          std::intptr_t childMark);
 
 }  // namespace stintor::host

@@ -1,12 +1,13 @@
 // Starting a program on Windows: a Windows program runs as it is, a batch
 // file through the command interpreter, a DOS program through DOSBox. The
-// child gets a command line quoted for the program that parses it, and no
-// handle of ours.
+// child gets a command line quoted for the program that parses it, and of
+// our handles only the folder lock's mark and its standard handles.
 #include <windows.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "platform/host/dos_path.h"
 #include "platform/host/process.h"
@@ -148,6 +149,58 @@ std::optional<std::string> ProgramPath(const std::string& program) {
   return found->string();
 }
 
+// The handles a child inherits, and nothing else of this process's: the
+// mark, and copies of this process's standard handles, which it would
+// otherwise be given by number alone.
+class Inherited {
+ public:
+  explicit Inherited(HANDLE mark) : handles_{mark} {
+    startup_.StartupInfo.cb = sizeof startup_;
+    const DWORD kinds[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+    HANDLE* slots[] = {&startup_.StartupInfo.hStdInput, &startup_.StartupInfo.hStdOutput,
+                       &startup_.StartupInfo.hStdError};
+    for (std::size_t i = 0; i < 3; ++i) {
+      const HANDLE own = GetStdHandle(kinds[i]);
+      HANDLE copy = nullptr;
+      if (own == nullptr || own == INVALID_HANDLE_VALUE ||
+          !DuplicateHandle(GetCurrentProcess(), own, GetCurrentProcess(), &copy, 0, TRUE,
+                           DUPLICATE_SAME_ACCESS)) {
+        continue;
+      }
+      *slots[i] = copy;
+      copies_.push_back(copy);
+      startup_.StartupInfo.dwFlags |= STARTF_USESTDHANDLES;
+    }
+    handles_.insert(handles_.end(), copies_.begin(), copies_.end());
+    SIZE_T size = 0;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+    attributes_.resize(size);
+    auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributes_.data());
+    if (InitializeProcThreadAttributeList(list, 1, 0, &size) &&
+        UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, handles_.data(),
+                                  handles_.size() * sizeof(HANDLE), nullptr, nullptr)) {
+      startup_.lpAttributeList = list;
+    }
+  }
+  Inherited(const Inherited&) = delete;
+  Inherited& operator=(const Inherited&) = delete;
+  ~Inherited() {
+    if (startup_.lpAttributeList != nullptr)
+      DeleteProcThreadAttributeList(startup_.lpAttributeList);
+    for (const HANDLE copy : copies_) CloseHandle(copy);
+  }
+  // False when the list could not be made: the child would inherit every
+  // inheritable handle.
+  bool Ready() const { return startup_.lpAttributeList != nullptr; }
+  STARTUPINFOA* Startup() { return &startup_.StartupInfo; }
+
+ private:
+  STARTUPINFOEXA startup_{};
+  std::vector<HANDLE> handles_;
+  std::vector<HANDLE> copies_;
+  std::vector<char> attributes_;
+};
+
 }  // namespace
 
 SystemLaunch LaunchFor(ProgramKind kind, Launcher batchLauncher) {
@@ -169,7 +222,8 @@ SystemLaunch LaunchFor(ProgramKind kind, Launcher batchLauncher) {
   return launch;
 }
 
-ChildOutcome StartAndWait(StartCommand& command, const std::function<void()>& whileWaiting) {
+ChildOutcome StartAndWait(StartCommand& command, const std::function<void()>& whileWaiting,
+                          std::intptr_t childMark) {
   ChildOutcome outcome;
   const auto program = ProgramPath(command.argv.front());
   auto line = program ? CommandLine(command.argv) : std::nullopt;
@@ -177,9 +231,16 @@ ChildOutcome StartAndWait(StartCommand& command, const std::function<void()>& wh
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION child{};
-  // No handle is inherited: the folder lock stays ours alone.
-  if (!CreateProcessA(program->c_str(), line->data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &child)) {
+  // The folder lock itself stays ours alone; the child inherits its mark.
+  std::optional<Inherited> inherited;
+  if (childMark != -1) {
+    inherited.emplace(reinterpret_cast<HANDLE>(childMark));
+    if (!inherited->Ready()) return outcome;
+  }
+  const bool marked = inherited.has_value();
+  if (!CreateProcessA(program->c_str(), line->data(), nullptr, nullptr, marked,
+                      marked ? EXTENDED_STARTUPINFO_PRESENT : 0, nullptr, nullptr,
+                      marked ? inherited->Startup() : &startup, &child)) {
     return outcome;
   }
   CloseHandle(child.hThread);

@@ -140,6 +140,10 @@ int Execute(const std::vector<std::string>& w, const fs::path& scriptDir,
   } else if (command == "sleep") {
     Expect(w, 2, "sleep <ms>");
     std::this_thread::sleep_for(std::chrono::milliseconds(Number(w[1])));
+  } else if (command == "wait-for") {
+    Expect(w, 2, "wait-for <file>");
+    const std::string file = HostFileDos(scriptDir, w[1]);
+    while (!host::Exists(file)) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   } else if (command == "exit") {
     Expect(w, 2, "exit <code>");
     return static_cast<int>(Number(w[1]));
