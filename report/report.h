@@ -15,7 +15,7 @@ inline constexpr int ExitDifferences = 1;   // --check: the table differs (each 
 inline constexpr int ExitUsage = 2;         // wrong options or arguments
 inline constexpr int ExitSeasonFiles = 3;   // a season file is missing or damaged (named)
 inline constexpr int ExitNotWritten = 4;    // a file could not be written; the old one stays
-inline constexpr int ExitInUse = 5;         // a program runs on the utility folder
+inline constexpr int ExitInUse = 5;         // a program, or its last run's sim, runs on the folder
 inline constexpr int ExitBackupExists = 6;  // --rebuild: an older backup is in the way
 // --new-season: the season is not over, nothing is there to keep, a journal
 // waits, a file is in the way of the past seasons' folder or the last past

@@ -22,6 +22,8 @@
 #include <thread>
 
 #include "platform/host/dos_path.h"
+#include "platform/host/files.h"
+#include "platform/host/process.h"
 #include "tests/dos_weekend.h"
 #include "tests/win_weekend.h"
 
@@ -376,6 +378,58 @@ TEST_F(Wine, StintaBPlaysAWholeWeekendWithTheWindowsSim) {
   }
 }
 
+// What looks at the utility folder's lock find while the sim runs through
+// its layer, started with the lock's mark by a holder that then lets the
+// lock go: 'p' while the started program keeps the mark, 'f' when the folder
+// is free, 'u' while in use. quit, once made, ends a sim that waits for it.
+// After the sim the folder is free again (a wine server that the sim's start
+// brought up keeps the mark until it ends, a few seconds later).
+std::string LooksWhileTheSimRuns(const fs::path& simDir, const std::string& startFile,
+                                 host::Launcher launcher, const fs::path& quit) {
+  const fs::path util = simDir.parent_path() / "util";
+  fs::create_directories(util);
+  const std::string folder = host::ToDosPath(util.string());
+  std::optional<host::FolderLock> holder = host::FolderLock::Take(folder);
+  if (!holder->IsHeld()) return "not taken";
+  const fs::path before = fs::current_path();
+  fs::current_path(simDir);
+  std::string seen;
+  const auto look = [&] {
+    const host::FolderLock next = host::FolderLock::Take(folder);
+    seen += next.IsHeld() ? 'f' : next.StartedProgramRuns() ? 'p' : 'u';
+  };
+  const std::intptr_t mark = holder->ChildMark();
+  host::RunAndWait(
+      startFile, {}, launcher,
+      [&] {
+        if (seen.empty()) {
+          look();
+          holder.reset();
+        } else if (seen.size() == 1) {
+          look();
+          WriteText(quit, "");
+        }
+      },
+      mark);
+  fs::current_path(before);
+  for (int i = 0; i < 200 && !host::FolderLock::Take(folder).IsHeld(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  look();
+  return seen;
+}
+
+TEST_F(Wine, TheWindowsSimKeepsTheFolderLocksMarkWhileItRuns) {
+  test::TempDir dir;
+  const fs::path sim = dir.path() / "sim";
+  fs::create_directories(sim);
+  fs::copy_file(WindowsSim, sim / "nascar.exe");
+  WriteText(dir.path() / "script.txt", "sleep 1500\n");
+  const ScopedEnv script("STINTOR_SIM_SCRIPT", (dir.path() / "script.txt").c_str());
+  EXPECT_EQ(LooksWhileTheSimRuns(sim, "nascar.exe", host::Launcher::Wine, dir.path() / "quit"),
+            "upf");
+}
+
 class DosBox : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -410,6 +464,15 @@ TEST_F(DosBox, StintaBPlaysAWholeWeekendWithTheDosSim) {
         << what;
     ExpectSameFiles(dosbox, native);
   }
+}
+
+TEST_F(DosBox, TheDosSimKeepsTheFolderLocksMarkWhileItRuns) {
+  test::TempDir dir;
+  const fs::path sim = dir.path() / "sim";
+  fs::create_directories(sim);
+  WriteText(sim / "nascar.bat", "@echo off\r\n:wait\r\nif not exist quit.txt goto wait\r\n");
+  EXPECT_EQ(LooksWhileTheSimRuns(sim, "nascar.bat", host::Launcher::DosBox, sim / "quit.txt"),
+            "upf");
 }
 
 // Without the layer a Windows sim needs, each program says that the sim
