@@ -189,8 +189,8 @@ class Inherited {
       DeleteProcThreadAttributeList(startup_.lpAttributeList);
     for (const HANDLE copy : copies_) CloseHandle(copy);
   }
-  // False when the list could not be made: the child would inherit every
-  // inheritable handle.
+  // False when the list could not be made (inheriting without it would hand
+  // on every inheritable handle).
   bool Ready() const { return startup_.lpAttributeList != nullptr; }
   STARTUPINFOA* Startup() { return &startup_.StartupInfo; }
 
@@ -232,15 +232,16 @@ ChildOutcome StartAndWait(StartCommand& command, const std::function<void()>& wh
   startup.cb = sizeof startup;
   PROCESS_INFORMATION child{};
   // The folder lock itself stays ours alone; the child inherits its mark.
+  // Where the system takes no such list of handles, the sim still starts,
+  // without the mark.
   std::optional<Inherited> inherited;
-  if (childMark != -1) {
-    inherited.emplace(reinterpret_cast<HANDLE>(childMark));
-    if (!inherited->Ready()) return outcome;
-  }
-  const bool marked = inherited.has_value();
-  if (!CreateProcessA(program->c_str(), line->data(), nullptr, nullptr, marked,
-                      marked ? EXTENDED_STARTUPINFO_PRESENT : 0, nullptr, nullptr,
-                      marked ? inherited->Startup() : &startup, &child)) {
+  if (childMark != -1) inherited.emplace(reinterpret_cast<HANDLE>(childMark));
+  const bool marked =
+      inherited && inherited->Ready() &&
+      CreateProcessA(program->c_str(), line->data(), nullptr, nullptr, TRUE,
+                     EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr, inherited->Startup(), &child);
+  if (!marked && !CreateProcessA(program->c_str(), line->data(), nullptr, nullptr, FALSE, 0,
+                                 nullptr, nullptr, &startup, &child)) {
     return outcome;
   }
   CloseHandle(child.hThread);
