@@ -1,14 +1,18 @@
 // stinta_b: the menu-screen program. It reads no command line; the
 // environment chooses the screen (STINTA_SCREEN, STINTA_KEYS) and
-// STINTA_NO_PAUSE drops the wait before each sim start.
+// STINTA_NO_PAUSE drops the wait before each sim start. On Windows it is a
+// window program: its farewell and messages go to the console it was
+// started from, if any.
 #include <cstdlib>
 
 #include "dos/menu.h"
 #include "platform/gfx/display.h"
 #include "platform/host/files.h"
+#include "platform/host/process.h"
 #include "report/season_page.h"
 
 int main() {
+  stintor::host::UseStartingConsole();
   stintor::host::CatchFileSizeSignal();
   stintor::RegisterReportWriter(stintor::SeasonPageWriter());
   stintor::dos::StintaB program(stintor::gfx::ProgramDisplay());

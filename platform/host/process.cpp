@@ -87,4 +87,6 @@ ChildOutcome StartAndWait(StartCommand& command, const std::function<void()>& wh
   return outcome;
 }
 
+void UseStartingConsole() {}
+
 }  // namespace stintor::host

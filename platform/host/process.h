@@ -55,4 +55,10 @@ ChildOutcome RunAndWait(const std::string& programDosPath, const std::vector<std
 // Waits the given number of seconds.
 void PauseSeconds(unsigned seconds);
 
+// A window program's standard output and error: the file or pipe it was
+// given, as it is; where it was given none, the console of the program that
+// started it, when there is one (on Windows a window program has no console
+// of its own). Elsewhere a program always has them: nothing to do.
+void UseStartingConsole();
+
 }  // namespace stintor::host

@@ -4,6 +4,7 @@
 // our handles only the folder lock's mark and its standard handles.
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -252,6 +253,22 @@ ChildOutcome StartAndWait(StartCommand& command, const std::function<void()>& wh
   if (GetExitCodeProcess(child.hProcess, &status)) outcome.exitStatus = static_cast<int>(status);
   CloseHandle(child.hProcess);
   return outcome;
+}
+
+void UseStartingConsole() {
+  // A console handle is not one a window program can write to until it
+  // attaches to that console; a file, a pipe or a device such as NUL is.
+  const auto given = [](DWORD which) {
+    const HANDLE handle = GetStdHandle(which);
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return false;
+    DWORD mode = 0;
+    return GetFileType(handle) != FILE_TYPE_UNKNOWN && !GetConsoleMode(handle, &mode);
+  };
+  const bool out = given(STD_OUTPUT_HANDLE);
+  const bool error = given(STD_ERROR_HANDLE);
+  if ((out && error) || !AttachConsole(ATTACH_PARENT_PROCESS)) return;
+  if (!out) std::freopen("CONOUT$", "w", stdout);
+  if (!error) std::freopen("CONOUT$", "w", stderr);
 }
 
 }  // namespace stintor::host
