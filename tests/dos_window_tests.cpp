@@ -19,6 +19,7 @@
 #include "platform/gfx/framebuffer.h"
 #include "platform/gfx/picture_fit.h"
 #include "platform/gfx/presenter.h"
+#include "platform/host/files.h"
 #include "tests/dos_weekend.h"
 
 namespace stintor::dos::test {
@@ -110,6 +111,7 @@ class StartedProgram {
   ~StartedProgram() {
     if (process_ != nullptr) CloseHandle(process_);
   }
+  DWORD Id() const { return id_; }
 
   // Its window once it shows; nothing when it ends first or takes too long.
   HWND Window() const {
@@ -345,6 +347,95 @@ TEST(StintaBWindow, TheRealProgramShowsItsMenuAndTakesKeysAndTheClose) {
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find("the window was closed"), std::string::npos) << run.err;
   }
+}
+
+// A key as the player types it: to whichever window has the keyboard.
+void Type(WORD key) {
+  INPUT input[2] = {};
+  for (INPUT& i : input) {
+    i.type = INPUT_KEYBOARD;
+    i.ki.wVk = key;
+    i.ki.wScan = static_cast<WORD>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC));
+  }
+  input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, input, sizeof(INPUT));
+}
+
+// The menu screen's window once it shows and has the keyboard; nothing
+// when it does not get it in time.
+HWND KeyboardWindowOf(DWORD process) {
+  for (const auto end = Clock::now() + Patience; Clock::now() < end;) {
+    const HWND window = ScreenWindowOf(process);
+    if (window != nullptr && GetForegroundWindow() == window) return window;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return nullptr;
+}
+
+// While the sim runs another window has the keyboard (the sim's own); when
+// the sim returns, the menu screen's window is the one the player had, shown
+// again with the keyboard: keys typed, not posted to it, reach the done box,
+// the grid screen and the menu.
+TEST(StintaBWindow, AfterASimSessionTheSameWindowTakesTheKeyboardAgain) {
+  STINTOR_NEEDS_DISPLAY();
+  DosWeekend w;
+  w.WriteSettings();
+  // Time for the test's window to take the keyboard while the sim runs.
+  w.QualifyingScript(
+      "sleep 2000\nsave-game daytona racesave.bin 50000\nwrite-qual-result 01 speed 180.750\n");
+  ScopedEnv noPause{"STINTA_NO_PAUSE", "1"};
+  StartedProgram program(w);
+  if (const HWND first = program.Window()) {
+    // The install box, qualifying, the start box, no parameters: the sim runs.
+    for (const WORD key : {WORD{VK_SPACE}, WORD{'1'}, WORD{VK_SPACE}, WORD{VK_RETURN}}) {
+      Press(first, key);
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    for (const auto end = Clock::now() + Patience;
+         ScreenWindowOf(program.Id()) != nullptr && Clock::now() < end;) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(ScreenWindowOf(program.Id()), nullptr) << "the window stays while the sim runs";
+    const HWND sim = CreateWindowExA(0, "STATIC", "the sim", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                     320, 200, nullptr, nullptr, nullptr, nullptr);
+    SetForegroundWindow(sim);
+    EXPECT_EQ(KeyboardWindowOf(program.Id()), first) << "the window has not the keyboard back";
+    DestroyWindow(sim);
+    // The done box, the grid screen, no race, ESCAPE at the menu.
+    for (const WORD key : {WORD{VK_SPACE}, WORD{VK_SPACE}, WORD{'N'}, WORD{VK_ESCAPE}}) {
+      Type(key);
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+  } else {
+    ADD_FAILURE() << "no window showed";
+  }
+  const ProgramRun run = program.Ended();
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(run.out.ends_with("Bye for now ! See you soon !\n")) << run.out;
+  EXPECT_TRUE(fs::exists(w.ws.util / "01qual_r.stn"));
+}
+
+// Another program holds the folder: the window shows why on the message
+// panel, and a key ends the program with status 1.
+TEST(StintaBWindow, AFolderInUseIsShownOnTheWindowUntilAKey) {
+  STINTOR_NEEDS_DISPLAY();
+  DosWeekend w;
+  w.WriteSettings();
+  const host::FolderLock held = host::FolderLock::Take(w.ws.util.string());
+  ASSERT_TRUE(held.IsHeld());
+  StartedProgram program(w);
+  if (const HWND window = program.Window()) {
+    // The panel, grey, across the middle of the screen.
+    const Capture shown = CaptureClient(window);
+    const gfx::PictureFit fit = gfx::FitPicture(shown.width, shown.height);
+    EXPECT_EQ(shown.At(fit.x + 320 * fit.scale, fit.y + 205 * fit.scale), PaletteRgb(7));
+    Press(window, VK_SPACE);
+  } else {
+    ADD_FAILURE() << "no window showed";
+  }
+  const ProgramRun run = program.Ended();
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_EQ(run.out, "");
 }
 
 #else

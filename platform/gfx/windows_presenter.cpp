@@ -56,10 +56,20 @@ class WindowsPresenter final : public Presenter {
   WindowsPresenter() = default;
   WindowsPresenter(const WindowsPresenter&) = delete;
   WindowsPresenter& operator=(const WindowsPresenter&) = delete;
-  ~WindowsPresenter() override { Close(); }
+  ~WindowsPresenter() override {
+    if (window_ != nullptr) DestroyWindow(window_);
+  }
 
+  // One window for the program's life: graphics mode closing around the
+  // sim hides it, opening again shows it and gives it the keyboard back. A
+  // window made anew after the sim would come up behind whatever had the
+  // keyboard while the sim ran (its console, the desktop), and keys would
+  // not reach it.
   int Open() override {
-    if (window_ != nullptr) return kGraphicsOk;
+    if (window_ != nullptr) {
+      Show();
+      return kGraphicsOk;
+    }
     const HINSTANCE instance = GetModuleHandleA(nullptr);
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = &WindowsPresenter::Procedure;
@@ -77,14 +87,13 @@ class WindowsPresenter final : public Presenter {
                    GetLastError());
       return kGraphicsNotDetected;
     }
-    ShowWindow(window_, SW_SHOWNORMAL);
+    Show();
     return kGraphicsOk;
   }
 
   void Close() override {
     if (window_ == nullptr) return;
-    DestroyWindow(window_);
-    window_ = nullptr;
+    ShowWindow(window_, SW_HIDE);
     keys_.clear();
   }
 
@@ -116,6 +125,12 @@ class WindowsPresenter final : public Presenter {
   }
 
  private:
+  void Show() {
+    ShowWindow(window_, SW_SHOWNORMAL);
+    SetForegroundWindow(window_);
+    SetFocus(window_);
+  }
+
   // The window's frame round the largest whole scale that fits the work
   // area (the desktop without its task bar).
   static RECT StartFrame() {
