@@ -2,9 +2,11 @@
 // (tests/support/with-x-server): the presenter's window shows the picture
 // at the largest whole scale with black around it, takes keys from the
 // keyboard as the DOS keyboard read gives them and takes its close as
-// ESCAPE; the real stinta_b.exe opens it and a key reaches its menu. Built
-// with STINTOR_WITHOUT_DISPLAY, for a run with no display at all: the
-// program says so and ends.
+// ESCAPE; the real stinta_b.exe opens it and a key reaches its menu, the
+// same window takes the keyboard back after a sim session, a folder in use
+// is shown on it, and the farewell reaches the console the program was
+// started from. Built with STINTOR_WITHOUT_DISPLAY, for a run with no
+// display at all: the program says so and ends.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -77,10 +79,12 @@ HWND ScreenWindowOf(DWORD process) {
 }
 
 // The real program in the weekend's utility folder, on the tests' desktop
-// and its display (or none), its output in files beside the weekend.
+// and its display (or none), its output in files beside the weekend, or
+// given no handles at all, as a command prompt starts a window program.
 class StartedProgram {
  public:
-  explicit StartedProgram(const DosWeekend& w)
+  enum class Output { Files, NoHandles };
+  explicit StartedProgram(const DosWeekend& w, Output output = Output::Files)
       : out_(w.dir.path() / "out.txt"), err_(w.dir.path() / "err.txt") {
     ScopedEnv screen{"STINTA_SCREEN", nullptr};
     SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
@@ -92,19 +96,24 @@ class StartedProgram {
     startup.cb = sizeof startup;
     std::string desktop = TestDesktop();
     startup.lpDesktop = desktop.data();
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = create(out_);
-    startup.hStdError = create(err_);
+    const bool files = output == Output::Files;
+    if (files) {
+      startup.dwFlags = STARTF_USESTDHANDLES;
+      startup.hStdOutput = create(out_);
+      startup.hStdError = create(err_);
+    }
     std::string line = "\"" STINTA_B_PROGRAM "\"";
     PROCESS_INFORMATION child{};
-    if (CreateProcessA(STINTA_B_PROGRAM, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+    if (CreateProcessA(STINTA_B_PROGRAM, line.data(), nullptr, nullptr, files, 0, nullptr,
                        w.ws.util.string().c_str(), &startup, &child)) {
       CloseHandle(child.hThread);
       process_ = child.hProcess;
       id_ = child.dwProcessId;
     }
-    CloseHandle(startup.hStdOutput);
-    CloseHandle(startup.hStdError);
+    if (files) {
+      CloseHandle(startup.hStdOutput);
+      CloseHandle(startup.hStdError);
+    }
   }
   StartedProgram(const StartedProgram&) = delete;
   StartedProgram& operator=(const StartedProgram&) = delete;
@@ -140,6 +149,7 @@ class StartedProgram {
     GetExitCodeProcess(process_, &status);
     run.status = static_cast<int>(status);
     // Its lines end in a line feed, as on the other systems.
+    if (!fs::exists(out_)) return run;
     run.out = stintor::test::ReadText(out_);
     std::erase(run.out, '\r');
     run.err = stintor::test::ReadText(err_);
@@ -436,6 +446,56 @@ TEST(StintaBWindow, AFolderInUseIsShownOnTheWindowUntilAKey) {
   const ProgramRun run = program.Ended();
   EXPECT_EQ(run.status, 1) << run.err;
   EXPECT_EQ(run.out, "");
+}
+
+// The text of the console's screen, its lines joined by line feeds.
+std::string ConsoleText() {
+  const HANDLE screen =
+      CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, 0, nullptr);
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  std::string text;
+  if (GetConsoleScreenBufferInfo(screen, &info)) {
+    std::string row(static_cast<std::size_t>(info.dwSize.X), ' ');
+    for (SHORT y = 0; y <= info.dwCursorPosition.Y; ++y) {
+      DWORD read = 0;
+      ReadConsoleOutputCharacterA(screen, row.data(), info.dwSize.X, COORD{0, y}, &read);
+      text += row.substr(0, row.find_last_not_of(' ') + 1) + "\n";
+    }
+  }
+  CloseHandle(screen);
+  return text;
+}
+
+// Started with no output handles from a program with a console, as from a
+// command prompt, it writes its farewell to that console.
+TEST(StintaBWindow, ItSaysFarewellOnTheConsoleItWasStartedFrom) {
+  STINTOR_NEEDS_DISPLAY();
+  // A console of the test's own; the test's output keeps its handles.
+  const HANDLE handles[] = {GetStdHandle(STD_INPUT_HANDLE), GetStdHandle(STD_OUTPUT_HANDLE),
+                            GetStdHandle(STD_ERROR_HANDLE)};
+  FreeConsole();
+  ASSERT_TRUE(AllocConsole());
+  std::string said;
+  {
+    DosWeekend w;
+    w.WriteSettings();
+    StartedProgram program(w, StartedProgram::Output::NoHandles);
+    if (const HWND window = program.Window()) {
+      Press(window, VK_SPACE);
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      Press(window, VK_ESCAPE);
+    } else {
+      ADD_FAILURE() << "no window showed";
+    }
+    EXPECT_EQ(program.Ended().status, 0);
+    said = ConsoleText();
+  }
+  FreeConsole();
+  SetStdHandle(STD_INPUT_HANDLE, handles[0]);
+  SetStdHandle(STD_OUTPUT_HANDLE, handles[1]);
+  SetStdHandle(STD_ERROR_HANDLE, handles[2]);
+  EXPECT_NE(said.find("Bye for now ! See you soon !"), std::string::npos) << said;
 }
 
 #else
