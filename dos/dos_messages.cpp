@@ -44,7 +44,9 @@ PanelText EngineMessagePanel(const Notice& n) {
       return {"Message !!!",
               15,
               {"The util did not end properly last time.", v,
-               "These files of the sim were put back as they were", AnyKey}};
+               n.folder.empty() ? std::string("These files of the sim were put back as they were")
+                                : "These files of " + n.folder + " were put back as they were",
+               AnyKey}};
     case Message::RaceCountedAtStart:
       return {"Message !!!",
               15,
@@ -54,6 +56,29 @@ PanelText EngineMessagePanel(const Notice& n) {
       return Error("The journal of the sim's files is damaged: nothing was put back !",
                    n.detail.empty() ? "It is kept as " + v : "It names " + n.detail,
                    "Check those files of the sim, then delete " + v + " !", AnyKey);
+    case Message::JournalForeign:
+      return {"Warning !!",
+              4,
+              {"The journal was not written by the util on this computer: nothing was put back !",
+               n.detail.empty()
+                   ? "It is kept as " + v
+                   : "It names " + n.detail + (n.folder.empty() ? "" : " in " + n.folder),
+               "Check where this season folder came from, then delete " + v + " !", AnyKey}};
+    case Message::JournalLinkedOut:
+      return {"Warning !!",
+              4,
+              {"The journal names files that are links out of their folder:", v,
+               "They were not put back !", AnyKey}};
+    case Message::JournalHardLinked:
+      return {"Warning !!",
+              4,
+              {"The journal names files with a second name (a hard link):", v,
+               "They were not put back !", AnyKey}};
+    case Message::JournalNotPutBack:
+      return {"Warning !!",
+              4,
+              {"The journal names files that are write-protected or too short:", v,
+               "They were not put back !", AnyKey}};
     case Message::JournalRefused:
       return {"Warning !!",
               4,

@@ -11,12 +11,21 @@ enum class Message {
   // Start-up: the utility directory and what an interrupted run left.
   WorkspaceInUse,      // another program runs on the utility directory
   SimStillRunning,     // the sim a run started runs on after the run itself has ended
-  SimFilesRestored,    // text: the sim's files put back, joined by ", "
+  SimFilesRestored,    // text: the sim's files put back, joined by ", "; folder: their sim folder
   RaceCountedAtStart,  // text: the race number text of the race counted
   // The journal could not be trusted: nothing was put back from it. text:
   // the name it is kept under; detail: the files it seems to name, or empty.
   JournalDamaged,
+  // Not signed with this player's key: nothing was put back from it. text:
+  // the name it is kept under; detail: the files it names; folder: the sim
+  // folders it points at, joined by ", ".
+  JournalForeign,
   JournalRefused,  // text: the files the journal names that no launch patches, left alone
+  // Places of the journal that a launch patches, not put back; text: the
+  // files, joined by ", ".
+  JournalLinkedOut,   // each a link out of its folder
+  JournalHardLinked,  // each with a second name, which may lie anywhere
+  JournalNotPutBack,  // each write-protected or shorter than the place
   JournalWaiting,  // a look that writes nothing found a journal for the next start
   // A new season that a run left half started (new_season.h). text: the
   // past season's folder ("seasons\03").
@@ -96,6 +105,9 @@ struct Notice {
   // Where text is a DOS path that the player knows by another name on this
   // host (z:\home\... for /home/...): that name, shown beside it.
   std::string hostPath = {};
+  // A folder the message names besides text (the sim folder a journal
+  // points at or was put back in).
+  std::string folder = {};
 };
 
 class EngineUi {

@@ -17,7 +17,6 @@
 namespace stintor {
 namespace {
 
-constexpr std::size_t PerformanceCount = 8;
 constexpr std::size_t SetLineLimit = 119;
 
 // Columns of a performance set line: where each value starts and which

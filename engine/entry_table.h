@@ -13,6 +13,8 @@ namespace stintor {
 // Car file offsets.
 inline constexpr int CarNumberOffset = 28;
 inline constexpr int PerformanceOffset = 31;
+// The performance values from PerformanceOffset on, four bytes each.
+inline constexpr std::size_t PerformanceCount = 8;
 inline constexpr int DriverNameLengthOffset = 63;
 inline constexpr int DriverNameOffset = 67;
 

@@ -13,6 +13,8 @@
 #include "engine/settings.h"
 #include "platform/host/dos_path.h"
 #include "platform/host/files.h"
+#include "platform/host/player_key.h"
+#include "platform/host/sha256.h"
 #include "platform/host/text_file.h"
 
 namespace stintor {
@@ -20,6 +22,7 @@ namespace {
 
 constexpr std::string_view Heading = "stintor journal 2";
 constexpr std::string_view CheckTag = "check ";
+constexpr std::string_view SignatureTag = "signed ";
 // A launch keeps a few hundred bytes a car; a journal far past that is not
 // one a launch wrote, and is never read into memory whole.
 constexpr std::size_t JournalLimit = 1 << 20;
@@ -29,6 +32,8 @@ constexpr std::int64_t OffsetLimit = std::numeric_limits<std::int32_t>::max();
 constexpr std::size_t TableLimit = 1 << 24;
 // The names a message lists of a journal it cannot trust.
 constexpr std::size_t NamedLimit = 10;
+// The builds whose settings file a season folder may hold.
+constexpr const BuildConfig* WindowBuilds[] = {&StintorwConfig, &StintorbConfig};
 
 constexpr std::array<std::uint32_t, 256> CrcTable = [] {
   std::array<std::uint32_t, 256> table{};
@@ -120,7 +125,8 @@ std::string_view NextField(std::string_view& line) {
 // <program>",
 // "run|kept <offset> <hex bytes> <path>" (the path last, as it may hold
 // blanks), then "check <crc of all lines before>". A journal that was cut,
-// or has a byte changed, fails the check.
+// or has a byte changed, fails the check. Signed (Signed) before it is
+// written.
 std::string JournalText(const Journal& journal) {
   std::string text = std::string(Heading) + "\n";
   if (journal.mergedRace >= 0) {
@@ -168,6 +174,29 @@ bool ParseMerged(std::string_view line, Journal& journal) {
   journal.mergedSize = *size;
   journal.mergedChecksum = *checksum;
   return true;
+}
+
+std::string Signature(const host::PlayerKeyBytes& key, std::string_view checked) {
+  return Hex(host::HmacSha256(key, host::Bytes(checked)));
+}
+
+// The checked text with the line "signed <HMAC-SHA-256 of all lines before,
+// with the player's key>": only the player's own programs can write it.
+// Nothing when the key can be neither read nor made.
+std::optional<std::string> Signed(std::string checked) {
+  const std::optional<host::PlayerKeyBytes> key = host::PlayerKey();
+  if (!key) return std::nullopt;
+  checked += std::string(SignatureTag) + Signature(*key, checked) + "\n";
+  return checked;
+}
+
+// True when the signature is the player's key's of the checked text.
+bool SignedHere(std::string_view checked, std::span<const std::uint8_t> signature) {
+  const std::optional<host::PlayerKeyBytes> key = host::ReadPlayerKey();
+  if (!key || signature.size() != sizeof(host::Digest)) return false;
+  host::Digest given{};
+  std::copy(signature.begin(), signature.end(), given.begin());
+  return host::SameDigest(host::HmacSha256(*key, host::Bytes(checked)), given);
 }
 
 // The lines before the check line, when the check holds.
@@ -261,8 +290,13 @@ bool SaveJournal(Engine& engine) {
   if (journal.entries.empty() && journal.mergedRace < 0) {
     return host::Remove(path) || !host::Exists(path);
   }
-  const std::string text = JournalText(journal);
-  if (host::WriteWholeFile(path, host::Bytes(text)) == host::WriteOutcome::Written) return true;
+  const std::optional<std::string> text = Signed(JournalText(journal));
+  if (!text) {
+    const std::string key = host::PlayerKeyPath();
+    engine.ui.Show({Message::FileWriteFailed, key.empty() ? "journal.key" : key, {}});
+    return false;
+  }
+  if (host::WriteWholeFile(path, host::Bytes(*text)) == host::WriteOutcome::Written) return true;
   engine.ui.Show({Message::FileWriteFailed, SeasonFileName(engine, SeasonFile::Journal), {}});
   return false;
 }
@@ -285,28 +319,66 @@ void AddOnce(std::vector<std::string>& names, std::string name) {
   if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
 }
 
+bool InFolder(std::string_view dir, std::string_view file) {
+  return file.size() > dir.size() && file.substr(0, dir.size()) == dir;
+}
+
+// The saved game's slots as a launch keeps them: two bytes every four from
+// the build's first slot on, one slot for each entry.
+bool SlotsPlace(const BuildConfig& build, const JournalEntry& entry) {
+  const std::size_t size = entry.original.size();
+  return entry.offset == build.saveSlotBase && size % 4 == 2 && size <= 4 * (MaxEntries - 1) + 2;
+}
+
 // What a launch of this workspace can patch in the sim folder simDir:
-// race.cfg, a car file in cars, a saved game in a track folder; names as the
-// launches build them, never through "..", and no folder on the way a link.
-bool LaunchMayPatchIn(std::string_view simDir, std::string_view file) {
-  if (file.size() <= simDir.size() || file.substr(0, simDir.size()) != simDir) return false;
+// race.cfg's record, a car file's performance values in cars, a saved
+// game's slots in a track folder; names as the launches build them, never
+// through "..", and no folder on the way a link.
+bool LaunchMayPatchIn(std::string_view simDir, const JournalEntry& entry) {
+  const std::string_view file = entry.file;
+  if (!InFolder(simDir, file)) return false;
   const std::string_view rest = file.substr(simDir.size());
-  bool known = rest == "race.cfg";
-  if (rest.starts_with("cars\\")) known = host::IsPlainFileName(rest.substr(5));
+  const std::size_t size = entry.original.size();
+  bool known = rest == "race.cfg" && entry.offset == 0 && size == RaceConfigSize;
+  if (rest.starts_with("cars\\")) {
+    known = host::IsPlainFileName(rest.substr(5)) && entry.offset == PerformanceOffset &&
+            size == 4 * PerformanceCount;
+  }
   if (rest.starts_with("tracks\\")) {
     const std::string_view inTracks = rest.substr(7);
     const std::size_t slash = inTracks.find('\\');
     const std::string_view save =
         slash == std::string_view::npos ? std::string_view() : inTracks.substr(slash + 1);
     known = slash != std::string_view::npos && host::IsPlainFileName(inTracks.substr(0, slash)) &&
-            (save == StintorwConfig.qualSaveFileName || save == StintorbConfig.qualSaveFileName);
+            std::any_of(std::begin(WindowBuilds), std::end(WindowBuilds),
+                        [&](const BuildConfig* build) {
+                          return save == build->qualSaveFileName && SlotsPlace(*build, entry);
+                        });
   }
   return known && host::NoFolderLinkBelow(simDir, file);
 }
 
 bool LaunchMayPatch(const std::vector<std::string>& simDirs, const JournalEntry& entry) {
   return std::any_of(simDirs.begin(), simDirs.end(),
-                     [&](const std::string& dir) { return LaunchMayPatchIn(dir, entry.file); });
+                     [&](const std::string& dir) { return LaunchMayPatchIn(dir, entry); });
+}
+
+// A folder as a message shows it, without the closing backslash.
+std::string Shown(std::string_view dir) {
+  if (dir.size() > 1 && dir.back() == '\\') dir.remove_suffix(1);
+  std::string shown(dir);
+  for (char& c : shown) {
+    if (static_cast<unsigned char>(c) < 0x20) c = '?';
+  }
+  return shown;
+}
+
+// The sim folder of simDirs that holds the file, or else the file's folder.
+std::string FolderOf(const std::vector<std::string>& simDirs, std::string_view file) {
+  for (const std::string& dir : simDirs) {
+    if (InFolder(dir, file)) return Shown(dir);
+  }
+  return Shown(file.substr(0, AfterLastBackslash(file)));
 }
 
 bool HoldsOriginal(const JournalEntry& entry) {
@@ -345,20 +417,49 @@ std::vector<std::string> RefuseForeignEntries(Engine& engine) {
   return refused;
 }
 
+struct PutBackSaid {
+  // The names of the files put back in each sim folder (as shown).
+  std::vector<std::pair<std::string, std::vector<std::string>>> restored;
+  // The paths of the files that could not be, by why.
+  std::vector<std::string> linkedOut, hardLinked, notWritten;
+};
+
 // Puts back what an interrupted run left patched: the journal says what
-// each place held. A file that is gone, or can no longer be patched, has
-// nothing to put back.
-std::vector<std::string> PutBackInterrupted(Engine& engine) {
-  std::vector<std::string> names;
+// each place held. A file that is gone has nothing to put back; one that
+// cannot be patched in place is named with why.
+PutBackSaid PutBackInterrupted(Engine& engine) {
+  const std::vector<std::string> simDirs = SimDirs(engine);
+  PutBackSaid said;
   std::vector<JournalEntry>& entries = engine.journal.entries;
   for (const JournalEntry& e : entries) {
-    if (e.kept || HoldsOriginal(e) || !PutBack(e)) continue;
-    AddOnce(names, e.file.substr(AfterLastBackslash(e.file)));
+    if (e.kept || HoldsOriginal(e)) continue;
+    if (PutBack(e)) {
+      const std::string folder = FolderOf(simDirs, e.file);
+      auto at = std::find_if(said.restored.begin(), said.restored.end(),
+                             [&](const auto& put) { return put.first == folder; });
+      if (at == said.restored.end()) at = said.restored.insert(at, {folder, {}});
+      AddOnce(at->second, e.file.substr(AfterLastBackslash(e.file)));
+      continue;
+    }
+    switch (host::WhyNotPatchable(e.file)) {
+      case host::PatchRefusal::NotThere:
+        break;
+      case host::PatchRefusal::LinkOutOfFolder:
+        AddOnce(said.linkedOut, e.file);
+        break;
+      case host::PatchRefusal::HardLinked:
+        AddOnce(said.hardLinked, e.file);
+        break;
+      case host::PatchRefusal::ReadOnly:
+      case host::PatchRefusal::None:
+        AddOnce(said.notWritten, e.file);
+        break;
+    }
   }
   entries.erase(
       std::remove_if(entries.begin(), entries.end(), [](const JournalEntry& e) { return !e.kept; }),
       entries.end());
-  return names;
+  return said;
 }
 
 // True when the file holds exactly the table the merge wrote.
@@ -434,13 +535,39 @@ void RemoveOwnTemporaries(const Engine& engine) {
   }
 }
 
-enum class JournalState { None, Read, Damaged };
+// Foreign: whole, but not signed with this player's key (written
+// elsewhere, or by another player).
+enum class JournalState { None, Read, Damaged, Foreign };
 
 struct JournalOnDisk {
   JournalState state = JournalState::None;
   Journal journal;
-  std::string named;  // what a damaged journal seems to name
+  std::string named;    // what a damaged or foreign journal seems to name
+  std::string folders;  // the sim folders a foreign journal points at
 };
+
+// The text before the signature line and the signature, or the whole text
+// and nothing when the last line is no signature line.
+std::pair<std::string_view, std::optional<std::vector<std::uint8_t>>> SplitSignature(
+    std::string_view text) {
+  if (text.size() < 2 || text.back() != '\n') return {text, std::nullopt};
+  const std::size_t start = text.rfind('\n', text.size() - 2) + 1;
+  const std::string_view last = text.substr(start, text.size() - start - 1);
+  if (!last.starts_with(SignatureTag)) return {text, std::nullopt};
+  auto signature = FromHex(last.substr(SignatureTag.size()));
+  if (!signature || signature->size() != sizeof(host::Digest)) return {{}, std::nullopt};
+  return {text.substr(0, start), std::move(signature)};
+}
+
+std::string PointedFolders(const Engine& engine, const Journal& journal) {
+  const std::vector<std::string> simDirs = SimDirs(engine);
+  std::vector<std::string> folders;
+  for (const JournalEntry& e : journal.entries) {
+    if (folders.size() == NamedLimit) break;
+    AddOnce(folders, FolderOf(simDirs, e.file));
+  }
+  return Joined(folders);
+}
 
 JournalOnDisk ReadJournal(const Engine& engine) {
   JournalOnDisk found;
@@ -448,30 +575,42 @@ JournalOnDisk ReadJournal(const Engine& engine) {
   if (read.problem == host::ReadProblem::Missing) return found;
   const std::string_view text(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size());
   std::optional<Journal> journal;
-  if (read.problem == host::ReadProblem::None) journal = ParseJournal(text);
+  const auto [checked, signature] = SplitSignature(text);
+  if (read.problem == host::ReadProblem::None) journal = ParseJournal(checked);
+  found.named = NamedFiles(text);
   if (!journal) {
     found.state = JournalState::Damaged;
-    found.named = NamedFiles(text);
     return found;
   }
+  if (!signature || !SignedHere(checked, *signature)) {
+    found.state = JournalState::Foreign;
+    found.folders = PointedFolders(engine, *journal);
+    return found;
+  }
+  found.named.clear();
   found.state = JournalState::Read;
   found.journal = std::move(*journal);
   return found;
 }
 
-// A damaged journal is kept beside the season for the player to look at,
-// and nothing is put back from it. False when it could not be moved aside.
-bool SetDamagedJournalAside(Engine& engine, const JournalOnDisk& found) {
-  const std::string aside = DamagedPath(engine);
+// A damaged journal, or one from elsewhere, is kept beside the season for
+// the player to look at, and nothing is put back from it. False when it
+// could not be moved aside.
+bool SetJournalAside(Engine& engine, const JournalOnDisk& found) {
+  const bool foreign = found.state == JournalState::Foreign;
+  const SeasonFile asideAs = foreign ? SeasonFile::ForeignJournal : SeasonFile::DamagedJournal;
+  const std::string aside = SeasonFilePath(engine, asideAs);
   const bool moved = !host::Exists(aside) && host::Rename(JournalPath(engine), aside);
-  engine.ui.Show({Message::JournalDamaged,
-                  SeasonFileName(engine, moved ? SeasonFile::DamagedJournal : SeasonFile::Journal),
-                  found.named});
+  Notice notice{foreign ? Message::JournalForeign : Message::JournalDamaged,
+                SeasonFileName(engine, moved ? asideAs : SeasonFile::Journal), found.named};
+  notice.folder = found.folders;
+  engine.ui.Show(notice);
   return moved;
 }
 
 bool Waiting(const JournalOnDisk& found) {
-  return found.state == JournalState::Damaged || found.journal.mergedRace >= 0 ||
+  return found.state == JournalState::Damaged || found.state == JournalState::Foreign ||
+         found.journal.mergedRace >= 0 ||
          std::any_of(found.journal.entries.begin(), found.journal.entries.end(),
                      [](const JournalEntry& e) { return !e.kept; });
 }
@@ -482,7 +621,7 @@ bool Waiting(const JournalOnDisk& found) {
 // settings file here (a season may be played with both window builds).
 std::vector<std::string> SimDirs(const Engine& engine) {
   std::vector<std::string> dirs;
-  for (const BuildConfig* build : {&StintorwConfig, &StintorbConfig}) {
+  for (const BuildConfig* build : WindowBuilds) {
     const std::string path = SeasonFilePath(engine, SeasonFile::Settings, *build);
     const host::BoundedRead read = host::ReadBoundedFile(path, 3 + 255);
     if (read.problem != host::ReadProblem::None) continue;
@@ -511,15 +650,15 @@ int ClaimWorkspace(Engine& engine, ClaimMode mode) {
   if (FinishNewSeason(engine) == NewSeasonLeft::Stuck) return StartupFailed;
   if (mode == ClaimMode::LeaveJournal) return StartupOk;
   JournalOnDisk found = ReadJournal(engine);
-  if (found.state == JournalState::Damaged) {
+  if (found.state == JournalState::Damaged || found.state == JournalState::Foreign) {
     // Left in place, it would be written over by the next journal.
     // The temporary table may be the one its lost mark was for: it stays.
-    return SetDamagedJournalAside(engine, found) ? StartupOk : StartupFailed;
+    return SetJournalAside(engine, found) ? StartupOk : StartupFailed;
   }
   engine.journal = std::move(found.journal);
   const Journal left = engine.journal;
   const std::vector<std::string> refused = RefuseForeignEntries(engine);
-  const std::vector<std::string> restored = PutBackInterrupted(engine);
+  const PutBackSaid putBack = PutBackInterrupted(engine);
   const Finished finished = FinishMergedRace(engine);
   if (left.entries.size() != engine.journal.entries.size() ||
       left.mergedRace != engine.journal.mergedRace) {
@@ -527,7 +666,18 @@ int ClaimWorkspace(Engine& engine, ClaimMode mode) {
   }
   RemoveOwnTemporaries(engine);
   if (!refused.empty()) engine.ui.Show({Message::JournalRefused, Joined(refused), {}});
-  if (!restored.empty()) engine.ui.Show({Message::SimFilesRestored, Joined(restored), {}});
+  const std::pair<Message, const std::vector<std::string>*> notPutBack[] = {
+      {Message::JournalLinkedOut, &putBack.linkedOut},
+      {Message::JournalHardLinked, &putBack.hardLinked},
+      {Message::JournalNotPutBack, &putBack.notWritten}};
+  for (const auto& [message, files] : notPutBack) {
+    if (!files->empty()) engine.ui.Show({message, Joined(*files), {}});
+  }
+  for (const auto& [folder, names] : putBack.restored) {
+    Notice notice{Message::SimFilesRestored, Joined(names), {}};
+    notice.folder = folder;
+    engine.ui.Show(notice);
+  }
   if (finished == Finished::Counted) {
     engine.ui.Show({Message::RaceCountedAtStart, RaceNumberText(left.mergedRace), {}});
   }
@@ -622,7 +772,8 @@ void ClearRaceMerged(Engine& engine) {
 }
 
 std::string SealedJournalText(std::string_view body) {
-  return std::string(body) + std::string(CheckTag) + Hex32(Crc32(body)) + "\n";
+  std::string checked = std::string(body) + std::string(CheckTag) + Hex32(Crc32(body)) + "\n";
+  return Signed(checked).value_or(checked);
 }
 
 }  // namespace stintor

@@ -31,6 +31,8 @@ std::string NameIn(const std::string& nn, const BuildConfig& config, SeasonFile 
       return "stintor.jnl";
     case SeasonFile::DamagedJournal:
       return "stintor.jnl.damaged";
+    case SeasonFile::ForeignJournal:
+      return "stintor.jnl.foreign";
     case SeasonFile::SeasonPage:
       return "season.html";
     case SeasonFile::TableBackup:

@@ -23,6 +23,7 @@ enum class SeasonFile {
   MissingCars,       // "missing.txt" of the menu-screen program
   Journal,           // "stintor.jnl", the sim's originals (journal.h)
   DamagedJournal,    // "stintor.jnl.damaged", a journal set aside unread
+  ForeignJournal,    // "stintor.jnl.foreign", a journal not signed here, set aside
   SeasonPage,        // "season.html", the season at a glance (report/season_page.h)
   TableBackup,       // the season table kept by stintor_report --rebuild
   StandingsBackup,   // NN + "stand.stn.bak", the standings report kept by it

@@ -18,7 +18,8 @@ std::string ReportMessageText(const Notice& n) {
     case Message::SimStillRunning:
       return "the sim of the last run is still running; close it first, nothing was changed";
     case Message::SimFilesRestored:
-      return "the last run did not end properly; these files of the sim were put back: " + v;
+      return "the last run did not end properly; these files of the sim were put back: " + v +
+             (n.folder.empty() ? std::string() : " (in " + n.folder + ")");
     case Message::RaceCountedAtStart:
       return "the last run did not end properly; race " + v +
              " is in the standings and the season goes on with the next race";
@@ -26,6 +27,26 @@ std::string ReportMessageText(const Notice& n) {
       return v + ": the journal is damaged; nothing was put back from it" +
              (n.detail.empty() ? std::string() : " (it names " + n.detail + ")") +
              ". Check those files of the sim, then delete " + v + "; until then no session starts";
+    case Message::JournalForeign:
+      return v +
+             ": the journal was not written by the programs of this player on this computer; "
+             "nothing was put back from it" +
+             (n.detail.empty() ? std::string()
+                               : " (it names " + n.detail +
+                                     (n.folder.empty() ? std::string() : " in " + n.folder) + ")") +
+             ". Check where this season folder came from, then delete " + v;
+    case Message::JournalLinkedOut:
+      return "the journal names files of the sim that are links out of their folder; they were "
+             "not put back: " +
+             v;
+    case Message::JournalHardLinked:
+      return "the journal names files of the sim that have a second name (a hard link); they "
+             "were not put back: " +
+             v;
+    case Message::JournalNotPutBack:
+      return "the journal names files of the sim that are write-protected or shorter than the "
+             "bytes it keeps for them; they were not put back: " +
+             v;
     case Message::JournalRefused:
       return "the journal names files that no session changes; they were left as they are: " + v;
     case Message::JournalWaiting:

@@ -14,16 +14,28 @@
 
 #include "engine/build_config.h"
 #include "engine/calendar.h"
+#include "engine/entry_table.h"
 #include "engine/journal.h"
 #include "engine/launch.h"
 #include "engine/settings.h"
 #include "platform/host/dos_path.h"
+#include "platform/host/player_key.h"
 #include "test_support.h"
 
 namespace stintor {
 namespace {
 
 namespace fs = std::filesystem;
+
+std::string Hex(const std::vector<std::uint8_t>& bytes) {
+  std::string text;
+  for (std::uint8_t b : bytes) {
+    char pair[3];
+    std::snprintf(pair, sizeof pair, "%02x", b);
+    text += pair;
+  }
+  return text;
+}
 
 class JournalTest : public ::testing::Test {
  public:
@@ -40,21 +52,36 @@ class JournalTest : public ::testing::Test {
   }
 
   std::string SimDos() const { return host::ToLower(test::Dos(ws.sim)) + "\\"; }
+  // The sim folder as a message names it.
+  std::string SimShown() const { return host::ToLower(test::Dos(ws.sim)); }
   std::string VictimDos() const { return host::ToLower(test::Dos(dir.path() / "victim.txt")); }
   std::string Victim() const { return test::ReadText(dir.path() / "victim.txt"); }
 
  protected:
-  // race.cfg as a launch leaves it while the sim runs: its first bytes
-  // patched, the originals in a journal entry.
+  // race.cfg as a launch leaves it while the sim runs: its record patched,
+  // the original record in a journal entry.
   std::string PatchRaceConfig() {
     std::vector<std::uint8_t> patched = raceConfig;
     patched[0] = 0xEE;
     patched[1] = 0xDD;
     test::WriteBytes(ws.sim / "race.cfg", patched);
-    char hex[5];
-    std::snprintf(hex, sizeof hex, "%02x%02x", raceConfig[0], raceConfig[1]);
-    return "run 0 " + std::string(hex) + " " + SimDos() + "race.cfg\n";
+    const std::vector<std::uint8_t> record(raceConfig.begin(),
+                                           raceConfig.begin() + RaceConfigSize);
+    return "run 0 " + Hex(record) + " " + SimDos() + "race.cfg\n";
   }
+  // The player's car with its performance values patched; the entry that
+  // keeps its own.
+  std::string PatchPlayerCar() {
+    const fs::path car = ws.cars() / "t_player.car";
+    std::vector<std::uint8_t> bytes = test::ReadBytes(car);
+    playerCar = bytes;
+    const std::vector<std::uint8_t> own(bytes.begin() + PerformanceOffset,
+                                        bytes.begin() + PerformanceOffset + 32);
+    std::fill_n(bytes.begin() + PerformanceOffset, 32, 0x77);
+    test::WriteBytes(car, bytes);
+    return "run 31 " + Hex(own) + " " + SimDos() + "cars\\t_player.car\n";
+  }
+  bool PlayerCarPutBack() const { return test::ReadBytes(ws.cars() / "t_player.car") == playerCar; }
   bool RaceConfigPutBack() const { return test::ReadBytes(ws.sim / "race.cfg") == raceConfig; }
 
   void WriteJournal(const std::string& lines) {
@@ -68,15 +95,20 @@ class JournalTest : public ::testing::Test {
   }
 
   test::TempDir dir;
+  // The key of this test's player, made at first need.
+  test::ScopedEnv playerFolder{host::PlayerFolderVariable, (dir.path() / "player").c_str()};
   test::Workspace ws;
   test::RecordingUi ui;
   std::unique_ptr<Engine> run;
   std::vector<std::uint8_t> raceConfig;
+  std::vector<std::uint8_t> playerCar;
 };
 
 struct ForeignCase {
   const char* name;
   std::string (*path)(const JournalTest&);
+  // The offset and bytes of the entry.
+  const char* place = "0 41414141";
 };
 
 class ForeignPlaces : public JournalTest, public ::testing::WithParamInterface<ForeignCase> {};
@@ -88,7 +120,7 @@ TEST_P(ForeignPlaces, AreNamedAndLeftAlone) {
   test::WriteText(dir.path() / "elsewhere" / "racesave.bin", "victim's own bytes");
   fs::create_directory_symlink(dir.path() / "elsewhere", ws.tracks() / "linked");
   const std::string foreign = GetParam().path(*this);
-  WriteJournal(PatchRaceConfig() + "run 0 41414141 " + foreign + "\n");
+  WriteJournal(PatchRaceConfig() + "run " + GetParam().place + " " + foreign + "\n");
 
   ASSERT_EQ(Claim(), StartupOk);
   EXPECT_EQ(Victim(), "victim's own bytes");
@@ -97,7 +129,21 @@ TEST_P(ForeignPlaces, AreNamedAndLeftAlone) {
   ASSERT_EQ(ui.ids(), (std::vector{Message::JournalRefused, Message::SimFilesRestored}));
   EXPECT_EQ(ui.notices[0].text, foreign);
   EXPECT_EQ(ui.notices[1].text, "race.cfg");
+  EXPECT_EQ(ui.notices[1].folder, SimShown());
   EXPECT_FALSE(fs::exists(ws.util / "stintor.jnl"));
+}
+
+std::string RaceConfigDos(const JournalTest& fixture) { return fixture.SimDos() + "race.cfg"; }
+std::string CarDos(const JournalTest& fixture) {
+  return fixture.SimDos() + "cars\\t_player.car";
+}
+std::string SaveDos(const JournalTest& fixture) {
+  return fixture.SimDos() + "tracks\\daytona\\racesave.bin";
+}
+// One slot more than a field holds cars.
+const std::string ManySlots = "314 " + std::string(2 * (4 * MaxEntries + 2), 'a');
+std::string OtherSaveDos(const JournalTest& fixture) {
+  return fixture.SimDos() + "tracks\\daytona\\racesave.biw";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -120,7 +166,18 @@ INSTANTIATE_TEST_SUITE_P(
         ForeignCase{"TrackFolderLinkedOut",
                     [](const JournalTest& fixture) {
                       return fixture.SimDos() + "tracks\\linked\\racesave.bin";
-                    }}),
+                    }},
+        // Places of the sim's own files that no launch patches: only the
+        // record, the performance values and the grid's slots are put back.
+        ForeignCase{"RaceConfigPartOfTheRecord", RaceConfigDos, "0 4142"},
+        ForeignCase{"RaceConfigPastTheRecord", RaceConfigDos, "94 41424344"},
+        ForeignCase{"CarBeforeThePerformance", CarDos, "24 0102030405060708"},
+        ForeignCase{"CarAtTheLastOffset", CarDos,
+                    "2147483647 0102030401020304010203040102030401020304010203040102030401020304"},
+        ForeignCase{"SaveBeforeTheSlots", SaveDos, "0 0a0b"},
+        ForeignCase{"SaveSlotsCutInTheMiddle", SaveDos, "314 0a0b0c0d"},
+        ForeignCase{"SaveMoreSlotsThanCars", SaveDos, ManySlots.c_str()},
+        ForeignCase{"SaveSlotsOfTheOtherBuild", OtherSaveDos, "314 0a0b"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 struct DamageCase {
@@ -294,7 +351,7 @@ TEST_F(JournalTest, AFifoIsNeverWaitedOn) {
   // A journal naming a FIFO where a car file should be.
   fs::remove(ws.cars() / "car9.car");
   ASSERT_EQ(::mkfifo((ws.cars() / "car9.car").c_str(), 0600), 0);
-  WriteJournal("run 24 0102030405060708 " + SimDos() + "cars\\car9.car\n");
+  WriteJournal("run 31 " + std::string(64, '1') + " " + SimDos() + "cars\\car9.car\n");
   run = {};
   ui.notices.clear();
   ASSERT_EQ(Claim(), StartupOk);

@@ -54,8 +54,8 @@ BoxText EngineMessageBox(const WindowBuild& build, const Notice& n) {
     case Message::SimFilesRestored:
       return Info("Information !",
                   "The util did not end properly last time.\n"
-                  "These files of the sim were put back as they were:" +
-                      Quoted(v));
+                  "These files of the sim were put back as they were:" + Quoted(v) +
+                      (n.folder.empty() ? std::string() : "in the sim folder" + Quoted(n.folder)));
     case Message::RaceCountedAtStart:
       return Info("Information !", "The util did not end properly last time.\nRace No " + v +
                                        " is in the standings: the season goes on with the next "
@@ -68,6 +68,26 @@ BoxText EngineMessageBox(const WindowBuild& build, const Notice& n) {
                    "Check them (put back their originals if the sim plays wrongly),\n"
                    "then delete '" +
                    v + "': until then no session starts !");
+    case Message::JournalForeign:
+      return Warning(
+          "The journal of the sim's files was not written by the util on this computer.\n"
+          "It was kept as" +
+          Quoted(v) + "and nothing was put back from it." +
+          (n.detail.empty() ? std::string("\n")
+                            : " It names these files of the sim:" + Quoted(n.detail)) +
+          (n.folder.empty() ? std::string() : "in the sim folder" + Quoted(n.folder)) +
+          "Check where this season folder came from, then delete '" + v + "' !");
+    case Message::JournalLinkedOut:
+      return Warning("The journal names files of the sim that are links out of their folder:" +
+                     Quoted(v) + "They were not put back: check them !");
+    case Message::JournalHardLinked:
+      return Warning("The journal names files of the sim that have a second name (a hard link):" +
+                     Quoted(v) + "They were not put back: check them !");
+    case Message::JournalNotPutBack:
+      return Warning(
+          "The journal names files of the sim that are write-protected or shorter\n"
+          "than the bytes it keeps for them:" +
+          Quoted(v) + "They were not put back: check them !");
     case Message::JournalRefused:
       return Warning("The journal names files that no session of the util changes:" + Quoted(v) +
                      "They were left as they are: check where this season folder came from !");

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -196,6 +197,17 @@ extern "C" void IgnoreSignal(int /*signal*/) {}
 }  // namespace
 
 std::string SystemErrorText(std::uint32_t error) { return std::strerror(static_cast<int>(error)); }
+
+bool FileSystem::RandomBytes(std::span<std::uint8_t> bytes) {
+  std::size_t filled = 0;
+  while (filled < bytes.size()) {
+    const ssize_t got = ::getrandom(bytes.data() + filled, bytes.size() - filled, 0);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    filled += static_cast<std::size_t>(got);
+  }
+  return true;
+}
 
 FileSystem& OperatingSystemFiles() {
   static OperatingSystem operatingSystem;

@@ -83,6 +83,8 @@ class FileSystem {
                         const std::function<bool(std::string_view)>& found) = 0;
   virtual std::string CurrentDir() = 0;
   virtual bool ChangeDir(const std::string& path) = 0;
+  // Fills bytes from the system's random source, fit for a secret key.
+  virtual bool RandomBytes(std::span<std::uint8_t> bytes);
 };
 
 // The system's words for one of its error numbers (errno's on POSIX systems,

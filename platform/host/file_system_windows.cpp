@@ -3,6 +3,8 @@
 // ANSI code page. A descriptor is the C runtime's number for a handle.
 #include <io.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <bcrypt.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -538,6 +540,18 @@ std::string SystemErrorText(std::uint32_t error) {
     said.pop_back();
   }
   return said.empty() ? "system error " + std::to_string(error) : said;
+}
+
+bool FileSystem::RandomBytes(std::span<std::uint8_t> bytes) {
+  for (std::size_t filled = 0; filled < bytes.size();) {
+    const auto count = static_cast<ULONG>(std::min<std::size_t>(bytes.size() - filled, 1U << 20));
+    if (!BCRYPT_SUCCESS(BCryptGenRandom(nullptr, bytes.data() + filled, count,
+                                        BCRYPT_USE_SYSTEM_PREFERRED_RNG))) {
+      return false;
+    }
+    filled += count;
+  }
+  return true;
 }
 
 FileSystem& OperatingSystemFiles() {

@@ -5,6 +5,7 @@
 
 #include "engine/calendar.h"
 #include "engine/settings.h"
+#include "platform/host/player_key.h"
 
 namespace stintor::fuzz {
 namespace {
@@ -33,6 +34,9 @@ FuzzWorkspace::FuzzWorkspace() : ws_(dir_.path()) {
   // (the look into a folder for another letter case is tested elsewhere).
   ws_.sim = dir_.path() / "nascar99";
   Build();
+  // The player's key, made on disk with the workspace, signs the journals.
+  test::SetEnv(host::PlayerFolderVariable, (dir_.path() / "player").string().c_str());
+  host::PlayerKey();
   // From here on nothing goes to the disk: the files live in memory.
   files_.Load(dir_.path());
   files_.Keep();
