@@ -193,6 +193,63 @@ TEST(DosMessages, EngineMessagesInTheMenuScreenWording) {
   }
 }
 
+// What a start says of the journal: the kept name or the files "V", the
+// files it names "D", the sim folder "F".
+TEST(DosMessages, TheJournalNamesItsFilesTheirSimFolderAndWhy) {
+  const struct {
+    Message id;
+    std::string detail;
+    std::string folder;
+    const char* title;
+    Lines lines;
+  } journalCases[] = {
+      {Message::SimFilesRestored,
+       "",
+       "F",
+       "Message !!!",
+       {"The util did not end properly last time.", "V",
+        "These files of F were put back as they were", "Press any key to continue"}},
+      {Message::JournalForeign,
+       "D",
+       "F",
+       "Warning !!",
+       {"The journal was not written by the util on this computer: nothing was put back !",
+        "It names D in F", "Check where this season folder came from, then delete V !",
+        "Press any key to continue"}},
+      {Message::JournalForeign,
+       "",
+       "",
+       "Warning !!",
+       {"The journal was not written by the util on this computer: nothing was put back !",
+        "It is kept as V", "Check where this season folder came from, then delete V !",
+        "Press any key to continue"}},
+      {Message::JournalLinkedOut,
+       "",
+       "",
+       "Warning !!",
+       {"The journal names files that are links out of their folder:", "V",
+        "They were not put back !", "Press any key to continue"}},
+      {Message::JournalHardLinked,
+       "",
+       "",
+       "Warning !!",
+       {"The journal names files with a second name (a hard link):", "V",
+        "They were not put back !", "Press any key to continue"}},
+      {Message::JournalNotPutBack,
+       "",
+       "",
+       "Warning !!",
+       {"The journal names files that are write-protected or too short:", "V",
+        "They were not put back !", "Press any key to continue"}},
+  };
+  for (const auto& c : journalCases) {
+    const PanelText panel = EngineMessagePanel({c.id, "V", c.detail, {}, c.folder});
+    const int id = static_cast<int>(c.id);
+    EXPECT_EQ(panel.title, c.title) << id;
+    EXPECT_EQ(panel.lines, c.lines) << id;
+  }
+}
+
 // The corrections file's lines, each with the line number "7" and the field
 // at fault "F".
 TEST(DosMessages, CorrectionsLeftOutNameTheirLineAndWhy) {

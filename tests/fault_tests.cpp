@@ -30,6 +30,7 @@
 #include "engine/settings.h"
 #include "platform/host/dos_path.h"
 #include "platform/host/files.h"
+#include "platform/host/player_key.h"
 #include "platform/host/text_file.h"
 #include "test_support.h"
 
@@ -209,6 +210,9 @@ class FaultTest : public ::testing::Test {
   }
 
   test::TempDir dir;
+  // The player's key lies in the test's folder, which a child run as
+  // another user may write.
+  test::ScopedEnv playerFolder{host::PlayerFolderVariable, (dir.path() / "player").c_str()};
   test::Workspace ws;
   test::RecordingUi ui;
   Engine engine{StintorwConfig, ui};

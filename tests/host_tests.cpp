@@ -16,7 +16,9 @@
 #include "platform/host/dos_path.h"
 #include "platform/host/file_system.h"
 #include "platform/host/files.h"
+#include "platform/host/player_key.h"
 #include "platform/host/process.h"
+#include "platform/host/sha256.h"
 #include "platform/host/text_file.h"
 #include "test_support.h"
 
@@ -1043,6 +1045,106 @@ TEST(WindowsStart, EachKindOfProgramStartsItsOwnWay) {
   EXPECT_EQ(start("dos.exe", host::Launcher::Wine).argv,
             (Argv{"d:\\dosbox\\dosbox.exe", "-noconsole", (sim / "dos.exe").string()}));
 }
+
+
+std::string HexOf(const host::Digest& digest) {
+  std::string text;
+  for (std::uint8_t b : digest) {
+    char pair[3];
+    std::snprintf(pair, sizeof pair, "%02x", b);
+    text += pair;
+  }
+  return text;
+}
+
+std::vector<std::uint8_t> BytesOf(const std::string& text) { return {text.begin(), text.end()}; }
+
+// The published test vectors of SHA-256 and of HMAC-SHA-256 (RFC 4231),
+// a key longer than a block among them.
+TEST(Signature, TheStandardsVectors) {
+  EXPECT_EQ(HexOf(host::Sha256({})),
+            "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+  EXPECT_EQ(HexOf(host::Sha256(BytesOf("abc"))),
+            "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_EQ(HexOf(host::Sha256(
+                BytesOf("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"))),
+            "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+  const struct {
+    std::vector<std::uint8_t> key;
+    std::string data;
+    const char* mac;
+  } cases[] = {
+      {std::vector<std::uint8_t>(20, 0x0b), "Hi There",
+       "b0344c61d8db38535ca8afceaf0bf12b881dc200c9833da726e9376c2e32cff7"},
+      {BytesOf("Jefe"), "what do ya want for nothing?",
+       "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843"},
+      {std::vector<std::uint8_t>(131, 0xaa), "Test Using Larger Than Block-Size Key - Hash Key First",
+       "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HexOf(host::HmacSha256(c.key, BytesOf(c.data))), c.mac);
+}
+
+// The key is made at first need in the player's folder, for the owner
+// alone, and read back the same; a link planted as the key is never used.
+TEST(PlayerKey, IsMadeOnceForTheOwnerAlone) {
+  const TempDir dir;
+  const std::filesystem::path folder = dir.path() / "config" / "stintor";
+  const test::ScopedEnv variable(host::PlayerFolderVariable, folder.string().c_str());
+  EXPECT_EQ(host::PlayerFolder(), folder.string());
+  EXPECT_FALSE(host::ReadPlayerKey());
+  const auto key = host::PlayerKey();
+  ASSERT_TRUE(key);
+  const std::filesystem::path file = host::PlayerKeyPath();
+  EXPECT_EQ(file, folder / "journal.key");
+  EXPECT_EQ(std::filesystem::file_size(file), key->size());
+  if constexpr (!Windows) {
+    using std::filesystem::perms;
+    EXPECT_EQ(std::filesystem::status(file).permissions() & perms::all, perms::owner_read | perms::owner_write);
+    EXPECT_EQ(std::filesystem::status(folder).permissions() & perms::all, perms::owner_all);
+  }
+  EXPECT_EQ(host::PlayerKey(), key);
+  EXPECT_EQ(host::ReadPlayerKey(), key);
+
+  const test::ScopedEnv other(host::PlayerFolderVariable, (dir.path() / "other").string().c_str());
+  const auto otherKey = host::PlayerKey();
+  ASSERT_TRUE(otherKey);
+  EXPECT_NE(otherKey, key);
+
+  if constexpr (!Windows) {
+    const std::filesystem::path planted = dir.path() / "planted";
+    test::WriteBytes(dir.path() / "outside.key", std::vector<std::uint8_t>(32, 7));
+    std::filesystem::create_directory(planted);
+    std::filesystem::create_symlink(dir.path() / "outside.key", planted / "journal.key");
+    const test::ScopedEnv linked(host::PlayerFolderVariable, planted.string().c_str());
+    EXPECT_FALSE(host::ReadPlayerKey());
+    EXPECT_FALSE(host::PlayerKey());
+    EXPECT_EQ(test::ReadBytes(dir.path() / "outside.key"), std::vector<std::uint8_t>(32, 7));
+  }
+}
+
+#ifndef _WIN32
+// Without its own variable the folder is the system's place for the
+// player's settings.
+TEST(PlayerKey, TheFolderOfThePlayersSettings) {
+  const struct {
+    const char* xdg;
+    const char* home;
+    const char* folder;
+  } cases[] = {
+      {"/x/config", "/home/p", "/x/config/stintor"},
+      {nullptr, "/home/p", "/home/p/.config/stintor"},
+      {"", "/home/p", "/home/p/.config/stintor"},
+      {"relative", "/home/p", "/home/p/.config/stintor"},
+      {nullptr, nullptr, ""},
+  };
+  const test::ScopedEnv none(host::PlayerFolderVariable, nullptr);
+  for (const auto& c : cases) {
+    const test::ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg);
+    const test::ScopedEnv home("HOME", c.home);
+    EXPECT_EQ(host::PlayerFolder(), c.folder) << (c.xdg ? c.xdg : "(none)");
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace stintor

@@ -57,7 +57,6 @@ class JournalTest : public ::testing::Test {
   std::string VictimDos() const { return host::ToLower(test::Dos(dir.path() / "victim.txt")); }
   std::string Victim() const { return test::ReadText(dir.path() / "victim.txt"); }
 
- protected:
   // race.cfg as a launch leaves it while the sim runs: its record patched,
   // the original record in a journal entry.
   std::string PatchRaceConfig() {
@@ -178,6 +177,165 @@ INSTANTIATE_TEST_SUITE_P(
         ForeignCase{"SaveSlotsCutInTheMiddle", SaveDos, "314 0a0b0c0d"},
         ForeignCase{"SaveMoreSlotsThanCars", SaveDos, ManySlots.c_str()},
         ForeignCase{"SaveSlotsOfTheOtherBuild", OtherSaveDos, "314 0a0b"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// A journal that this player's programs signed is put back, and the start
+// names the sim folder it wrote in.
+TEST_F(JournalTest, ASignedJournalIsPutBackInItsSimFolder) {
+  WriteJournal(PatchRaceConfig() + PatchPlayerCar());
+  ASSERT_EQ(Claim(), StartupOk);
+  EXPECT_TRUE(RaceConfigPutBack());
+  EXPECT_TRUE(PlayerCarPutBack());
+  ASSERT_EQ(ui.ids(), std::vector{Message::SimFilesRestored});
+  EXPECT_EQ(ui.notices[0].text, "race.cfg, t_player.car");
+  EXPECT_EQ(ui.notices[0].folder, SimShown());
+  EXPECT_FALSE(fs::exists(ws.util / "stintor.jnl"));
+  EXPECT_FALSE(fs::exists(ws.util / "stintor.jnl.foreign"));
+}
+
+std::string Unsigned(const std::string& journal) {
+  return journal.substr(0, journal.rfind("signed "));
+}
+std::string SignatureLine(const std::string& journal) {
+  return journal.substr(journal.rfind("signed "));
+}
+
+struct TrustCase {
+  const char* name;
+  // The journal the start finds, made from the lines of one that this
+  // player's programs would have signed.
+  std::string (*journal)(const JournalTest&, const std::string& body);
+};
+
+class FromElsewhere : public JournalTest, public ::testing::WithParamInterface<TrustCase> {};
+
+// A journal without this player's signature comes from elsewhere: nothing
+// is put back, it is kept under its own name, and the start names the files
+// and the sim folder it points at.
+TEST_P(FromElsewhere, PutsNothingBackAndNamesTheSimFolder) {
+  const std::string body = "stintor journal 2\n" + PatchRaceConfig() + PatchPlayerCar();
+  const std::string journal = GetParam().journal(*this, body);
+  test::WriteText(ws.util / "stintor.jnl", journal);
+  const std::vector<std::uint8_t> patchedConfig = test::ReadBytes(ws.sim / "race.cfg");
+  const std::vector<std::uint8_t> patchedCar = test::ReadBytes(ws.cars() / "t_player.car");
+
+  ASSERT_EQ(Claim(), StartupOk);
+  EXPECT_EQ(test::ReadBytes(ws.sim / "race.cfg"), patchedConfig);
+  EXPECT_EQ(test::ReadBytes(ws.cars() / "t_player.car"), patchedCar);
+  ASSERT_EQ(ui.ids(), std::vector{Message::JournalForeign});
+  EXPECT_EQ(ui.notices[0].text, "stintor.jnl.foreign");
+  EXPECT_EQ(ui.notices[0].detail, "race.cfg, t_player.car");
+  EXPECT_EQ(ui.notices[0].folder, SimShown());
+  EXPECT_FALSE(fs::exists(ws.util / "stintor.jnl"));
+  EXPECT_EQ(test::ReadText(ws.util / "stintor.jnl.foreign"), journal);
+  // What it names was never this player's to put back: the launches go on.
+  EXPECT_TRUE(LaunchAllowed(*run));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Journal, FromElsewhere,
+    ::testing::Values(
+        TrustCase{"Unsigned",
+                  [](const JournalTest&, const std::string& body) {
+                    return Unsigned(SealedJournalText(body));
+                  }},
+        TrustCase{"AnotherPlayersKey",
+                  [](const JournalTest& fixture, const std::string& body) {
+                    const test::ScopedEnv other(host::PlayerFolderVariable,
+                                                (fixture.dir.path() / "other").c_str());
+                    return SealedJournalText(body);
+                  }},
+        TrustCase{"ByteChangedAndCheckedAgain",
+                  [](const JournalTest&, const std::string& body) {
+                    std::string changed = body;
+                    changed[changed.find("run 0 ") + 6] ^= 1;
+                    return Unsigned(SealedJournalText(changed)) +
+                           SignatureLine(SealedJournalText(body));
+                  }},
+        TrustCase{"SignatureOfAnotherJournal",
+                  [](const JournalTest&, const std::string& body) {
+                    const std::string other = body.substr(0, body.find("run 31 "));
+                    return Unsigned(SealedJournalText(body)) +
+                           SignatureLine(SealedJournalText(other));
+                  }},
+        TrustCase{"KeyGoneSince",
+                  [](const JournalTest& fixture, const std::string& body) {
+                    std::string journal = SealedJournalText(body);
+                    fs::remove(fixture.dir.path() / "player" / "journal.key");
+                    return journal;
+                  }}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(JournalTest, ASecondJournalFromElsewhereStopsTheStart) {
+  test::WriteText(ws.util / "stintor.jnl.foreign", "the first one\n");
+  const std::string journal = Unsigned(SealedJournalText("stintor journal 2\n" + PatchRaceConfig()));
+  test::WriteText(ws.util / "stintor.jnl", journal);
+  EXPECT_EQ(Claim(), StartupFailed);
+  ASSERT_EQ(ui.ids(), std::vector{Message::JournalForeign});
+  EXPECT_EQ(ui.notices[0].text, "stintor.jnl");
+  EXPECT_EQ(test::ReadText(ws.util / "stintor.jnl"), journal);
+  EXPECT_EQ(test::ReadText(ws.util / "stintor.jnl.foreign"), "the first one\n");
+  EXPECT_FALSE(RaceConfigPutBack());
+}
+
+struct RefusalCase {
+  const char* name;
+  // Writes the journal's entry and plants the file it names; returns the
+  // outside file that must keep its bytes.
+  fs::path (*plant)(JournalTest&);
+  Message said;
+  std::string (*named)(const JournalTest&);
+};
+
+class NotPutBack : public JournalTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+// A place a launch patches whose file can no longer be patched in place is
+// not put back, and the start says which file and why.
+TEST_P(NotPutBack, IsNamedWithWhy) {
+  const fs::path outside = GetParam().plant(*this);
+  const std::vector<std::uint8_t> kept = test::ReadBytes(outside);
+  ASSERT_EQ(Claim(), StartupOk);
+  EXPECT_EQ(test::ReadBytes(outside), kept);
+  ASSERT_EQ(ui.ids(), std::vector{GetParam().said});
+  EXPECT_EQ(ui.notices[0].text, GetParam().named(*this));
+  EXPECT_FALSE(fs::exists(ws.util / "stintor.jnl"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Journal, NotPutBack,
+    ::testing::Values(
+        RefusalCase{"CarWithASecondHardLink",
+                    [](JournalTest& fixture) {
+                      fixture.WriteJournal(fixture.PatchPlayerCar());
+                      fs::create_hard_link(fixture.ws.cars() / "t_player.car", fixture.dir.path() / "o.car");
+                      return fixture.dir.path() / "o.car";
+                    },
+                    Message::JournalHardLinked, CarDos},
+        RefusalCase{"RaceConfigLinkedOut",
+                    [](JournalTest& fixture) {
+                      fixture.WriteJournal(fixture.PatchRaceConfig());
+                      fs::rename(fixture.ws.sim / "race.cfg", fixture.dir.path() / "o.cfg");
+                      fs::create_symlink(fixture.dir.path() / "o.cfg", fixture.ws.sim / "race.cfg");
+                      return fixture.dir.path() / "o.cfg";
+                    },
+                    Message::JournalLinkedOut, RaceConfigDos},
+        RefusalCase{"SaveLinkedOut",
+                    [](JournalTest& fixture) {
+                      const fs::path save = fixture.ws.tracks() / "daytona" / "racesave.bin";
+                      test::WriteBytes(fixture.dir.path() / "o.bin", std::vector<std::uint8_t>(400, 5));
+                      fs::remove(save);
+                      fs::create_symlink(fixture.dir.path() / "o.bin", save);
+                      fixture.WriteJournal("run 314 0a0b " + SaveDos(fixture) + "\n");
+                      return fixture.dir.path() / "o.bin";
+                    },
+                    Message::JournalLinkedOut, SaveDos},
+        RefusalCase{"CarShorterThanThePlace",
+                    [](JournalTest& fixture) {
+                      fixture.WriteJournal(fixture.PatchPlayerCar());
+                      fs::resize_file(fixture.ws.cars() / "t_player.car", 40);
+                      return fixture.ws.cars() / "t_player.car";
+                    },
+                    Message::JournalNotPutBack, CarDos}),
     [](const auto& param) { return std::string(param.param.name); });
 
 struct DamageCase {

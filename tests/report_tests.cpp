@@ -26,6 +26,7 @@
 #include "platform/host/file_system.h"
 #include "platform/host/files.h"
 #include "report/report.h"
+#include "report/report_messages.h"
 #include "report/season_export.h"
 #include "test_support.h"
 
@@ -110,6 +111,40 @@ class ReportProgram : public ::testing::Test {
   TempDir dir;
   Workspace ws;
 };
+
+// What a start says of the journal in the report's words: the kept name or
+// the files "V", the files it names "D", the sim folder "F".
+TEST(ReportMessages, TheJournalNamesItsFilesTheirSimFolderAndWhy) {
+  const struct {
+    Message id;
+    std::string detail;
+    std::string folder;
+    std::string text;
+  } cases[] = {
+      {Message::SimFilesRestored, "", "F",
+       "the last run did not end properly; these files of the sim were put back: V (in F)"},
+      {Message::JournalForeign, "D", "F",
+       "V: the journal was not written by the programs of this player on this computer; nothing "
+       "was put back from it (it names D in F). Check where this season folder came from, then "
+       "delete V"},
+      {Message::JournalForeign, "", "",
+       "V: the journal was not written by the programs of this player on this computer; nothing "
+       "was put back from it. Check where this season folder came from, then delete V"},
+      {Message::JournalLinkedOut, "", "",
+       "the journal names files of the sim that are links out of their folder; they were not put "
+       "back: V"},
+      {Message::JournalHardLinked, "", "",
+       "the journal names files of the sim that have a second name (a hard link); they were not "
+       "put back: V"},
+      {Message::JournalNotPutBack, "", "",
+       "the journal names files of the sim that are write-protected or shorter than the bytes it "
+       "keeps for them; they were not put back: V"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(report::ReportMessageText({c.id, "V", c.detail, {}, c.folder}), c.text)
+        << static_cast<int>(c.id);
+  }
+}
 
 TEST_F(ReportProgram, HelpAndWrongArguments) {
   const Outcome help = RunReport(dir.path(), "--help");

@@ -171,6 +171,46 @@ TEST(WindowMessages, EngineBoxesOfTheWorkspaceAndItsFiles) {
   }
 }
 
+// What a start says of the journal: the kept name or the files "V", the
+// files it names "D", the sim folder "F".
+TEST(WindowMessages, TheJournalNamesItsFilesTheirSimFolderAndWhy) {
+  const struct {
+    Message id;
+    std::string detail;
+    std::string folder;
+    std::string text;
+  } journalCases[] = {
+      {Message::SimFilesRestored, "", "F",
+       "The util did not end properly last time.\n"
+       "These files of the sim were put back as they were:\n  'V'\nin the sim folder\n  'F'\n"},
+      {Message::JournalForeign, "D", "F",
+       "The journal of the sim's files was not written by the util on this computer.\n"
+       "It was kept as\n  'V'\nand nothing was put back from it. It names these files of the "
+       "sim:\n  'D'\nin the sim folder\n  'F'\n"
+       "Check where this season folder came from, then delete 'V' !"},
+      {Message::JournalForeign, "", "",
+       "The journal of the sim's files was not written by the util on this computer.\n"
+       "It was kept as\n  'V'\nand nothing was put back from it.\n"
+       "Check where this season folder came from, then delete 'V' !"},
+      {Message::JournalLinkedOut, "", "",
+       "The journal names files of the sim that are links out of their folder:\n  'V'\n"
+       "They were not put back: check them !"},
+      {Message::JournalHardLinked, "", "",
+       "The journal names files of the sim that have a second name (a hard link):\n  'V'\n"
+       "They were not put back: check them !"},
+      {Message::JournalNotPutBack, "", "",
+       "The journal names files of the sim that are write-protected or shorter\n"
+       "than the bytes it keeps for them:\n  'V'\nThey were not put back: check them !"},
+  };
+  for (const auto& c : journalCases) {
+    const BoxText box = EngineMessageBox(StintorwWindowBuild, {c.id, "V", c.detail, {}, c.folder});
+    const int id = static_cast<int>(c.id);
+    EXPECT_EQ(box.caption, c.id == Message::SimFilesRestored ? "Information !" : "Warning !") << id;
+    EXPECT_EQ(box.buttons, BoxButtons::Ok) << id;
+    EXPECT_EQ(box.text, c.text) << id;
+  }
+}
+
 // The corrections file's lines, each with the line number "7" and the field
 // at fault "F".
 TEST(WindowMessages, CorrectionsLeftOutNameTheirLineAndWhy) {
