@@ -57,13 +57,13 @@ PanelText EngineMessagePanel(const Notice& n) {
                    n.detail.empty() ? "It is kept as " + v : "It names " + n.detail,
                    "Check those files of the sim, then delete " + v + " !", AnyKey);
     case Message::JournalForeign:
-      return {"Warning !!",
-              4,
-              {"The journal was not written by the util on this computer: nothing was put back !",
-               n.detail.empty()
-                   ? "It is kept as " + v
-                   : "It names " + n.detail + (n.folder.empty() ? "" : " in " + n.folder),
-               "Check where this season folder came from, then delete " + v + " !", AnyKey}};
+      return {
+          "Warning !!",
+          4,
+          {"The journal was not written by the util on this computer: nothing was put back !",
+           n.detail.empty() ? "It is kept as " + v
+                            : "It names " + n.detail + (n.folder.empty() ? "" : " in " + n.folder),
+           "Check where this season folder came from, then delete " + v + " !", AnyKey}};
     case Message::JournalLinkedOut:
       return {"Warning !!",
               4,

@@ -26,7 +26,7 @@ enum class Message {
   JournalLinkedOut,   // each a link out of its folder
   JournalHardLinked,  // each with a second name, which may lie anywhere
   JournalNotPutBack,  // each write-protected or shorter than the place
-  JournalWaiting,  // a look that writes nothing found a journal for the next start
+  JournalWaiting,     // a look that writes nothing found a journal for the next start
   // A new season that a run left half started (new_season.h). text: the
   // past season's folder ("seasons\03").
   NewSeasonFinished,  // it is finished: the old season is kept there, race 1 is next

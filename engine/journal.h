@@ -26,12 +26,15 @@ enum class ClaimMode {
 // Takes the utility directory (the working directory) for this run and puts
 // back what an interrupted run left in the journal, telling the user. Runs
 // before anything else touches the workspace. The journal is read as outside
-// input: only a whole journal counts, and only places a launch of this
-// workspace can patch are put back (the others are named and left alone). A
-// damaged journal puts back nothing and is set aside under its own name,
-// which stops the launches until the player has looked at the sim's files
-// and removed it. An interrupted merge is finished with its standings report
-// and season page, and the temporary files of the programs' own writes go.
+// input: only a whole journal signed with the player's own key counts, and
+// only the bytes a launch of this workspace can patch are put back (the
+// others, and files that cannot be patched in place, are named with why and
+// left alone). A damaged journal puts back nothing and is set aside under
+// its own name, which stops the launches until the player has looked at the
+// sim's files and removed it. A whole one without the player's signature
+// came from elsewhere: it puts back nothing and is set aside under a name of
+// its own, naming the files and the sim folder it points at. An interrupted merge is finished with
+// its standings report and season page, and the temporary files of the programs' own writes go.
 // Before all that, a new season that a run left is finished (new_season.h).
 // StartupFailed (shown) when another program holds the directory, the sim
 // that an ended run started still runs (it holds the lock's mark), a
@@ -81,8 +84,9 @@ bool RaceMarkedMerged(const Engine& engine);
 // and page are written.
 void ClearRaceMerged(Engine& engine);
 
-// A journal's text with the check line a journal ends with, for tools that
-// make journals by hand.
+// A journal's text with the check line and the signature a journal ends
+// with (the player's key made at need; unsigned when it cannot be), for
+// tools that make journals by hand.
 std::string SealedJournalText(std::string_view body);
 
 }  // namespace stintor

@@ -1046,7 +1046,6 @@ TEST(WindowsStart, EachKindOfProgramStartsItsOwnWay) {
             (Argv{"d:\\dosbox\\dosbox.exe", "-noconsole", (sim / "dos.exe").string()}));
 }
 
-
 std::string HexOf(const host::Digest& digest) {
   std::string text;
   for (std::uint8_t b : digest) {
@@ -1066,9 +1065,9 @@ TEST(Signature, TheStandardsVectors) {
             "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
   EXPECT_EQ(HexOf(host::Sha256(BytesOf("abc"))),
             "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
-  EXPECT_EQ(HexOf(host::Sha256(
-                BytesOf("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"))),
-            "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+  EXPECT_EQ(
+      HexOf(host::Sha256(BytesOf("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"))),
+      "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
   const struct {
     std::vector<std::uint8_t> key;
     std::string data;
@@ -1078,7 +1077,8 @@ TEST(Signature, TheStandardsVectors) {
        "b0344c61d8db38535ca8afceaf0bf12b881dc200c9833da726e9376c2e32cff7"},
       {BytesOf("Jefe"), "what do ya want for nothing?",
        "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843"},
-      {std::vector<std::uint8_t>(131, 0xaa), "Test Using Larger Than Block-Size Key - Hash Key First",
+      {std::vector<std::uint8_t>(131, 0xaa),
+       "Test Using Larger Than Block-Size Key - Hash Key First",
        "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54"},
   };
   for (const auto& c : cases) EXPECT_EQ(HexOf(host::HmacSha256(c.key, BytesOf(c.data))), c.mac);
@@ -1099,7 +1099,8 @@ TEST(PlayerKey, IsMadeOnceForTheOwnerAlone) {
   EXPECT_EQ(std::filesystem::file_size(file), key->size());
   if constexpr (!Windows) {
     using std::filesystem::perms;
-    EXPECT_EQ(std::filesystem::status(file).permissions() & perms::all, perms::owner_read | perms::owner_write);
+    EXPECT_EQ(std::filesystem::status(file).permissions() & perms::all,
+              perms::owner_read | perms::owner_write);
     EXPECT_EQ(std::filesystem::status(folder).permissions() & perms::all, perms::owner_all);
   }
   EXPECT_EQ(host::PlayerKey(), key);

@@ -64,8 +64,7 @@ class JournalTest : public ::testing::Test {
     patched[0] = 0xEE;
     patched[1] = 0xDD;
     test::WriteBytes(ws.sim / "race.cfg", patched);
-    const std::vector<std::uint8_t> record(raceConfig.begin(),
-                                           raceConfig.begin() + RaceConfigSize);
+    const std::vector<std::uint8_t> record(raceConfig.begin(), raceConfig.begin() + RaceConfigSize);
     return "run 0 " + Hex(record) + " " + SimDos() + "race.cfg\n";
   }
   // The player's car with its performance values patched; the entry that
@@ -133,9 +132,7 @@ TEST_P(ForeignPlaces, AreNamedAndLeftAlone) {
 }
 
 std::string RaceConfigDos(const JournalTest& fixture) { return fixture.SimDos() + "race.cfg"; }
-std::string CarDos(const JournalTest& fixture) {
-  return fixture.SimDos() + "cars\\t_player.car";
-}
+std::string CarDos(const JournalTest& fixture) { return fixture.SimDos() + "cars\\t_player.car"; }
 std::string SaveDos(const JournalTest& fixture) {
   return fixture.SimDos() + "tracks\\daytona\\racesave.bin";
 }
@@ -234,41 +231,42 @@ TEST_P(FromElsewhere, PutsNothingBackAndNamesTheSimFolder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Journal, FromElsewhere,
-    ::testing::Values(
-        TrustCase{"Unsigned",
-                  [](const JournalTest&, const std::string& body) {
-                    return Unsigned(SealedJournalText(body));
-                  }},
-        TrustCase{"AnotherPlayersKey",
-                  [](const JournalTest& fixture, const std::string& body) {
-                    const test::ScopedEnv other(host::PlayerFolderVariable,
-                                                (fixture.dir.path() / "other").c_str());
-                    return SealedJournalText(body);
-                  }},
-        TrustCase{"ByteChangedAndCheckedAgain",
-                  [](const JournalTest&, const std::string& body) {
-                    std::string changed = body;
-                    changed[changed.find("run 0 ") + 6] ^= 1;
-                    return Unsigned(SealedJournalText(changed)) +
-                           SignatureLine(SealedJournalText(body));
-                  }},
-        TrustCase{"SignatureOfAnotherJournal",
-                  [](const JournalTest&, const std::string& body) {
-                    const std::string other = body.substr(0, body.find("run 31 "));
-                    return Unsigned(SealedJournalText(body)) +
-                           SignatureLine(SealedJournalText(other));
-                  }},
-        TrustCase{"KeyGoneSince",
-                  [](const JournalTest& fixture, const std::string& body) {
-                    std::string journal = SealedJournalText(body);
-                    fs::remove(fixture.dir.path() / "player" / "journal.key");
-                    return journal;
-                  }}),
+    ::testing::Values(TrustCase{"Unsigned",
+                                [](const JournalTest&, const std::string& body) {
+                                  return Unsigned(SealedJournalText(body));
+                                }},
+                      TrustCase{"AnotherPlayersKey",
+                                [](const JournalTest& fixture, const std::string& body) {
+                                  const test::ScopedEnv other(
+                                      host::PlayerFolderVariable,
+                                      (fixture.dir.path() / "other").c_str());
+                                  return SealedJournalText(body);
+                                }},
+                      TrustCase{"ByteChangedAndCheckedAgain",
+                                [](const JournalTest&, const std::string& body) {
+                                  std::string changed = body;
+                                  changed[changed.find("run 0 ") + 6] ^= 1;
+                                  return Unsigned(SealedJournalText(changed)) +
+                                         SignatureLine(SealedJournalText(body));
+                                }},
+                      TrustCase{"SignatureOfAnotherJournal",
+                                [](const JournalTest&, const std::string& body) {
+                                  const std::string other = body.substr(0, body.find("run 31 "));
+                                  return Unsigned(SealedJournalText(body)) +
+                                         SignatureLine(SealedJournalText(other));
+                                }},
+                      TrustCase{"KeyGoneSince",
+                                [](const JournalTest& fixture, const std::string& body) {
+                                  std::string journal = SealedJournalText(body);
+                                  fs::remove(fixture.dir.path() / "player" / "journal.key");
+                                  return journal;
+                                }}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(JournalTest, ASecondJournalFromElsewhereStopsTheStart) {
   test::WriteText(ws.util / "stintor.jnl.foreign", "the first one\n");
-  const std::string journal = Unsigned(SealedJournalText("stintor journal 2\n" + PatchRaceConfig()));
+  const std::string journal =
+      Unsigned(SealedJournalText("stintor journal 2\n" + PatchRaceConfig()));
   test::WriteText(ws.util / "stintor.jnl", journal);
   EXPECT_EQ(Claim(), StartupFailed);
   ASSERT_EQ(ui.ids(), std::vector{Message::JournalForeign});
@@ -303,39 +301,43 @@ TEST_P(NotPutBack, IsNamedWithWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Journal, NotPutBack,
-    ::testing::Values(
-        RefusalCase{"CarWithASecondHardLink",
-                    [](JournalTest& fixture) {
-                      fixture.WriteJournal(fixture.PatchPlayerCar());
-                      fs::create_hard_link(fixture.ws.cars() / "t_player.car", fixture.dir.path() / "o.car");
-                      return fixture.dir.path() / "o.car";
-                    },
-                    Message::JournalHardLinked, CarDos},
-        RefusalCase{"RaceConfigLinkedOut",
-                    [](JournalTest& fixture) {
-                      fixture.WriteJournal(fixture.PatchRaceConfig());
-                      fs::rename(fixture.ws.sim / "race.cfg", fixture.dir.path() / "o.cfg");
-                      fs::create_symlink(fixture.dir.path() / "o.cfg", fixture.ws.sim / "race.cfg");
-                      return fixture.dir.path() / "o.cfg";
-                    },
-                    Message::JournalLinkedOut, RaceConfigDos},
-        RefusalCase{"SaveLinkedOut",
-                    [](JournalTest& fixture) {
-                      const fs::path save = fixture.ws.tracks() / "daytona" / "racesave.bin";
-                      test::WriteBytes(fixture.dir.path() / "o.bin", std::vector<std::uint8_t>(400, 5));
-                      fs::remove(save);
-                      fs::create_symlink(fixture.dir.path() / "o.bin", save);
-                      fixture.WriteJournal("run 314 0a0b " + SaveDos(fixture) + "\n");
-                      return fixture.dir.path() / "o.bin";
-                    },
-                    Message::JournalLinkedOut, SaveDos},
-        RefusalCase{"CarShorterThanThePlace",
-                    [](JournalTest& fixture) {
-                      fixture.WriteJournal(fixture.PatchPlayerCar());
-                      fs::resize_file(fixture.ws.cars() / "t_player.car", 40);
-                      return fixture.ws.cars() / "t_player.car";
-                    },
-                    Message::JournalNotPutBack, CarDos}),
+    ::testing::Values(RefusalCase{"CarWithASecondHardLink",
+                                  [](JournalTest& fixture) {
+                                    fixture.WriteJournal(fixture.PatchPlayerCar());
+                                    fs::create_hard_link(fixture.ws.cars() / "t_player.car",
+                                                         fixture.dir.path() / "o.car");
+                                    return fixture.dir.path() / "o.car";
+                                  },
+                                  Message::JournalHardLinked, CarDos},
+                      RefusalCase{"RaceConfigLinkedOut",
+                                  [](JournalTest& fixture) {
+                                    fixture.WriteJournal(fixture.PatchRaceConfig());
+                                    fs::rename(fixture.ws.sim / "race.cfg",
+                                               fixture.dir.path() / "o.cfg");
+                                    fs::create_symlink(fixture.dir.path() / "o.cfg",
+                                                       fixture.ws.sim / "race.cfg");
+                                    return fixture.dir.path() / "o.cfg";
+                                  },
+                                  Message::JournalLinkedOut, RaceConfigDos},
+                      RefusalCase{"SaveLinkedOut",
+                                  [](JournalTest& fixture) {
+                                    const fs::path save =
+                                        fixture.ws.tracks() / "daytona" / "racesave.bin";
+                                    test::WriteBytes(fixture.dir.path() / "o.bin",
+                                                     std::vector<std::uint8_t>(400, 5));
+                                    fs::remove(save);
+                                    fs::create_symlink(fixture.dir.path() / "o.bin", save);
+                                    fixture.WriteJournal("run 314 0a0b " + SaveDos(fixture) + "\n");
+                                    return fixture.dir.path() / "o.bin";
+                                  },
+                                  Message::JournalLinkedOut, SaveDos},
+                      RefusalCase{"CarShorterThanThePlace",
+                                  [](JournalTest& fixture) {
+                                    fixture.WriteJournal(fixture.PatchPlayerCar());
+                                    fs::resize_file(fixture.ws.cars() / "t_player.car", 40);
+                                    return fixture.ws.cars() / "t_player.car";
+                                  },
+                                  Message::JournalNotPutBack, CarDos}),
     [](const auto& param) { return std::string(param.param.name); });
 
 struct DamageCase {

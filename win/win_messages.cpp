@@ -54,7 +54,8 @@ BoxText EngineMessageBox(const WindowBuild& build, const Notice& n) {
     case Message::SimFilesRestored:
       return Info("Information !",
                   "The util did not end properly last time.\n"
-                  "These files of the sim were put back as they were:" + Quoted(v) +
+                  "These files of the sim were put back as they were:" +
+                      Quoted(v) +
                       (n.folder.empty() ? std::string() : "in the sim folder" + Quoted(n.folder)));
     case Message::RaceCountedAtStart:
       return Info("Information !", "The util did not end properly last time.\nRace No " + v +

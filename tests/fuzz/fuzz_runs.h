@@ -22,9 +22,9 @@ std::vector<std::uint8_t> ValidSeasonTable();
 std::vector<std::uint8_t> ValidQualifyingReport();
 // A program's start on the workspace with the input as its journal: the
 // claim puts back and finishes what it names, then the start-up goes on.
-// An input that begins with '+' is the rest with the journal's check line
-// added, and "@SIM@" in it stands for the sim folder, so the fuzzer gets
-// past the check to the places and marks.
+// An input that begins with '+' is the rest with the journal's check and
+// signature lines added, and "@SIM@" in it stands for the sim folder, so the
+// fuzzer gets past the check to the places and marks.
 void RunClaim(FuzzWorkspace& fw);
 // Entry table with its missing cars check, performance set in and out.
 void RunEntryTable(FuzzWorkspace& fw);
