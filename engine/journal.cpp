@@ -559,12 +559,15 @@ std::pair<std::string_view, std::optional<std::vector<std::uint8_t>>> SplitSigna
   return {text.substr(0, start), std::move(signature)};
 }
 
+// The folders a journal's entries lie in (the sim folder of the workspace
+// that holds one), for the player to look at.
 std::string PointedFolders(const Engine& engine, const Journal& journal) {
   const std::vector<std::string> simDirs = SimDirs(engine);
   std::vector<std::string> folders;
   for (const JournalEntry& e : journal.entries) {
     if (folders.size() == NamedLimit) break;
-    AddOnce(folders, FolderOf(simDirs, e.file));
+    std::string folder = FolderOf(simDirs, e.file);
+    if (folder.size() <= 255) AddOnce(folders, std::move(folder));
   }
   return Joined(folders);
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "memory_file_system.h"
@@ -1120,6 +1121,21 @@ TEST(PlayerKey, IsMadeOnceForTheOwnerAlone) {
     EXPECT_FALSE(host::ReadPlayerKey());
     EXPECT_FALSE(host::PlayerKey());
     EXPECT_EQ(test::ReadBytes(dir.path() / "outside.key"), std::vector<std::uint8_t>(32, 7));
+  }
+}
+
+// Programs that start together at the first need make one key between them.
+TEST(PlayerKey, ProgramsStartingTogetherShareOneKey) {
+  const TempDir dir;
+  const test::ScopedEnv variable(host::PlayerFolderVariable,
+                                 (dir.path() / "a" / "b").string().c_str());
+  std::vector<std::optional<host::PlayerKeyBytes>> keys(8);
+  std::vector<std::thread> starts;
+  for (auto& key : keys) starts.emplace_back([&key] { key = host::PlayerKey(); });
+  for (std::thread& start : starts) start.join();
+  for (const auto& key : keys) {
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key, host::ReadPlayerKey());
   }
 }
 

@@ -45,11 +45,21 @@ bool MakeFolders(const std::string& folder) {
     const std::string parent = folder.substr(0, up);
     if (!fs.Status(parent, true) && !MakeFolders(parent)) return false;
   }
-  if (!fs.MakeFolder(folder)) return false;
+  if (!fs.MakeFolder(folder)) {
+    // Another program may have made it a moment ago.
+    const auto status = fs.Status(folder, false);
+    return status && status->kind == FileKind::Folder;
+  }
+#ifdef _WIN32
+  // A new folder there takes the ACL of the player's profile, which only
+  // the player (and the system's administrators) may read.
+  return true;
+#else
   const int fd = fs.Open(folder, OpenFor::Folder);
   if (fd < 0) return false;
   const bool owned = fs.SetMode(fd, 0700);
   return fs.Close(fd) && owned;
+#endif
 }
 
 enum class KeyRead { Read, Missing, Short, Unusable };
