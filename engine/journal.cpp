@@ -125,8 +125,8 @@ std::string_view NextField(std::string_view& line) {
 // <program>",
 // "run|kept <offset> <hex bytes> <path>" (the path last, as it may hold
 // blanks), then "check <crc of all lines before>". A journal that was cut,
-// or has a byte changed, fails the check. Signed (Signed) before it is
-// written.
+// or has a byte changed, fails the check. Signed adds the signature line
+// before it is written.
 std::string JournalText(const Journal& journal) {
   std::string text = std::string(Heading) + "\n";
   if (journal.mergedRace >= 0) {

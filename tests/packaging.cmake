@@ -3,8 +3,7 @@
 add_test(NAME stintor_start_cases
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/stintor_start_tests.sh ${CMAKE_SOURCE_DIR}
                  $<TARGET_FILE:stintor_demo>)
-set_tests_properties(stintor_start_cases PROPERTIES TIMEOUT 120
-  ENVIRONMENT_MODIFICATION "STINTOR_CONFIG_DIR=set:${player_folder}")
+set_tests_properties(stintor_start_cases PROPERTIES TIMEOUT 120)
 
 # The package made from this build unpacks into a scratch root: Debian's
 # checks accept it (lintian, desktop-file-validate, appstreamcli, man), its

@@ -18,6 +18,7 @@
 #include <system_error>
 
 #include "platform/host/files.h"
+#include "platform/host/player_key.h"
 
 namespace stintor::test {
 namespace {
@@ -470,5 +471,33 @@ std::vector<Message> RecordingUi::ids() const {
   for (const Notice& n : notices) out.push_back(n.id);
   return out;
 }
+
+namespace {
+
+// The player's own settings folder of a test process (the key that signs
+// the journal), unless the run names one: a test never touches the home of
+// whoever runs it. Removed when the process that made it ends (a forked
+// child leaves it to its parent).
+class PlayerFolder {
+ public:
+  PlayerFolder() {
+    if (std::getenv(host::PlayerFolderVariable) != nullptr) return;
+    folder_ = std::make_unique<TempDir>();
+    SetEnv(host::PlayerFolderVariable, folder_->path().string().c_str());
+  }
+  ~PlayerFolder() {
+    if (ProcessId() != owner_) static_cast<void>(folder_.release());
+  }
+  PlayerFolder(const PlayerFolder&) = delete;
+  PlayerFolder& operator=(const PlayerFolder&) = delete;
+
+ private:
+  int owner_ = ProcessId();
+  std::unique_ptr<TempDir> folder_;
+};
+
+const PlayerFolder playerFolder;
+
+}  // namespace
 
 }  // namespace stintor::test
