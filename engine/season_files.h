@@ -37,9 +37,9 @@ inline constexpr SeasonFile AllSeasonFiles[] = {
     SeasonFile::Settings,         SeasonFile::Calendar,        SeasonFile::QualifyingReport,
     SeasonFile::StoredRaceResult, SeasonFile::StandingsReport, SeasonFile::PointsTable,
     SeasonFile::TempTable,        SeasonFile::MissingCars,     SeasonFile::Journal,
-    SeasonFile::DamagedJournal,   SeasonFile::SeasonPage,      SeasonFile::TableBackup,
-    SeasonFile::StandingsBackup,  SeasonFile::KeptReplay,      SeasonFile::Corrections,
-    SeasonFile::NewSeasonMark,
+    SeasonFile::DamagedJournal,   SeasonFile::ForeignJournal,  SeasonFile::SeasonPage,
+    SeasonFile::TableBackup,      SeasonFile::StandingsBackup, SeasonFile::KeptReplay,
+    SeasonFile::Corrections,      SeasonFile::NewSeasonMark,
 };
 static_assert(std::size(AllSeasonFiles) == static_cast<std::size_t>(SeasonFile::NewSeasonMark) + 1,
               "a new SeasonFile joins AllSeasonFiles");
