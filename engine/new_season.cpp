@@ -368,6 +368,9 @@ NewSeasonResult StartNewSeason(Engine& engine, bool beforeEnd) {
   const std::optional<CalendarLines> lines = ReadCalendarLines(engine);
   if (!lines || !lines->complete) return refuse(NewSeasonOutcome::CalendarUnusable, calendar);
   result.raceCount = lines->raceCount;
+  // Whatever lies here before race 1 is scored (an empty page, a
+  // qualifying report) is no season worth a past season's folder.
+  if (at.raceNumber <= 1) return refuse(NewSeasonOutcome::NoRaceScored);
   if (!beforeEnd && at.raceNumber <= lines->raceCount) {
     return refuse(NewSeasonOutcome::SeasonNotOver);
   }

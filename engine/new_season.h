@@ -41,6 +41,7 @@ enum class NewSeasonOutcome {
   NoSettings,        // no settings file: no season was started here
   SettingsUnusable,  // file: a settings file that is damaged or cannot be patched
   CalendarUnusable,  // file: the calendar is missing or cannot be read
+  NoRaceScored,      // race 1 is next: the season has nothing of its own to keep
   SeasonNotOver,     // the last race is still to come, and beforeEnd was not asked
   NothingToKeep,     // no file of a season lies in the folder
   ArchiveUnusable,   // file: "seasons" is there, but not as a folder of its own
@@ -57,8 +58,8 @@ struct NewSeasonResult {
   std::vector<std::string> kept;  // the files moved into the archive
 };
 // Keeps the season and starts the next one, under the folder's claim
-// (ClaimMode::LeaveJournal). Refused while a journal waits, and before the
-// last race is scored unless beforeEnd.
+// (ClaimMode::LeaveJournal). Refused while a journal waits, before any race
+// is scored, and before the last race is scored unless beforeEnd.
 NewSeasonResult StartNewSeason(Engine& engine, bool beforeEnd);
 
 // What a start found of a new season that a run left.

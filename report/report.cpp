@@ -688,6 +688,7 @@ int NewSeason(Run& run, bool beforeEnd) {
       return ExitSeasonFiles;
     case NewSeasonOutcome::JournalDamaged:
     case NewSeasonOutcome::JournalWaits:
+    case NewSeasonOutcome::NoRaceScored:
     case NewSeasonOutcome::SeasonNotOver:
     case NewSeasonOutcome::NothingToKeep:
     case NewSeasonOutcome::ArchiveUnusable:
@@ -709,7 +710,12 @@ int Execute(Run& run, Mode mode, const ExportTarget& target, bool beforeEnd) {
   if (ClaimWorkspace(run.engine, claim) != StartupOk) return ExitInUse;
   const std::optional<CalendarLines> calendar = ReadCalendarLines(run.engine);
   if (!calendar) {
-    run.Problem("stintor.cal", "missing");
+    // Run outside a season, the player learns where it looked and where to run it.
+    run.Problem("stintor.cal",
+                "missing in " + host::ToHostPath(run.engine.paths.utilityDir) +
+                    ", so no season is played there. Run stintor_report in the folder of your "
+                    "season, the one that holds stintor.cal, or name that folder: "
+                    "stintor_report FOLDER");
     return ExitSeasonFiles;
   }
   if (!calendar->complete) {
@@ -754,7 +760,8 @@ int Execute(Run& run, Mode mode, const ExportTarget& target, bool beforeEnd) {
 }  // namespace
 
 std::string HelpText() {
-  return R"(Usage: stintor_report [--check | --rebuild] [UTILITY-FOLDER]
+  // The past seasons' folders are named with the system's own separator.
+  std::string text = R"(Usage: stintor_report [--check | --rebuild] [UTILITY-FOLDER]
        stintor_report (--export csv FOLDER | --export json FILE)
                       [--code-page 437|1252] [UTILITY-FOLDER]
        stintor_report --new-season [--before-end] [UTILITY-FOLDER]
@@ -833,10 +840,11 @@ Options:
               seasons\NN\sim. Then the settings files go back to race 1 with
               the same sim. The calendar and the race folders stay. Refused
               while a program runs on the folder, while the journal waits for
-              a program's start, and before the last race is scored; nothing
-              is written then
+              a program's start, before any race is scored, and before the
+              last race is scored; nothing is written then
   --before-end
-              with --new-season: end the season before its last race
+              with --new-season: end the season before its last race (once
+              a race is scored)
   -h, --help  show this text
 
 The export is the season recomputed race by race with its corrections, as
@@ -900,11 +908,14 @@ Exit status:
   5  a program runs on the utility folder
   6  --rebuild: Stintor.pts.bak or NNstand.stn.bak already exists; nothing
      was changed
-  7  --new-season: the season is not over (see --before-end), there is
-     nothing to keep, the journal waits for a program's start, a file
+  7  --new-season: the season is not over (see --before-end), no race is
+     scored or there is nothing else to keep, the journal waits for a program's start, a file
      named seasons is in the way, or the last past season's number
      (seasons\9999) is taken; nothing was changed
 )";
+  std::replace(text.begin(), text.end(), '\\',
+               static_cast<char>(std::filesystem::path::preferred_separator));
+  return text;
 }
 
 int RunReport(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {

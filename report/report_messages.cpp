@@ -1,6 +1,9 @@
 #include "report/report_messages.h"
 
+#include <filesystem>
+
 #include "engine/settings.h"
+#include "platform/host/dos_path.h"
 
 namespace stintor::report {
 
@@ -8,7 +11,34 @@ namespace {
 
 std::string CorrectionLine(const std::string& line) { return "stintor.cor, line " + line + ": "; }
 
+// The files of a list joined by ", ", each as the player reads it.
+std::string PathsShown(std::string_view list) {
+  std::string shown;
+  while (!list.empty()) {
+    const std::size_t comma = list.find(", ");
+    shown += PathShown(list.substr(0, comma));
+    if (comma == std::string_view::npos) break;
+    shown += ", ";
+    list.remove_prefix(comma + 2);
+  }
+  return shown;
+}
+
 }  // namespace
+
+std::string PathShown(std::string_view dosPath) {
+  const bool absolute = dosPath.size() >= 3 && dosPath[1] == ':' && dosPath[2] == '\\';
+  if (absolute) {
+    const std::string host = host::ToHostPath(dosPath);
+    if (!host.empty()) return host;
+  }
+  // A name within the utility folder or the sim's keeps its letters as given.
+  std::string shown(dosPath);
+  for (char& c : shown) {
+    if (c == '\\') c = static_cast<char>(std::filesystem::path::preferred_separator);
+  }
+  return shown;
+}
 
 std::string ReportMessageText(const Notice& n) {
   const std::string& v = n.text;
@@ -48,16 +78,17 @@ std::string ReportMessageText(const Notice& n) {
              "bytes it keeps for them; they were not put back: " +
              v;
     case Message::JournalRefused:
-      return "the journal names files that no session changes; they were left as they are: " + v;
+      return "the journal names files that no session changes; they were left as they are: " +
+             PathsShown(v);
     case Message::JournalWaiting:
       return "stintor.jnl: the last run did not end properly; the next start of stintorw, "
              "stintorb or stinta_b puts the sim's files back (nothing was written)";
     case Message::NewSeasonFinished:
       return "the last run of --new-season did not end properly; it is finished now: the old "
              "season is kept in " +
-             v + " and the next season starts at race 01";
+             PathShown(v) + " and the next season starts at race 01";
     case Message::NewSeasonUndone:
-      return "the last run of --new-season did not end properly, and " + n.detail +
+      return "the last run of --new-season did not end properly, and " + PathShown(n.detail) +
              " could not be moved or written: the old season was put back as it was; check the "
              "free space and the folder's permissions, then run --new-season again";
     case Message::NewSeasonStuck:
@@ -67,7 +98,7 @@ std::string ReportMessageText(const Notice& n) {
                "with it. Check the folder seasons, then delete " +
                v;
       }
-      return "a new season can be neither finished nor undone: " + n.detail +
+      return "a new season can be neither finished nor undone: " + PathShown(n.detail) +
              " could not be moved or written, and files of the season lie here and in seasons; "
              "make the folders writable (or move that file away), then start again";
     case Message::NewSeasonWaiting:
@@ -78,17 +109,17 @@ std::string ReportMessageText(const Notice& n) {
     case Message::RaceRetry:
       return "the race session was unsuccessful";
     case Message::StartFileNotFound:
-      return v + ": the sim's start file was not found";
+      return PathShown(v) + ": the sim's start file was not found";
     case Message::StartFileTooLong:
-      return v + ": the sim's start file path is longer than 255 characters";
+      return PathShown(v) + ": the sim's start file path is longer than 255 characters";
     case Message::SettingsDamaged:
       return "the settings file is damaged (2 bytes or fewer)";
     case Message::SettingsUnopenable:
       return v + ": cannot be opened (" + n.detail + ")";
     case Message::CarSetMissing:
-      return "the sim's cars\\bgn1999.lst is missing";
+      return "the sim's " + PathShown("cars\\bgn1999.lst") + " is missing";
     case Message::EntryListMissing:
-      return "the sim's cars\\stintor.lst is missing";
+      return "the sim's " + PathShown("cars\\stintor.lst") + " is missing";
     case Message::CalendarMissing:
       return "stintor.cal: missing";
     case Message::NotEnoughRaces:
@@ -100,17 +131,17 @@ std::string ReportMessageText(const Notice& n) {
     case Message::UnknownTrack:
       return "stintor.cal: a race line's track name is not followed by two blanks";
     case Message::TrackNotFound:
-      return v + ": the track was not found in the sim's tracks folder";
+      return PathShown(v) + ": the track was not found in the sim's tracks folder";
     case Message::RealGridMissing:
     case Message::RealQualMissing:
     case Message::InstallSourceMissing:
     case Message::QualSaveMissing:
     case Message::QualResultMissing:
     case Message::RaceResultMissing:
-      return v + ": missing";
+      return PathShown(v) + ": missing";
     case Message::PointsTableMissing:
     case Message::StoredRaceMissing:
-      return v + ": missing or unreadable";
+      return PathShown(v) + ": missing or unreadable";
     case Message::RaceFolderInstalled:
       return "the race's entry list was installed into the sim";
     case Message::QualifyingStart:
@@ -119,13 +150,14 @@ std::string ReportMessageText(const Notice& n) {
     case Message::RaceDone:
       return "the sim is started only by the programs";
     case Message::SimNotStarted:
-      return v + ": the sim could not be started" + (n.detail.empty() ? "" : " with " + n.detail);
+      return PathShown(v) + ": the sim could not be started" +
+             (n.detail.empty() ? "" : " with " + n.detail);
     case Message::RaceConfigReadOnly:
-      return v + ": read-only; the sim was not started";
+      return PathShown(v) + ": read-only; the sim was not started";
     case Message::RaceConfigHardLinked:
-      return v + ": has a second name (a hard link); the sim was not started";
+      return PathShown(v) + ": has a second name (a hard link); the sim was not started";
     case Message::RaceConfigLinkedOut:
-      return v + ": a link out of the sim's folder; the sim was not started";
+      return PathShown(v) + ": a link out of the sim's folder; the sim was not started";
     case Message::QualMismatch:
       return "#" + v + ", " + n.detail + " of the real qualifying list has no car file";
     case Message::EntryNotInRealList:
@@ -159,17 +191,18 @@ std::string ReportMessageText(const Notice& n) {
     case Message::SeasonPageNotWritten:
       return v + ": the season page could not be written";
     case Message::SimFileRefused:
-      return v + ": too short, or a link out of its folder; not changed";
+      return PathShown(v) + ": too short, or a link out of its folder; not changed";
   }
   return v;
 }
 
 std::string NewSeasonText(const NewSeasonResult& r) {
-  const std::string& f = r.file;
+  const std::string f = PathShown(r.file);
+  const std::string archive = PathShown(r.archive);
   constexpr const char* Unchanged = " (nothing was changed)";
   switch (r.outcome) {
     case NewSeasonOutcome::Started:
-      return "the season is kept in " + r.archive + " (" + std::to_string(r.kept.size()) +
+      return "the season is kept in " + archive + " (" + std::to_string(r.kept.size()) +
              " files, with copies of the calendar and the settings files); the next season "
              "starts at race 01 with the same sim";
     case NewSeasonOutcome::JournalDamaged:
@@ -195,6 +228,11 @@ std::string NewSeasonText(const NewSeasonResult& r) {
              Unchanged;
     case NewSeasonOutcome::CalendarUnusable:
       return f + ": missing or damaged; the season's calendar is needed" + Unchanged;
+    case NewSeasonOutcome::NoRaceScored:
+      return std::string(
+                 "no race of the season is scored yet (race 01 is next): there is nothing "
+                 "to keep") +
+             Unchanged;
     case NewSeasonOutcome::SeasonNotOver:
       return "the season is not over: race " + RaceNumberText(r.raceNumber) + " of " +
              RaceNumberText(r.raceCount) +
@@ -224,7 +262,7 @@ std::string NewSeasonText(const NewSeasonResult& r) {
       return f +
              ": could not be moved or written, and the season could not be put back: its "
              "files lie here and in " +
-             r.archive +
+             archive +
              ". stintor.new stays; the next start of a program or of stintor_report finishes "
              "the new season once the folders are writable";
   }

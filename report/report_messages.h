@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/engine_ui.h"
 #include "engine/new_season.h"
@@ -11,6 +12,9 @@
 namespace stintor::report {
 
 std::string ReportMessageText(const Notice& notice);
+// A path of the engine's (DOS form, "seasons\\01" or "z:\\sim\\race.cfg")
+// as the player reads it: in the system's own form, with its separator.
+std::string PathShown(std::string_view dosPath);
 // What --new-season did, or why it did nothing, and what the player does
 // next.
 std::string NewSeasonText(const NewSeasonResult& result);

@@ -84,6 +84,9 @@ Outcome RunShell(const fs::path& scratch, const std::string& commandLine) {
 // The interpreter's command that makes a folder current.
 const std::string ChangeFolder = Windows ? "cd /d " : "cd ";
 
+// What the player reads between a folder and its file.
+const std::string Separator(1, static_cast<char>(fs::path::preferred_separator));
+
 Outcome RunReport(const fs::path& scratch, const std::string& arguments) {
   return RunShell(scratch, Quoted(STINTOR_REPORT_PROGRAM) + " " + arguments);
 }
@@ -197,6 +200,29 @@ TEST_F(ReportProgram, ALinkUnderATemporaryNameKeepsItsFile) {
   }
 }
 
+// Outside a season the player learns which folder was looked in and where
+// to run the program instead: the folder named, or the one above a util
+// folder that holds no calendar either.
+TEST_F(ReportProgram, OutsideASeasonSaysWhereItLookedAndWhatToDo) {
+  fs::remove(ws.util / "stintor.cal");
+  const std::string prefix = "stintor_report: stintor.cal: missing in ";
+  const std::string rest =
+      ", so no season is played there. Run stintor_report in the folder of your season, the one "
+      "that holds stintor.cal, or name that folder: stintor_report FOLDER\n";
+  const std::pair<std::string, fs::path> cases[] = {{Quoted(dir.path()), dir.path()},
+                                                    {Quoted(ws.util), ws.util}};
+  for (const auto& [arguments, folder] : cases) {
+    SCOPED_TRACE(arguments);
+    const Outcome run = RunReport(dir.path(), arguments);
+    EXPECT_EQ(run.status, 3);
+    ASSERT_TRUE(run.err.starts_with(prefix) && run.err.ends_with(rest)) << run.err;
+    const std::string shown =
+        run.err.substr(prefix.size(), run.err.size() - prefix.size() - rest.size());
+    EXPECT_TRUE(fs::equivalent(shown, folder)) << shown;
+    EXPECT_FALSE(fs::exists(folder / "season.html"));
+  }
+}
+
 // Each missing or damaged file is named; nothing is written for a check or
 // a rebuild, the page is still written from what could be read.
 TEST_F(ReportProgram, MissingAndDamagedFilesAreNamed) {
@@ -207,8 +233,6 @@ TEST_F(ReportProgram, MissingAndDamagedFilesAreNamed) {
     const char* said;
     bool pageWritten;
   } cases[] = {
-      {"no calendar", [](Workspace& w) { fs::remove(w.util / "stintor.cal"); }, "",
-       "stintor_report: stintor.cal: missing\n", false},
       {"a short calendar", [](Workspace& w) { WriteText(w.util / "stintor.cal", "3\nheading\n"); },
        "--check",
        "stintor_report: stintor.cal: damaged: fewer race lines than its first line says\n", false},
@@ -933,9 +957,9 @@ TEST_F(ReportProgram, NewSeasonKeepsTheSeasonAndStartsAtRace1) {
 
   const Outcome run = Run("--new-season");
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out,
-            "the season is kept in seasons\\01 (8 files, with copies of the calendar and the "
-            "settings files); the next season starts at race 01 with the same sim\n");
+  EXPECT_EQ(run.out, "the season is kept in seasons" + Separator +
+                         "01 (8 files, with copies of the calendar and the "
+                         "settings files); the next season starts at race 01 with the same sim\n");
   std::map<std::string, std::string> kept;
   std::map<std::string, std::string> live;
   for (const auto& [name, bytes] : before) {
@@ -960,7 +984,8 @@ TEST_F(ReportProgram, NewSeasonKeepsTheSeasonAndStartsAtRace1) {
   EXPECT_EQ(Run("--new-season").status, 7);
   const Outcome second = Run("--new-season --before-end");
   EXPECT_EQ(second.status, 0) << second.err;
-  EXPECT_TRUE(second.out.starts_with("the season is kept in seasons\\02 (1 files")) << second.out;
+  EXPECT_TRUE(second.out.starts_with("the season is kept in seasons" + Separator + "02 (1 files"))
+      << second.out;
   RecordingUi ui;
   Engine engine{StintorReportConfig, ui};
   engine.paths.utilityDir = Dos(ws.util);
@@ -1054,6 +1079,17 @@ TEST_F(ReportProgram, NewSeasonRefusalsWriteNothing) {
        "--new-season --before-end", 7,
        "stintor_report: no report, table or page of a season is in the folder: there is nothing "
        "to keep (nothing was changed)\n"},
+      {"no race scored",
+       [](const fs::path& util) {
+         for (const char* name : {"01race.stn", "02race.stn", "Stintor.pts"}) {
+           fs::remove(util / name);
+         }
+         Workspace(util.parent_path()).WriteSettings("stinta.ini", 1, "z:\\nowhere\\nascar.exe");
+         WriteText(util / "season.html", "the page of no race");
+       },
+       "--new-season --before-end", 7,
+       "stintor_report: no race of the season is scored yet (race 01 is next): there is nothing "
+       "to keep (nothing was changed)\n"},
       {"a file named seasons", [](const fs::path& util) { WriteText(util / "seasons", "mine"); },
        "--new-season --before-end", 7,
        "stintor_report: seasons: past seasons are kept in a folder of this name, and a file or a "
@@ -1061,9 +1097,10 @@ TEST_F(ReportProgram, NewSeasonRefusalsWriteNothing) {
       {"the last past season's number taken",
        [](const fs::path& util) { fs::create_directories(util / "seasons" / "9999"); },
        "--new-season --before-end", 7,
-       "stintor_report: seasons\\9999: past seasons are numbered up to 9999, and the last "
-       "number is taken; move that folder away, then run --new-season again (nothing was "
-       "changed)\n"},
+       "stintor_report: seasons" + Separator +
+           "9999: past seasons are numbered up to 9999, and the last "
+           "number is taken; move that folder away, then run --new-season again (nothing was "
+           "changed)\n"},
       {"a damaged settings file",
        [](const fs::path& util) { WriteText(util / "stintor.ini", "x"); },
        "--new-season --before-end", 3,
@@ -1377,6 +1414,14 @@ TEST_F(NewSeasonFault, AStartThatCannotFinishTheNewSeasonUndoesItOrStops) {
 // where the move left them, whole, and the next start finishes it once
 // nothing holds them.
 TEST_F(NewSeasonFault, ANewSeasonThatStopsPartWayIsPutBackOrSaidToBeStuck) {
+  // A file of the sim is named by its path on this system.
+  const auto SimResultShown = [&] {
+#ifdef _WIN32
+    return host::ToLower(Dos(ws.sim)) + "\\01race.stn";
+#else
+    return (ws.sim / "01race.stn").string();
+#endif
+  };
   const std::string putBack =
       ": could not be moved or written; everything was put back as it was. Check the free "
       "space and the folder's permissions, then run --new-season again\n";
@@ -1387,17 +1432,16 @@ TEST_F(NewSeasonFault, ANewSeasonThatStopsPartWayIsPutBackOrSaidToBeStuck) {
     bool putBack;
   } cases[] = {
       {"a file of the season held", {"util/02race.stn"}, "02race.stn" + putBack, true},
-      {"a result of the sim held",
-       {"Nascar99/01race.stn"},
-       host::ToLower(Dos(ws.sim)) + "\\01race.stn" + putBack,
-       true},
+      {"a result of the sim held", {"Nascar99/01race.stn"}, SimResultShown() + putBack, true},
       {"the mark held", {Mark}, "stintor.new" + putBack, true},
       {"the folder of past seasons cannot be made", {"util/seasons"}, "seasons" + putBack, true},
       {"a settings file that cannot be set back",
        {"util/02race.stn", "util/stintor.ini"},
        "02race.stn: could not be moved or written, and the season could not be put back: its "
-       "files lie here and in seasons\\01. stintor.new stays; the next start of a program or of "
-       "stintor_report finishes the new season once the folders are writable\n",
+       "files lie here and in seasons" +
+           Separator +
+           "01. stintor.new stays; the next start of a program or of "
+           "stintor_report finishes the new season once the folders are writable\n",
        false},
   };
   const auto pristine = Files();
