@@ -223,6 +223,15 @@ PanelText EngineMessagePanel(const Notice& n) {
           "Tried: " + (n.detail.empty() ? std::string("directly") : n.detail) +
               " - set STINTOR_SIM_LAUNCHER to the command that starts it",
           AnyKey);
+    case Message::SimStartFileMissing:
+      return Error("Nascar 2/99 was not started, its start file was not found:",
+                   n.hostPath.empty() ? v : v + " (" + n.hostPath + ")",
+                   "Put your sim there, then start the session again !", AnyKey);
+    case Message::SimStartFileNotAProgram:
+      return Error("Nascar 2/99 was not started, its start file is not a program:",
+                   n.hostPath.empty() ? v : v + " (" + n.hostPath + ")",
+                   "It must be the sim's own program (or a .bat or a script that starts it) !",
+                   AnyKey);
     case Message::RaceConfigReadOnly:
       return RaceConfigRefused(v,
                                "It is read-only: make it writable and start the session again !");

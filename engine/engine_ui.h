@@ -65,6 +65,9 @@ enum class Message {
   RaceResultMissing,  // text: the race result's path
   RaceDone,
   SimNotStarted,  // text: the start file; detail: the launcher tried, empty when none; hostPath
+  // The start file, looked at before the start message: the sim was not started.
+  SimStartFileMissing,      // text: the start file; hostPath
+  SimStartFileNotAProgram,  // text: the start file; hostPath; a folder, or of no kind that starts
   // race.cfg cannot take the race's settings: the sim was not started.
   RaceConfigReadOnly,    // text: its path
   RaceConfigHardLinked,  // text: its path; it has a second name

@@ -107,12 +107,29 @@ bool NotStarted(const host::ChildOutcome& sim, bool saved) {
   return !sim.started || (sim.launcherRefused && !saved);
 }
 
-// Said instead of the file tests, which would blame the player.
-int NotStartedFailure(Engine& engine, const host::ChildOutcome& sim) {
+// The start file's host path where it differs from the DOS path the player chose.
+std::string StartFileHostPath(const Engine& engine) {
   const std::string& startFile = engine.paths.simStartFile;
   std::string hostPath = host::ToHostPath(startFile);
   if (hostPath == startFile) hostPath.clear();
-  engine.ui.Show({Message::SimNotStarted, startFile, sim.launcher, std::move(hostPath)});
+  return hostPath;
+}
+
+// A start file that is gone or is no program is said before the start
+// message, which would send the player to a sim that never comes.
+bool StartFileUsable(Engine& engine) {
+  const host::ProgramCheck check = host::CheckProgram(engine.paths.simStartFile);
+  if (check == host::ProgramCheck::Program) return true;
+  const Message message = check == host::ProgramCheck::Missing ? Message::SimStartFileMissing
+                                                               : Message::SimStartFileNotAProgram;
+  engine.ui.Show({message, engine.paths.simStartFile, {}, StartFileHostPath(engine)});
+  return false;
+}
+
+// Said instead of the file tests, which would blame the player.
+int NotStartedFailure(Engine& engine, const host::ChildOutcome& sim) {
+  engine.ui.Show(
+      {Message::SimNotStarted, engine.paths.simStartFile, sim.launcher, StartFileHostPath(engine)});
   return LaunchFailed;
 }
 
@@ -175,7 +192,7 @@ bool PatchRaceConfig(Engine& engine, int patch) {
 int LaunchQualifying(Engine& engine) {
   if (!LaunchAllowed(engine)) return LaunchFailed;
   if (FindMissingCars(engine) != 0) return LaunchCarsMissing;
-  if (!RaceConfigUsable(engine)) return LaunchFailed;
+  if (!RaceConfigUsable(engine) || !StartFileUsable(engine)) return LaunchFailed;
   WorkspacePaths& p = engine.paths;
   CompleteName(p.simQualResult, p.simDir, engine.race.raceNumberText + "qual.stn");
   SaveWorkingDir(engine);
@@ -203,7 +220,7 @@ int LaunchQualifying(Engine& engine) {
 int LaunchRace(Engine& engine) {
   if (!LaunchAllowed(engine)) return LaunchFailed;
   if (FindMissingCars(engine) != 0) return LaunchCarsMissing;
-  if (!RaceConfigUsable(engine)) return LaunchFailed;
+  if (!RaceConfigUsable(engine) || !StartFileUsable(engine)) return LaunchFailed;
   WorkspacePaths& p = engine.paths;
   // The sim saves the race under the name its stored copy keeps.
   CompleteName(p.simRaceResult, p.simDir, SeasonFileName(engine, SeasonFile::StoredRaceResult));

@@ -152,6 +152,10 @@ std::string ReportMessageText(const Notice& n) {
     case Message::SimNotStarted:
       return PathShown(v) + ": the sim could not be started" +
              (n.detail.empty() ? "" : " with " + n.detail);
+    case Message::SimStartFileMissing:
+      return PathShown(v) + ": the sim's start file is missing; the sim was not started";
+    case Message::SimStartFileNotAProgram:
+      return PathShown(v) + ": the sim's start file is not a program; the sim was not started";
     case Message::RaceConfigReadOnly:
       return PathShown(v) + ": read-only; the sim was not started";
     case Message::RaceConfigHardLinked:

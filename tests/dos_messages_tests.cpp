@@ -177,6 +177,17 @@ const EngineCase engineCases[] = {
      {"Nascar 2/99 could not be started:", "V",
       "Tried: directly - set STINTOR_SIM_LAUNCHER to the command that starts it",
       "Press any key to continue"}},
+    {Message::SimStartFileMissing,
+     "Error !!!",
+     4,
+     {"Nascar 2/99 was not started, its start file was not found:", "V",
+      "Put your sim there, then start the session again !", "Press any key to continue"}},
+    {Message::SimStartFileNotAProgram,
+     "Error !!!",
+     4,
+     {"Nascar 2/99 was not started, its start file is not a program:", "V",
+      "It must be the sim's own program (or a .bat or a script that starts it) !",
+      "Press any key to continue"}},
     {Message::StoredRaceMissing,
      "Error !!!",
      4,
@@ -354,6 +365,14 @@ TEST(DosMessages, ASimThatCannotStartNamesTheLauncher) {
   EXPECT_EQ(EngineMessagePanel({Message::SimNotStarted, "z:\\n2\\n2.exe", "dosbox", "/n2/n2.exe"})
                 .lines[1],
             "z:\\n2\\n2.exe (/n2/n2.exe)");
+}
+
+TEST(DosMessages, AStartFileThatIsNoProgramIsNamedWithItsHostPath) {
+  for (const Message id : {Message::SimStartFileMissing, Message::SimStartFileNotAProgram}) {
+    EXPECT_EQ(EngineMessagePanel({id, "z:\\n2\\n2.exe", {}, "/n2/n2.exe"}).lines[1],
+              "z:\\n2\\n2.exe (/n2/n2.exe)")
+        << static_cast<int>(id);
+  }
 }
 
 TEST(DosMessages, MismatchNamesTheCarAndTheDriver) {

@@ -834,6 +834,10 @@ TEST_F(StartFiles, TheContentDecidesHowAStartFileRunsWhateverItsMode) {
       const std::string what = std::string(c.what) + (executable ? ", exec bit set" : "");
       std::filesystem::remove(dir.path() / "ran.txt");
       Write(c.name, c.bytes, executable);
+      // The look before a launch takes the file as the launch does.
+      EXPECT_EQ(host::CheckProgram(c.name),
+                c.ran == nullptr ? host::ProgramCheck::NotAProgram : host::ProgramCheck::Program)
+          << what;
       const host::ChildOutcome outcome = host::RunAndWait(c.name, {"-x"}, c.batchLauncher);
       std::filesystem::remove(sim / c.name);
       // A script needs its exec bit to run at all.
@@ -850,6 +854,9 @@ TEST_F(StartFiles, TheContentDecidesHowAStartFileRunsWhateverItsMode) {
     }
   }
   EXPECT_FALSE(host::RunAndWait("absent.exe", {}).started);
+  EXPECT_EQ(host::CheckProgram("absent.exe"), host::ProgramCheck::Missing);
+  std::filesystem::create_directory(sim / "folder.exe");
+  EXPECT_EQ(host::CheckProgram("folder.exe"), host::ProgramCheck::NotAProgram);
 }
 
 TEST_F(StartFiles, AnElfProgramRunsDirectly) {

@@ -344,6 +344,60 @@ TEST_F(LaunchTest, ASimThatCannotStartIsSaidSoAndLosesNothing) {
   }
 }
 
+// A start file that is gone or is no program is said with its path before
+// the start message: nothing else is shown, patched or started. A good one
+// starts as before.
+TEST_F(LaunchTest, AStartFileThatIsNoProgramIsSaidBeforeTheStartMessage) {
+  WriteSimScript(SaveGame() + SaveQualResult() + SaveRaceResult());
+  const fs::path aside = ws.sim / "stand-in.bin";
+  fs::rename(ws.sim / "nascar.exe", aside);
+  struct Case {
+    const char* what;
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    const char* said;  // nullptr: the sim runs
+  } cases[] = {
+      {"missing", "nascar.exe", [](const fs::path&) {}, "missing"},
+      {"a folder", "nascar.exe", [](const fs::path& file) { fs::create_directory(file); },
+       "not a program"},
+      {"a text file", "nascar.txt",
+       [](const fs::path& file) { test::WriteText(file, "neither script nor program\n"); },
+       "not a program"},
+      {"the stand-in", "nascar.exe", [&](const fs::path& file) { fs::copy_file(aside, file); },
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    for (const bool race : {false, true}) {
+      const std::string what = std::string(c.what) + (race ? ", race" : ", qualifying");
+      const fs::path file = ws.sim / c.name;
+      fs::remove_all(file);
+      c.make(file);
+      if (fs::is_regular_file(file)) fs::permissions(file, fs::perms::owner_all);
+      engine.paths.simStartFile = host::ToLower(ws.StartFileDos(c.name));
+      ui.notices.clear();
+      ui.events.clear();
+
+      const int result = race ? LaunchRace(engine) : LaunchQualifying(engine);
+
+      EXPECT_EQ(Folded(fs::current_path()), Folded(ws.util)) << what;
+      EXPECT_EQ(Sim("race.cfg"), raceConfig) << what;
+      if (c.said == nullptr) {
+        EXPECT_EQ(result, LaunchDone) << what;
+        continue;
+      }
+      const Message said = std::string(c.said) == "missing" ? Message::SimStartFileMissing
+                                                            : Message::SimStartFileNotAProgram;
+      EXPECT_EQ(result, LaunchFailed) << what;
+      EXPECT_EQ(ui.events, std::vector<std::string>{Event(said)}) << what;
+      ASSERT_EQ(ui.notices.size(), 1U) << what;
+      EXPECT_EQ(ui.notices[0].text, engine.paths.simStartFile) << what;
+      // Windows names the start file by its host path already.
+      EXPECT_EQ(ui.notices[0].hostPath, Windows ? "" : file.string()) << what;
+      EXPECT_FALSE(fs::exists(ws.util / "stintor.jnl")) << what;
+    }
+  }
+}
+
 TEST_F(LaunchTest, CarGoneAfterTheCheckStopsTheRaceAndRestoresEverything) {
   WriteSimScript(RecordAndScribble());
   ui.removeAtArguments = ws.cars() / "car1.car";

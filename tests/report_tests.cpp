@@ -200,6 +200,29 @@ TEST_F(ReportProgram, ALinkUnderATemporaryNameKeepsItsFile) {
   }
 }
 
+// What stintor_report says of a path is in the system's own form: a host
+// path for a DOS path, the system's separator within the season's folder.
+TEST(ReportMessages, PathsAreSaidInTheSystemsOwnForm) {
+  const std::string sim = Windows ? "z:\\n2\\nascar.exe" : "/n2/nascar.exe";
+  const std::pair<Notice, std::string> cases[] = {
+      {{Message::SimStartFileMissing, "z:\\n2\\nascar.exe", {}},
+       sim + ": the sim's start file is missing; the sim was not started"},
+      {{Message::SimStartFileNotAProgram, "z:\\n2\\nascar.exe", {}},
+       sim + ": the sim's start file is not a program; the sim was not started"},
+      {{Message::NewSeasonFinished, "seasons\\01", {}},
+       "the last run of --new-season did not end properly; it is finished now: the old season is "
+       "kept in seasons" +
+           Separator + "01 and the next season starts at race 01"},
+      {{Message::CarSetMissing, {}, {}}, "the sim's cars" + Separator + "bgn1999.lst is missing"},
+      {{Message::JournalRefused, "z:\\n2\\race.cfg, z:\\n2\\nascar.exe", {}},
+       "the journal names files that no session changes; they were left as they are: " +
+           (Windows ? std::string("z:\\n2\\race.cfg") : std::string("/n2/race.cfg")) + ", " + sim},
+  };
+  for (const auto& [notice, said] : cases) {
+    EXPECT_EQ(report::ReportMessageText(notice), said) << static_cast<int>(notice.id);
+  }
+}
+
 // Outside a season the player learns which folder was looked in and where
 // to run the program instead: the folder named, or the one above a util
 // folder that holds no calendar either.

@@ -129,6 +129,37 @@ TEST(WindowMessages, ASimThatCannotStartNamesTheFileAndTheLauncher) {
   }
 }
 
+// A start file that is gone or no program is named with its host path,
+// where it has another, before the sim would start.
+TEST(WindowMessages, AStartFileThatIsNoProgramIsNamed) {
+  const struct {
+    Message id;
+    const char* hostPath;
+    std::string text;
+  } startFiles[] = {
+      {Message::SimStartFileMissing, "",
+       "Nascar 2/99 was not started, its start file was not found:\n  'c:\\n2\\nascar.exe'\n"
+       "Put your sim there, then start the session again !\n"},
+      {Message::SimStartFileMissing, "/home/p/.wine/drive_c/n2/nascar.exe",
+       "Nascar 2/99 was not started, its start file was not found:\n  'c:\\n2\\nascar.exe'\n"
+       "  (/home/p/.wine/drive_c/n2/nascar.exe on this computer)\n"
+       "Put your sim there, then start the session again !\n"},
+      {Message::SimStartFileNotAProgram, "",
+       "Nascar 2/99 was not started, its start file is not a program:\n  "
+       "'c:\\n2\\nascar.exe'\n"
+       "It must be the sim's own program (or a .bat or a script that starts it),\n"
+       "then start the session again !\n"},
+  };
+  for (const auto& c : startFiles) {
+    const BoxText box =
+        EngineMessageBox(StintorwWindowBuild, {c.id, "c:\\n2\\nascar.exe", {}, c.hostPath});
+    EXPECT_EQ(box.caption, "Error !");
+    EXPECT_EQ(box.icon, BoxIcon::Error);
+    EXPECT_EQ(box.buttons, BoxButtons::Ok);
+    EXPECT_EQ(box.text, c.text);
+  }
+}
+
 // The engine's boxes about the workspace and the files it keeps whole, each
 // with the value "V".
 TEST(WindowMessages, EngineBoxesOfTheWorkspaceAndItsFiles) {

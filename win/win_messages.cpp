@@ -236,6 +236,15 @@ BoxText EngineMessageBox(const WindowBuild& build, const Notice& n) {
                    "Tried: " + (n.detail.empty() ? "directly" : n.detail) +
                    "\nSet STINTOR_SIM_LAUNCHER to the command that starts your sim (see the "
                    "README) !\n");
+    case Message::SimStartFileMissing:
+      return Error("Nascar 2/99 was not started, its start file was not found:" + Quoted(v) +
+                   (n.hostPath.empty() ? "" : "  (" + n.hostPath + " on this computer)\n") +
+                   "Put your sim there, then start the session again !\n");
+    case Message::SimStartFileNotAProgram:
+      return Error("Nascar 2/99 was not started, its start file is not a program:" + Quoted(v) +
+                   (n.hostPath.empty() ? "" : "  (" + n.hostPath + " on this computer)\n") +
+                   "It must be the sim's own program (or a .bat or a script that starts it),\n"
+                   "then start the session again !\n");
     case Message::RaceConfigReadOnly:
       return RaceConfigRefused(v, "It is read-only: make it writable for your user");
     case Message::RaceConfigHardLinked:

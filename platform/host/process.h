@@ -35,6 +35,13 @@ struct StartCommand {
 StartCommand SimStartCommand(const std::string& programDosPath,
                              const std::vector<std::string>& args, Launcher batchLauncher);
 
+// What a look at a start file's content finds, as SimStartCommand decides
+// its kind: a program that starts, a file that is not there (nor its
+// drive), or something that is no program of any kind (a folder, a text
+// file without "#!" or an .exe, .bat or .com name).
+enum class ProgramCheck { Program, Missing, NotAProgram };
+ProgramCheck CheckProgram(const std::string& programDosPath);
+
 struct ChildOutcome {
   bool started = false;
   int exitStatus = -1;  // the child's status, or -1 when it did not exit normally

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "platform/host/dos_path.h"
@@ -152,16 +153,30 @@ std::string MountDrive(const std::string& dosPath) {
   return letter >= 'a' && letter < 'z' ? std::string(1, letter) : "c";
 }
 
+// The program's host path: the folder as it really is (a wine drive is a
+// link), the name as given. Nothing when its drive is unknown.
+std::optional<fs::path> ProgramHostPath(const std::string& programDosPath) {
+  const std::string hostPath = ToHostPath(programDosPath);
+  if (hostPath.empty()) return std::nullopt;
+  const fs::path given = fs::absolute(hostPath);
+  return fs::weakly_canonical(given.parent_path()) / given.filename();
+}
+
 }  // namespace
+
+ProgramCheck CheckProgram(const std::string& programDosPath) {
+  const std::optional<fs::path> absolute = ProgramHostPath(programDosPath);
+  if (!absolute || !System().Status(absolute->string(), true)) return ProgramCheck::Missing;
+  return KindOf(absolute->string()) == ProgramKind::None ? ProgramCheck::NotAProgram
+                                                         : ProgramCheck::Program;
+}
 
 StartCommand SimStartCommand(const std::string& programDosPath,
                              const std::vector<std::string>& args, Launcher batchLauncher) {
   StartCommand command;
-  const std::string hostPath = ToHostPath(programDosPath);
-  if (hostPath.empty()) return command;
-  // The folder as it really is (a wine drive is a link); the name as given.
-  const fs::path given = fs::absolute(hostPath);
-  const fs::path absolute = fs::weakly_canonical(given.parent_path()) / given.filename();
+  const std::optional<fs::path> found = ProgramHostPath(programDosPath);
+  if (!found) return command;
+  const fs::path& absolute = *found;
   const ProgramKind kind = KindOf(absolute.string());
   if (kind == ProgramKind::None) return command;
   SystemLaunch launch = LaunchFor(kind, batchLauncher);
