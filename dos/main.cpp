@@ -14,7 +14,8 @@
 int main() {
   stintor::host::UseStartingConsole();
   stintor::host::CatchFileSizeSignal();
-  stintor::RegisterReportWriter(stintor::SeasonPageWriter());
+  // The menu-screen program plays the DOS sim, whose names are in code page 437.
+  stintor::RegisterReportWriter(stintor::SeasonPageWriter(stintor::CodePage::Dos437));
   stintor::dos::StintaB program(stintor::gfx::ProgramDisplay());
   if (const char* noPause = std::getenv("STINTA_NO_PAUSE"); noPause != nullptr && *noPause != 0) {
     program.ui.simStartPause = 0;

@@ -9,7 +9,9 @@
 
 int main(int argc, char** argv) {
   stintor::host::CatchFileSizeSignal();
-  stintor::RegisterReportWriter(stintor::SeasonPageWriter());
+  // Its own page takes --code-page (report.cpp); a standings step that a
+  // start finishes is only ever a program's, which writes its own page.
+  stintor::RegisterReportWriter(stintor::SeasonPageWriter(stintor::CodePage::Windows1252));
   const std::vector<std::string> args(argv + 1, argv + argc);
   return stintor::report::RunReport(args, stdout, stderr);
 }

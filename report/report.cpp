@@ -121,8 +121,8 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
       options.folder = arg;
     }
   }
-  if (codePageGiven && !Exporting(options.mode)) {
-    std::fprintf(err, "%s: --code-page goes with --export\n", Program);
+  if (codePageGiven && (options.mode == Mode::Check || options.mode == Mode::NewSeason)) {
+    std::fprintf(err, "%s: --code-page goes with the page, --rebuild and --export\n", Program);
     return std::nullopt;
   }
   if (options.beforeEnd && options.mode != Mode::NewSeason) {
@@ -152,6 +152,7 @@ struct Run {
   // A season file other than stintor.cor was missing or damaged: the
   // season cannot be recomputed as it was played.
   bool seasonUnreadable = false;
+  CodePage codePage = CodePage::Windows1252;  // the page's, as the export's
 
   void Problem(const std::string& file, const std::string& what) {
     std::fprintf(err, "%s: %s: %s\n", Program, file.c_str(), what.c_str());
@@ -443,7 +444,7 @@ int WritePage(Run& run, int races, const SeasonReplay& replay) {
   }
   ReadSeasonRows(table, engine.seasonTable);
   const std::string page = SeasonFileName(engine, SeasonFile::SeasonPage);
-  if (!WriteSeasonPage(engine)) {
+  if (!WriteSeasonPage(engine, run.codePage)) {
     std::fprintf(run.err, "%s: %s: could not be written; the old page stays\n", Program,
                  page.c_str());
     return ExitNotWritten;
@@ -762,6 +763,7 @@ int Execute(Run& run, Mode mode, const ExportTarget& target, bool beforeEnd) {
 std::string HelpText() {
   // The past seasons' folders are named with the system's own separator.
   std::string text = R"(Usage: stintor_report [--check | --rebuild] [UTILITY-FOLDER]
+       stintor_report [--rebuild] --code-page 437|1252 [UTILITY-FOLDER]
        stintor_report (--export csv FOLDER | --export json FILE)
                       [--code-page 437|1252] [UTILITY-FOLDER]
        stintor_report --new-season [--before-end] [UTILITY-FOLDER]
@@ -828,8 +830,11 @@ Options:
               corrections and the standings after it (its JSON Schema is
               docs/season.schema.json of the sources)
   --code-page 437|1252
-              the code page the season's names are read in for the export:
-              1252 (the Windows sim's, the default) or 437 (the DOS sim's)
+              the code page the season's names are read in, for the page
+              (alone or with --rebuild) and for the export: 1252 (the
+              Windows sim's, the default) or 437 (the DOS sim's). The
+              programs write the page in their sim's: stintorw and stintorb
+              in 1252, stinta_b in 437
   --new-season
               keep the finished season in seasons\NN of the utility folder
               (NN = 01 for the first season kept, then 02, ...): every race's
@@ -950,6 +955,7 @@ int RunReport(const std::vector<std::string>& args, std::FILE* out, std::FILE* e
     return ExitSeasonFiles;
   }
   Run run(out, err);
+  run.codePage = options->codePage;
   TakeUtilityFolderInside(run);
   return Execute(run, options->mode, target, options->beforeEnd);
 }

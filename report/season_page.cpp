@@ -127,7 +127,7 @@ footer { color: var(--muted); font-size: .85em; text-align: center; padding: 12p
 }
 )";
 
-void AppendHtmlText(std::string& out, std::string_view text) {
+void AppendHtmlText(std::string& out, std::string_view text, CodePage page) {
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     switch (c) {
@@ -147,11 +147,7 @@ void AppendHtmlText(std::string& out, std::string_view text) {
         out += "&#39;";
         break;
       default:
-        if ((byte < 0x20 && byte != '\t') || (byte >= 0x7F && byte < 0xA0)) {
-          AppendUtf8(out, 0xFFFD);
-        } else {
-          AppendUtf8(out, byte);
-        }
+        AppendUtf8(out, CodePoint(byte, page));
     }
   }
 }
@@ -191,10 +187,11 @@ void PutNumCell(std::string& out, std::int64_t value, const char* cls = nullptr)
   PutCell(out, std::string_view(text.data(), static_cast<std::size_t>(end - text.data())), cls);
 }
 
-void PutTextCell(std::string& out, std::string_view text, const char* cls = nullptr) {
+void PutTextCell(std::string& out, std::string_view text, CodePage page,
+                 const char* cls = nullptr) {
   out += cls == nullptr ? "<td>" : "<td class=\"";
   if (cls != nullptr) Put(out, {cls, "\">"});
-  AppendHtmlText(out, text);
+  AppendHtmlText(out, text, page);
   out += "</td>";
 }
 
@@ -269,6 +266,7 @@ struct Season {
   // The drivers whose corrections the table does not hold yet, in
   // standings order: a correction written after its race was scored.
   std::vector<std::string> correctionsNotInTable;
+  CodePage page = CodePage::Windows1252;  // the sim's, which its names are read in
 };
 
 const SeasonRow* RowOf(std::span<const SeasonRow> rows, const std::string& name) {
@@ -327,7 +325,7 @@ std::string Coord(double value) { return Fixed(value, 1); }
 
 std::string LineChart(const char* id, const char* label, const char* yTitle,
                       const std::vector<std::string>& raceLabels, const std::vector<Series>& series,
-                      const Axis& axis) {
+                      const Axis& axis, CodePage page) {
   const std::size_t n = raceLabels.size();
   // Room on the left for the widest figure of the axis.
   std::size_t digits = 1;
@@ -385,7 +383,7 @@ std::string LineChart(const char* id, const char* label, const char* yTitle,
   std::stable_partition(order.begin(), order.end(), [](const Series* s) { return !s->player; });
   for (const Series* s : order) {
     const std::string width = s->player ? "3.5" : "2";
-    std::string group = "<g data-driver=\"" + HtmlText(s->name) + "\">";
+    std::string group = "<g data-driver=\"" + HtmlText(s->name, page) + "\">";
     std::string points;
     auto flush = [&] {
       if (!points.empty()) {
@@ -407,7 +405,7 @@ std::string LineChart(const char* id, const char* label, const char* yTitle,
       if (!s->values[i]) continue;
       group += "<circle cx=\"" + Coord(x(i)) + "\" cy=\"" + Coord(y(*s->values[i])) + "\" r=\"" +
                (s->player ? "4.5" : "3.5") + "\" fill=\"" + s->color + "\"><title>" +
-               HtmlText(s->name) + ", race " + raceLabels[i] + ": " +
+               HtmlText(s->name, page) + ", race " + raceLabels[i] + ": " +
                Num(std::llround(*s->values[i])) + "</title></circle>";
     }
     svg += group + "</g>";
@@ -420,7 +418,7 @@ std::string LineChart(const char* id, const char* label, const char* yTitle,
                   "xmlns=\"http://www.w3.org/2000/svg\"><line x1=\"1\" y1=\"5\" x2=\"25\" "
                   "y2=\"5\" stroke=\"") +
               s.color + "\" stroke-width=\"" + (s.player ? "4" : "2.5") + "\"/></svg>" +
-              HtmlText(s.name) + (s.player ? " (you)" : "") + "</li>";
+              HtmlText(s.name, page) + (s.player ? " (you)" : "") + "</li>";
   }
   legend += "</ul>";
   return "<figure>" + svg + legend + "</figure>";
@@ -480,7 +478,7 @@ std::string PointsChart(const Season& season) {
   axis.high = std::ceil(std::max(top, 1.0) / step) * step;
   for (double v = 0; v <= axis.high + step / 2; v += step) axis.ticks.push_back(v);
   return LineChart("points-chart", "Points after each race", "Points", RaceLabels(season), series,
-                   axis);
+                   axis, season.page);
 }
 
 std::string PositionsChart(const Season& season) {
@@ -499,7 +497,7 @@ std::string PositionsChart(const Season& season) {
   axis.ticks.push_back(1);
   for (double v = step == 1 ? 2 : step; v <= axis.high; v += step) axis.ticks.push_back(v);
   return LineChart("positions-chart", "Finishing position in each race", "Position",
-                   RaceLabels(season), series, axis);
+                   RaceLabels(season), series, axis, season.page);
 }
 
 // ---- Sections ----
@@ -563,12 +561,13 @@ std::string MoveCell(const StandingGap& gap) {
   return "<td></td>";
 }
 
-std::string CorrectionsList(const std::vector<const ReplayedRace*>& races, const char* cls) {
+std::string CorrectionsList(const std::vector<const ReplayedRace*>& races, const char* cls,
+                            CodePage page) {
   std::string html = std::string("<ul class=\"") + cls + "\">";
   for (const ReplayedRace* race : races) {
     for (const Correction& c : race->corrections) {
-      Put(html, {"<li>Race No ", race->raceNumberText, ", ", HtmlText(c.driverName), " ",
-                 Signed(c.points), " points: ", HtmlText(c.reason), "</li>"});
+      Put(html, {"<li>Race No ", race->raceNumberText, ", ", HtmlText(c.driverName, page), " ",
+                 Signed(c.points), " points: ", HtmlText(c.reason, page), "</li>"});
     }
   }
   return html + "</ul>";
@@ -581,8 +580,9 @@ std::string StandingsSection(const Season& season) {
     return html + "<p class=\"note\">No race scored yet.</p>" + PointsRuleText(SeasonPointsRule) +
            "</section>";
   }
-  html += "<p class=\"note\">Season standings after Race No " + HtmlText(s.raceNumberText) +
-          " at '" + HtmlText(s.eventName) + "' ('" + HtmlText(s.trackName) + "' track)</p>";
+  html += "<p class=\"note\">Season standings after Race No " +
+          HtmlText(s.raceNumberText, season.page) + " at '" + HtmlText(s.eventName, season.page) +
+          "' ('" + HtmlText(s.trackName, season.page) + "' track)</p>";
   // The move is since the standings of the race before, when there was one.
   const std::vector<SeasonRow> none;
   const std::vector<SeasonRow>& before =
@@ -598,7 +598,7 @@ std::string StandingsSection(const Season& season) {
       driver.points += c.points;
       Put(driver.reasons,
           {driver.reasons.empty() ? "" : "; ", "Race No ", race.replayed->raceNumberText, " ",
-           Signed(c.points), ": ", HtmlText(c.reason)});
+           Signed(c.points), ": ", HtmlText(c.reason, season.page)});
     }
   }
   html +=
@@ -616,8 +616,8 @@ std::string StandingsSection(const Season& season) {
     html += RowStart(IsPlayer(row.driverName, season.player));
     html += Cell(Num(static_cast<std::int64_t>(k) + 1));
     html += before.empty() ? "<td class=\"move\"></td>" : MoveCell(gap);
-    html += Cell(HtmlText(CarNumberField(row.carNumber, "%d"))) +
-            Cell(HtmlText(row.driverName), "driver") + Cell(Num(row.points)) +
+    html += Cell(HtmlText(CarNumberField(row.carNumber, "%d"), season.page)) +
+            Cell(HtmlText(row.driverName, season.page), "driver") + Cell(Num(row.points)) +
             Cell(k == 0 ? "&#8211;" : Num(gap.behindLeader)) +
             Cell(gap.behindAhead ? Num(*gap.behindAhead) : "&#8211;");
     if (!corrected.empty()) {
@@ -633,7 +633,8 @@ std::string StandingsSection(const Season& season) {
   }
   html += "</tbody></table></div>";
   if (!corrected.empty()) {
-    html += "<h3 id=\"corrections\">Corrections</h3>" + CorrectionsList(corrected, "corrections");
+    html += "<h3 id=\"corrections\">Corrections</h3>" +
+            CorrectionsList(corrected, "corrections", season.page);
   }
   return html + PointsRuleText(SeasonPointsRule) + "</section>";
 }
@@ -666,7 +667,7 @@ std::string OverviewSection(const Season& season) {
   for (const SeasonRow& driver : season.standings.rows) {
     PutRowStart(html, IsPlayer(driver.driverName, season.player));
     PutNumCell(html, ++position);
-    PutTextCell(html, driver.driverName, "driver");
+    PutTextCell(html, driver.driverName, season.page, "driver");
     for (const PageRace& race : season.races) {
       const RaceRow* row = race.raceRows.Find(driver.driverName);
       if (row == nullptr) {
@@ -699,7 +700,8 @@ std::string LeaderCard(const Season& season, const char* title, Count field) {
   html += "<table><tbody>";
   for (std::size_t k = 0; k < rows.size() && k < LeaderRows; ++k) {
     html += RowStart(IsPlayer(rows[k]->driverName, season.player)) +
-            Cell(HtmlText(rows[k]->driverName), "driver") + Cell(Num(rows[k]->*field)) + "</tr>";
+            Cell(HtmlText(rows[k]->driverName, season.page), "driver") +
+            Cell(Num(rows[k]->*field)) + "</tr>";
   }
   return html + "</tbody></table></div>";
 }
@@ -740,7 +742,7 @@ std::string LeadersSection(const Season& season) {
       Head({"Driver", "races", "average", "best", "worst"}, 0) + "</thead><tbody>";
   for (const Average& a : averages) {
     html += RowStart(IsPlayer(a.driver->driverName, season.player)) +
-            Cell(HtmlText(a.driver->driverName), "driver") + Cell(Num(a.races)) +
+            Cell(HtmlText(a.driver->driverName, season.page), "driver") + Cell(Num(a.races)) +
             Cell(Fixed(a.average, 2)) + Cell(Num(a.driver->bestFinish)) +
             Cell(Num(a.driver->worstFinish)) + "</tr>";
   }
@@ -771,7 +773,7 @@ struct RaceTable {
   std::vector<bool> player;  // by row
 };
 
-void PutRaceTable(std::string& html, const RaceTable& table) {
+void PutRaceTable(std::string& html, const RaceTable& table, CodePage page) {
   Put(html, {"<div class=\"scroll\"><table class=\"", table.cls, "\"><thead><tr>"});
   for (const RaceColumn& column : table.columns) {
     if (column.cls == nullptr) {
@@ -789,7 +791,7 @@ void PutRaceTable(std::string& html, const RaceTable& table) {
       if (!cell.title.empty()) Put(html, {" title=\"", cell.title, "\""});
       html += ">";
       if (cell.html.empty()) {
-        AppendHtmlText(html, cell.text);
+        AppendHtmlText(html, cell.text, page);
       } else {
         html += cell.html;
       }
@@ -820,7 +822,7 @@ void PutRaceTable(std::string& html, const RaceTable& table) {
       }
     }
     while (!line.empty() && line.back() == ' ') line.pop_back();
-    AppendHtmlText(html, line);
+    AppendHtmlText(html, line, page);
     html += '\n';
   };
   Put(html, {"<pre class=\"print\" data-table=\"", table.cls, "\">"});
@@ -831,10 +833,11 @@ void PutRaceTable(std::string& html, const RaceTable& table) {
   html += "</pre>";
 }
 
-void PutQualifyingTable(std::string& html, const PageRace& race, const std::string& player) {
+void PutQualifyingTable(std::string& html, const PageRace& race, const std::string& player,
+                        CodePage page) {
   const std::string name = race.replayed->raceNumberText + "qual_r.stn";
   if (!race.qualifying) {
-    Put(html, {"<p class=\"note\">No qualifying report (", HtmlText(name), ").</p>"});
+    Put(html, {"<p class=\"note\">No qualifying report (", HtmlText(name, page), ").</p>"});
     return;
   }
   const QualifyingReport& q = *race.qualifying;
@@ -849,13 +852,14 @@ void PutQualifyingTable(std::string& html, const PageRace& race, const std::stri
     table.rows.push_back(std::move(cells));
     table.player.push_back(IsPlayer(row.driverName, player));
   }
-  PutRaceTable(html, table);
+  PutRaceTable(html, table, page);
 }
 
-void PutResultTable(std::string& html, const PageRace& race, const std::string& player) {
+void PutResultTable(std::string& html, const PageRace& race, const std::string& player,
+                    CodePage page) {
   if (!race.replayed->resultFound) {
-    Put(html, {"<p class=\"note\">No stored race result (", HtmlText(race.replayed->raceNumberText),
-               "race.stn).</p>"});
+    Put(html, {"<p class=\"note\">No stored race result (",
+               HtmlText(race.replayed->raceNumberText, page), "race.stn).</p>"});
     return;
   }
   RaceTable table{"result",
@@ -875,14 +879,15 @@ void PutResultTable(std::string& html, const PageRace& race, const std::string& 
     const RaceRow& row = *in;
     RaceCell driver{row.driverName, "driver"};
     if (row.poles > 0) {
-      driver.html =
-          HtmlText(row.driverName) + "<span class=\"pole\" title=\"started first\">pole</span>";
+      driver.html = HtmlText(row.driverName, page) +
+                    "<span class=\"pole\" title=\"started first\">pole</span>";
     }
     const std::string bonus = BonusText(row);
     std::string reasons;
     for (const Correction& c : race.replayed->corrections) {
       if (c.driverName == row.driverName) {
-        Put(reasons, {reasons.empty() ? "" : "; ", Signed(c.points), ": ", HtmlText(c.reason)});
+        Put(reasons,
+            {reasons.empty() ? "" : "; ", Signed(c.points), ": ", HtmlText(c.reason, page)});
       }
     }
     table.rows.push_back(
@@ -898,9 +903,9 @@ void PutResultTable(std::string& html, const PageRace& race, const std::string& 
          {row.correction == 0 ? "" : Signed(row.correction), "correction", reasons}});
     table.player.push_back(IsPlayer(row.driverName, player));
   }
-  PutRaceTable(html, table);
+  PutRaceTable(html, table, page);
   if (!race.replayed->corrections.empty()) {
-    html += CorrectionsList({race.replayed}, "corrections");
+    html += CorrectionsList({race.replayed}, "corrections", page);
   }
 }
 
@@ -911,12 +916,12 @@ void PutRacesSection(std::string& html, const Season& season) {
     const PageRace& race = *it;
     const ReplayedRace& r = *race.replayed;
     Put(html, {"<article class=\"race\" id=\"race-", r.raceNumberText, "\"><h3>Race No ",
-               r.raceNumberText, ": ", HtmlText(r.calendar.eventName), " at ",
-               HtmlText(r.calendar.trackName), "</h3><p class=\"note\">", Num(r.calendar.carCount),
-               " cars</p><div class=\"races\"><div><h4>Qualifying</h4>"});
-    PutQualifyingTable(html, race, season.player);
+               r.raceNumberText, ": ", HtmlText(r.calendar.eventName, season.page), " at ",
+               HtmlText(r.calendar.trackName, season.page), "</h3><p class=\"note\">",
+               Num(r.calendar.carCount), " cars</p><div class=\"races\"><div><h4>Qualifying</h4>"});
+    PutQualifyingTable(html, race, season.player, season.page);
     html += "</div><div><h4>Race result</h4>";
-    PutResultTable(html, race, season.player);
+    PutResultTable(html, race, season.player, season.page);
     html += "</div></div></article>";
   }
   html += "</section>";
@@ -934,8 +939,9 @@ std::string CalendarSection(const Season& season) {
     const bool next = number == season.lastRace + 1;
     const std::string nn = RaceNumberText(number);
     html += next ? "<tr class=\"next\">" : "<tr>";
-    html += Cell(nn) + Cell(HtmlText(calendar[i].eventName), "text") +
-            Cell(HtmlText(calendar[i].trackName), "text") + Cell(Num(calendar[i].carCount));
+    html += Cell(nn) + Cell(HtmlText(calendar[i].eventName, season.page), "text") +
+            Cell(HtmlText(calendar[i].trackName, season.page), "text") +
+            Cell(Num(calendar[i].carCount));
     html += Cell(run ? "<a href=\"#race-" + nn + "\">run</a>" : (next ? "next" : ""));
     html += "</tr>";
   }
@@ -953,8 +959,11 @@ std::string PastSeasonsSection(const Season& season) {
   for (const PastSeasonPage& past : season.pastSeasons) {
     const std::string title = "Season " + Num(past.number);
     html += "<li>";
-    html += past.href.empty() ? title : "<a href=\"" + HtmlText(past.href) + "\">" + title + "</a>";
-    html += " (" + HtmlText(past.name) + (past.href.empty() ? ", no season page" : "") + ")</li>";
+    html += past.href.empty()
+                ? title
+                : "<a href=\"" + HtmlText(past.href, season.page) + "\">" + title + "</a>";
+    html += " (" + HtmlText(past.name, season.page) +
+            (past.href.empty() ? ", no season page" : "") + ")</li>";
   }
   return html + "</ul></section>";
 }
@@ -979,9 +988,10 @@ std::vector<std::string> CorrectionsNotInTable(const Season& season) {
 }
 
 // Reads every race's files of the utility folder, which is looked up once.
-Season GatherSeason(const Engine& engine, std::optional<KeptReplay>* keep) {
+Season GatherSeason(const Engine& engine, std::optional<KeptReplay>* keep, CodePage codePage) {
   const host::FolderScope step;
   Season season;
+  season.page = codePage;
   season.standings = StandingsReportRows(engine);
   season.player = engine.entries.playerName;
   const std::string pageName = SeasonFileName(engine, SeasonFile::SeasonPage);
@@ -1013,10 +1023,10 @@ Season GatherSeason(const Engine& engine, std::optional<KeptReplay>* keep) {
 
 }  // namespace
 
-std::string HtmlText(std::string_view text) {
+std::string HtmlText(std::string_view text, CodePage page) {
   std::string out;
   out.reserve(text.size());
-  AppendHtmlText(out, text);
+  AppendHtmlText(out, text, page);
   return out;
 }
 
@@ -1029,7 +1039,7 @@ std::string CorrectionsNotInTableNote(const Engine& engine, const Season& season
   if (season.correctionsNotInTable.empty()) return {};
   std::string names;
   for (const std::string& name : season.correctionsNotInTable) {
-    Put(names, {names.empty() ? "" : ", ", HtmlText(name)});
+    Put(names, {names.empty() ? "" : ", ", HtmlText(name, season.page)});
   }
   const std::string table = SeasonFileName(engine, SeasonFile::PointsTable);
   return "<p class=\"note\"><strong>" + SeasonFileName(engine, SeasonFile::Corrections) +
@@ -1040,12 +1050,12 @@ std::string CorrectionsNotInTableNote(const Engine& engine, const Season& season
          "--rebuild</b> takes them in.</p>";
 }
 
-std::string PageHtml(const Engine& engine, std::optional<KeptReplay>* keep) {
-  const Season season = GatherSeason(engine, keep);
+std::string PageHtml(const Engine& engine, std::optional<KeptReplay>* keep, CodePage page) {
+  const Season season = GatherSeason(engine, keep, page);
   const std::string& nn = season.standings.raceNumberText;
   const std::string races = Num(static_cast<std::int64_t>(season.replay.calendar.size()));
-  const std::string lastEvent =
-      HtmlText(season.standings.eventName) + " at " + HtmlText(season.standings.trackName);
+  const std::string lastEvent = HtmlText(season.standings.eventName, page) + " at " +
+                                HtmlText(season.standings.trackName, page);
   // The season is complete once the calendar's last race is scored.
   const bool complete =
       season.lastRace > 0 && std::cmp_greater_equal(season.lastRace, season.replay.calendar.size());
@@ -1054,26 +1064,26 @@ std::string PageHtml(const Engine& engine, std::optional<KeptReplay>* keep) {
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"/><meta "
       "name=\"viewport\" content=\"width=device-width, initial-scale=1\"/><title>Stintor season ";
-  html += complete
-              ? "complete" + (champion == nullptr ? std::string()
-                                                  : ": champion " + HtmlText(champion->driverName))
-              : "after Race No " + HtmlText(nn);
+  html += complete ? "complete" + (champion == nullptr
+                                       ? std::string()
+                                       : ": champion " + HtmlText(champion->driverName, page))
+                   : "after Race No " + HtmlText(nn, page);
   html += "</title><style>" + std::string(Style) +
           "</style></head><body><header><h1>Stintor season</h1>";
   if (champion != nullptr) {
-    Put(html, {"<p class=\"champion\">Champion: ", HtmlText(champion->driverName), ", ",
+    Put(html, {"<p class=\"champion\">Champion: ", HtmlText(champion->driverName, page), ", ",
                Num(champion->points), " points</p>"});
   }
   html += "<p>";
   if (complete) {
     html += "The season is complete: all " + races + " races run, the last Race No " +
-            HtmlText(nn) + ": " + lastEvent;
+            HtmlText(nn, page) + ": " + lastEvent;
   } else {
     html += season.lastRace == 0
                 ? "No race of " + races + " scored yet"
-                : "After Race No " + HtmlText(nn) + " of " + races + ": " + lastEvent;
+                : "After Race No " + HtmlText(nn, page) + " of " + races + ": " + lastEvent;
   }
-  if (!season.player.empty()) html += " &#183; you drive as " + HtmlText(season.player);
+  if (!season.player.empty()) html += " &#183; you drive as " + HtmlText(season.player, page);
   html += "</p>" + CorrectionsNotInTableNote(engine, season) + "</header>";
   html +=
       "<nav><a href=\"#standings\">Standings</a><a href=\"#points\">Points</a><a "
@@ -1093,7 +1103,7 @@ std::string PageHtml(const Engine& engine, std::optional<KeptReplay>* keep) {
   PutRacesSection(html, season);
   html += CalendarSection(season);
   html += PastSeasonsSection(season);
-  html += "</main><footer>Written by Stintor after the standings of Race No " + HtmlText(nn) +
+  html += "</main><footer>Written by Stintor after the standings of Race No " + HtmlText(nn, page) +
           ". Printed, the page leaves out its menu bar and the championship overview, whose "
           "figures each race's result holds; each race's qualifying and result print as columns "
           "of text.</footer></body></html>\n";
@@ -1102,11 +1112,13 @@ std::string PageHtml(const Engine& engine, std::optional<KeptReplay>* keep) {
 
 }  // namespace
 
-std::string SeasonPageHtml(const Engine& engine) { return PageHtml(engine, nullptr); }
+std::string SeasonPageHtml(const Engine& engine, CodePage page) {
+  return PageHtml(engine, nullptr, page);
+}
 
-bool WriteSeasonPage(const Engine& engine) {
+bool WriteSeasonPage(const Engine& engine, CodePage page) {
   std::optional<KeptReplay> keep;
-  const std::string html = PageHtml(engine, &keep);
+  const std::string html = PageHtml(engine, &keep, page);
   // Before the page, so that a page on disk always has its replay kept.
   // Only the next step's speed depends on it: a replay that could not be
   // kept is made again then.
@@ -1119,19 +1131,24 @@ namespace {
 
 class PageWriter : public ReportWriter {
  public:
+  explicit PageWriter(CodePage page) : page_(page) {}
   bool RaceScored(Engine& engine) override {
-    if (WriteSeasonPage(engine)) return true;
+    if (WriteSeasonPage(engine, page_)) return true;
     engine.ui.Show(
         {Message::SeasonPageNotWritten, SeasonFileName(engine, SeasonFile::SeasonPage), {}});
     return false;
   }
+
+ private:
+  CodePage page_;
 };
 
 }  // namespace
 
-ReportWriter& SeasonPageWriter() {
-  static PageWriter writer;
-  return writer;
+ReportWriter& SeasonPageWriter(CodePage page) {
+  static PageWriter dos437(CodePage::Dos437);
+  static PageWriter windows1252(CodePage::Windows1252);
+  return page == CodePage::Dos437 ? dos437 : windows1252;
 }
 
 }  // namespace stintor

@@ -9,24 +9,27 @@
 
 #include "engine/records.h"
 #include "engine/report_writer.h"
+#include "report/code_page.h"
 
 namespace stintor {
 
 // The page after the standings of engine.race: engine.seasonTable holds
 // the standings, engine.entries.playerName marks the player's lines, and a
 // grid built in this run (engine.gridBuilt) gives this race's qualifying.
-std::string SeasonPageHtml(const Engine& engine);
+// The season's names are read in the sim's code page, as the export reads
+// them.
+std::string SeasonPageHtml(const Engine& engine, CodePage page);
 // Writes the page whole or not at all; false when it could not be written.
 // Shows nothing.
-bool WriteSeasonPage(const Engine& engine);
+bool WriteSeasonPage(const Engine& engine, CodePage page);
 // The page's writer for the standings step, which every program registers
-// (RegisterReportWriter): it shows Message::SeasonPageNotWritten when the
-// page could not be written.
-ReportWriter& SeasonPageWriter();
+// (RegisterReportWriter) with the code page of the sim it plays: it shows
+// Message::SeasonPageNotWritten when the page could not be written.
+ReportWriter& SeasonPageWriter(CodePage page);
 
 // A text of the season's files (8-bit, as the car files hold names) as
-// HTML text: markup characters escaped, bytes above 127 as the Latin-1
-// letters they stand for in UTF-8, control characters as U+FFFD.
-std::string HtmlText(std::string_view text);
+// HTML text: markup characters escaped, the other bytes as the letters
+// they stand for in the code page (code_page.h), in UTF-8.
+std::string HtmlText(std::string_view text, CodePage page);
 
 }  // namespace stintor

@@ -223,6 +223,19 @@ TEST(ReportMessages, PathsAreSaidInTheSystemsOwnForm) {
   }
 }
 
+// The page reads the names in the code page it is given, 1252 unless
+// --code-page says 437, as the export does.
+TEST_F(ReportProgram, ThePageReadsTheNamesInTheCodePageGiven) {
+  WriteText(ws.util / "01race.stn", StoredRace("V\x85ne"));
+  WriteText(ws.util / "02race.stn", StoredRace("V\x85ne"));
+  ASSERT_EQ(Run("--rebuild --code-page 437").status, 0);
+  EXPECT_NE(ReadText(ws.util / "season.html").find("V\xc3\xa0ne"), std::string::npos);
+  ASSERT_EQ(Run("").status, 0);
+  const std::string page = ReadText(ws.util / "season.html");
+  EXPECT_NE(page.find("V\xe2\x80\xa6ne"), std::string::npos);
+  EXPECT_EQ(page.find("V\xc3\xa0ne"), std::string::npos);
+}
+
 // Outside a season the player learns which folder was looked in and where
 // to run the program instead: the folder named, or the one above a util
 // folder that holds no calendar either.
@@ -477,8 +490,8 @@ TEST_F(ReportProgram, ExportsTheSeasonAsCsvAndJson) {
   const Outcome intoFolder = Run("--export json " + Quoted(out));
   EXPECT_EQ(intoFolder.status, 2);
   EXPECT_NE(intoFolder.err.find("a folder (--export json writes one file)"), std::string::npos);
-  for (const char* wrong :
-       {"--export", "--export xml x", "--export csv", "--code-page 850", "--code-page 437"}) {
+  for (const char* wrong : {"--export", "--export xml x", "--export csv", "--code-page 850",
+                            "--check --code-page 437", "--new-season --code-page 437"}) {
     EXPECT_EQ(RunReport(dir.path(), wrong).status, 2) << wrong;
   }
   EXPECT_NE(Run("--check --export csv x")

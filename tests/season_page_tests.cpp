@@ -22,6 +22,7 @@
 #include "html_check.h"
 #include "platform/host/text_file.h"
 #include "report/kept_replay.h"
+#include "report/season_export.h"
 #include "report/season_page.h"
 #include "report/season_replay.h"
 #include "test_support.h"
@@ -36,11 +37,13 @@ TEST(HtmlText, MarkupAndControlsNeverReachThePage) {
       {"Al One", "Al One"},
       {"<script>x</script>", "&lt;script&gt;x&lt;/script&gt;"},
       {"Bo & \"Two\" 'Jr'", "Bo &amp; &quot;Two&quot; &#39;Jr&#39;"},
-      {"Ren\xe9", "Ren\xc3\xa9"},                                    // Latin-1 as UTF-8
-      {"a\x01z\x7f\x85", "a\xef\xbf\xbdz\xef\xbf\xbd\xef\xbf\xbd"},  // controls
+      {"Ren\xe9", "Ren\xc3\xa9"},                                    // 1252 as UTF-8
+      {"a\x01z\x7f\x81", "a\xef\xbf\xbdz\xef\xbf\xbd\xef\xbf\xbd"},  // controls, undefined
       {"tab\tstays", "tab\tstays"},
   };
-  for (const auto& [text, html] : cases) EXPECT_EQ(HtmlText(text), html) << text;
+  for (const auto& [text, html] : cases) {
+    EXPECT_EQ(HtmlText(text, CodePage::Windows1252), html) << text;
+  }
 }
 
 TEST(HtmlCheck, CatchesWhatAStrictValidatorWould) {
@@ -147,7 +150,7 @@ class SeasonPage : public ::testing::Test {
       engine.race.raceCount = calendar->raceCount;
       EXPECT_EQ(ScoreRace(engine), ScoreDone);
     }
-    page = SeasonPageHtml(engine);
+    page = SeasonPageHtml(engine, CodePage::Windows1252);
   }
 
   // The rows of the table with the given class, as text cells joined by '|'.
@@ -182,6 +185,58 @@ TEST_F(SeasonPage, IsStrictHtmlWithNothingToRunOrFetch) {
   EXPECT_EQ(test::HtmlProblems(page), std::vector<std::string>{});
   EXPECT_EQ(page.find("<b>One</b>"), std::string::npos) << "a name became markup";
   EXPECT_NE(page.find("Al &lt;b&gt;One&lt;/b&gt; &amp; Co"), std::string::npos);
+}
+
+// The page reads each name in the sim's code page as the export does: the
+// Windows sim's bytes 0x80 to 0x9F, the DOS sim's accented letters. A page
+// whose names are plain ASCII is the same in both.
+TEST_F(SeasonPage, NamesReadInTheSimsCodePageAsTheExportReadsThem) {
+  EXPECT_EQ(SeasonPageHtml(engine, CodePage::Dos437), page);
+  const struct {
+    std::string name;  // as the sim wrote it
+    std::string windows1252;
+    std::string dos437;
+  } names[] = {
+      {"\x80nsel Rudd", "\xe2\x82\xacnsel Rudd", "\xc3\x87nsel Rudd"},
+      {"Buck \x8a"
+       "arlan",
+       "Buck \xc5\xa0"
+       "arlan",
+       "Buck \xc3\xa8"
+       "arlan"},
+      {"Th\x81rlow", "Th\xef\xbf\xbdrlow", "Th\xc3\xbcrlow"},
+      {"Bra\xa4nock", "Bra\xc2\xa4nock", "Bra\xc3\xb1nock"},
+      {"V\x85ne", "V\xe2\x80\xa6ne", "V\xc3\xa0ne"},
+      {"Ray Hale", "Ray Hale", "Ray Hale"},
+  };
+  for (std::size_t i = 0; i < std::size(names); i += 2) {
+    const std::string& first = names[i].name;
+    const std::string& second = names[i + 1].name;
+    test::WriteText(dir.path() / "01race.stn", StoredRace({{1, 2, 11, first, 200, 150},
+                                                           {2, 1, 7, Player, 200, 50},
+                                                           {3, 3, 22, second, 198, 0}}));
+    test::WriteText(dir.path() / "02race.stn", StoredRace({{1, 1, 7, Player, 120, 120},
+                                                           {2, 3, 22, second, 120, 0},
+                                                           {3, 2, 11, first, 90, 0}}));
+    ScoreSeason();
+    const std::optional<SeasonReplay> replay = ReplaySeason(engine, 2);
+    ASSERT_TRUE(replay);
+    for (const CodePage codePage : {CodePage::Windows1252, CodePage::Dos437}) {
+      page = SeasonPageHtml(engine, codePage);
+      const std::string standings = SeasonCsvFiles(*replay, codePage).front().text;
+      const std::vector<std::string> rows = Rows("standings");
+      for (const auto* n : {&names[i], &names[i + 1]}) {
+        const std::string& shown = codePage == CodePage::Dos437 ? n->dos437 : n->windows1252;
+        EXPECT_NE(standings.find("," + shown + ","), std::string::npos) << shown;
+        EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                                [&](const std::string& row) {
+                                  return row.find("|" + shown + "|") != std::string::npos;
+                                }),
+                  1)
+            << shown;
+      }
+    }
+  }
 }
 
 TEST_F(SeasonPage, TheStandingsWithEveryColumnAndThePlayerMarked) {
@@ -349,7 +404,7 @@ TEST_F(SeasonPage, LinksThePastSeasons) {
   test::WriteText(dir.path() / "seasons" / "01" / "season.html", "the first season's page\n");
   fs::create_directories(dir.path() / "seasons" / "02");
   fs::create_directories(dir.path() / "seasons" / "notes");
-  const std::string linked = SeasonPageHtml(engine);
+  const std::string linked = SeasonPageHtml(engine, CodePage::Windows1252);
   EXPECT_EQ(test::HtmlProblems(linked), std::vector<std::string>{});
   EXPECT_NE(linked.find("<a href=\"#past-seasons\">Past seasons</a></nav>"), std::string::npos);
   EXPECT_NE(linked.find("<section id=\"past-seasons\"><h2>Past seasons</h2><ul "
@@ -365,7 +420,7 @@ TEST_F(SeasonPage, FarOffFiguresKeepThePageWhole) {
   test::WriteText(dir.path() / "02race.stn",
                   StoredRace({{2000000000, 1, 7, Player, 2000000000, 2000000000},
                               {-5, 3, 22, "Bo Two", 0, 0}}));
-  const std::string far = SeasonPageHtml(engine);
+  const std::string far = SeasonPageHtml(engine, CodePage::Windows1252);
   EXPECT_EQ(test::HtmlProblems(far), std::vector<std::string>{});
   for (const char* chart : {"points-chart", "positions-chart"}) {
     const std::size_t at = far.find(std::string("id=\"") + chart + "\"");
@@ -414,7 +469,7 @@ class FullFieldSeason : public ::testing::Test {
       engine.race = CalendarRace(race, ParseRaceLine(calendar->lines[race + 1]));
       EXPECT_EQ(ScoreRace(engine), ScoreDone);
     }
-    EXPECT_TRUE(WriteSeasonPage(engine));
+    EXPECT_TRUE(WriteSeasonPage(engine, CodePage::Windows1252));
   }
 
   static std::string Name(int i) {
@@ -611,7 +666,7 @@ class KeptSeason {
   void Step(int race) {
     UseRace(race);
     if (ScoreRace(engine) == ScoreDone) {
-      EXPECT_TRUE(WriteSeasonPage(engine)) << race;
+      EXPECT_TRUE(WriteSeasonPage(engine, CodePage::Windows1252)) << race;
     }
   }
 
@@ -620,7 +675,7 @@ class KeptSeason {
     const fs::path aside = dir.path() / "aside";
     std::error_code ec;
     fs::rename(Kept(), aside, ec);
-    const std::string full = SeasonPageHtml(engine);
+    const std::string full = SeasonPageHtml(engine, CodePage::Windows1252);
     fs::rename(aside, Kept(), ec);
     return full;
   }
@@ -664,7 +719,7 @@ TEST(KeptReplay, EachStepKeepsItsRaceAndWritesThePageOfTheWholeSeason) {
   }
   // A page for an earlier race takes the kept races it needs as they are.
   season.UseRace(4);
-  EXPECT_EQ(SeasonPageHtml(season.engine), season.FullReplayPage());
+  EXPECT_EQ(SeasonPageHtml(season.engine, CodePage::Windows1252), season.FullReplayPage());
 }
 
 // Whatever befell the kept replay between two steps, the next page is the

@@ -618,7 +618,7 @@ TEST_P(NamesThatContainOneAnother, EachDriverEndsOnALineOfHisOwn) {
                                   {"Cy Three", 33, 515, 597, 30, 3, 1, 1, 3, 3, 1, 3},
                                   {second, 15, 355, 400, 10, 2, 1, 2, 2, 2, 1, 2}}));
   // The page's overview adds up each driver's races to his total.
-  EXPECT_EQ(Overview(SeasonPageHtml(engine)),
+  EXPECT_EQ(Overview(SeasonPageHtml(engine, CodePage::Windows1252)),
             (std::vector<std::string>{"Bo Two|185,170,160|515", "Cy Three|165,165,185|515",
                                       second + "|-,185,170|355", first + "|170,-,165|335"}));
 }

@@ -8,6 +8,7 @@
 #endif
 
 int main(int argc, char** argv) {
-  stintor::RegisterReportWriter(stintor::SeasonPageWriter());
+  // The window programs play the Windows sim, whose names are in code page 1252.
+  stintor::RegisterReportWriter(stintor::SeasonPageWriter(stintor::CodePage::Windows1252));
   return stintor::win::RunProgram(stintor::win::STINTOR_WINDOW_BUILD, argc, argv);
 }

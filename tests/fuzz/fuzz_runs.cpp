@@ -82,7 +82,7 @@ void RunSeasonPage(FuzzWorkspace& fw) {
   auto engine = fw.PreparedEngine();
   if (!engine) return;
   ScoreRace(*engine);
-  (void)WriteSeasonPage(*engine);
+  (void)WriteSeasonPage(*engine, CodePage::Windows1252);
 }
 
 void RunKeptReplay(FuzzWorkspace& fw) {

@@ -5,6 +5,8 @@
 
 namespace {
 
-const bool pageRegistered = (stintor::RegisterReportWriter(stintor::SeasonPageWriter()), true);
+const bool pageRegistered =
+    (stintor::RegisterReportWriter(stintor::SeasonPageWriter(stintor::CodePage::Windows1252)),
+     true);
 
 }  // namespace
