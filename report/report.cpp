@@ -914,9 +914,9 @@ Exit status:
   6  --rebuild: Stintor.pts.bak or NNstand.stn.bak already exists; nothing
      was changed
   7  --new-season: the season is not over (see --before-end), no race is
-     scored or there is nothing else to keep, the journal waits for a program's start, a file
-     named seasons is in the way, or the last past season's number
-     (seasons\9999) is taken; nothing was changed
+     scored or there is nothing else to keep, the journal waits for a
+     program's start, a file named seasons is in the way, or the last past
+     season's number (seasons\9999) is taken; nothing was changed
 )";
   std::replace(text.begin(), text.end(), '\\',
                static_cast<char>(std::filesystem::path::preferred_separator));

@@ -29,7 +29,7 @@ std::string PathsShown(std::string_view list) {
 std::string PathShown(std::string_view dosPath) {
   const bool absolute = dosPath.size() >= 3 && dosPath[1] == ':' && dosPath[2] == '\\';
   if (absolute) {
-    const std::string host = host::ToHostPath(dosPath);
+    std::string host = host::ToHostPath(dosPath);
     if (!host.empty()) return host;
   }
   // A name within the utility folder or the sim's keeps its letters as given.
