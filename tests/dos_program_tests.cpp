@@ -111,6 +111,22 @@ TEST(StintaBProgram, AWholeRaceWeekendFromQualifyingToTheStandings) {
   KeepScreen(run, 13, "stinta_b-standings");
 }
 
+// stinta_b plays the DOS sim: its page reads the season's texts in code
+// page 437, as the export does with --code-page 437.
+TEST(StintaBProgram, ThePageReadsTheTextsInTheDosSimsCodePage) {
+  DosWeekend w;
+  w.WriteSettings();
+  w.SimQualifies();
+  w.SimRaces();
+  stintor::test::RaceLine second;
+  second.eventName = "Rockingham \x82t\x82";
+  second.trackName = "rock";
+  w.ws.WriteCalendar({stintor::test::RaceLine{}, second});
+  const ProgramRun run = RunStintaB(w, " 1 \r  y \r  Y  ");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(FileText(w, "season.html").find("Rockingham \xc3\xa9t\xc3\xa9"), std::string::npos);
+}
+
 TEST(StintaBProgram, AfterTheStandingsTheNextStartInstallsTheNextRace) {
   DosWeekend w;
   w.WriteSettings();

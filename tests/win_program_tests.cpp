@@ -306,5 +306,35 @@ TEST(UnattendedButtons, TheNamedButtonsArePressedInTurnThenTheWindowCloses) {
   }
 }
 
+// The real stintorw plays the Windows sim: its page reads the season's
+// texts in code page 1252, as the export does by default.
+TEST(UnattendedButtons, AWeekendsPageReadsTheTextsInTheWindowsSimsCodePage) {
+  Weekend w;
+  w.WriteSettings();
+  // Both sessions' files at every run of the sim.
+  w.SimScript(
+      "save-game daytona racesave.bin 50000\nwrite-qual-result 01 speed 180.750\n"
+      "run-race 01 daytona 20\n");
+  stintor::test::RaceLine second;
+  second.eventName = "Rockingham \x80 200";
+  second.trackName = "rock";
+  w.ws.WriteCalendar({{}, second});
+  QProcess program;
+  program.setWorkingDirectory(QString::fromStdString(w.ws.util.string()));
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  environment.insert(UnattendedLogVariable,
+                     QString::fromStdString((w.dir.path() / "boxes.log").string()));
+  environment.insert(UnattendedButtonsVariable,
+                     "Qualification session,OK,Race session,OK,Standings,OK");
+  program.setProcessEnvironment(environment);
+  program.start(STINTORW_PROGRAM, {});
+  ASSERT_TRUE(program.waitForFinished(30000));
+  EXPECT_EQ(program.exitCode(), 0);
+  EXPECT_NE(ReadText(w.ws.util / "season.html").find("Rockingham \xe2\x82\xac 200"),
+            std::string::npos)
+      << ReadText(w.dir.path() / "boxes.log");
+}
+
 }  // namespace
 }  // namespace stintor::win::test
