@@ -321,7 +321,7 @@ TEST_F(SeasonPage, SaysWhenTheTableDoesNotHoldTheCorrectionsYet) {
     test::WriteText(dir.path() / "stintor.cor", c.scoredWith);
     ScoreSeason();
     test::WriteText(dir.path() / "stintor.cor", c.pageWith);
-    page = SeasonPageHtml(engine);
+    page = SeasonPageHtml(engine, CodePage::Windows1252);
     EXPECT_EQ(test::HtmlProblems(page), std::vector<std::string>{});
     const std::string note =
         "pinecrst &#183; you drive as Pat Player</p><p class=\"note\"><strong>stintor.cor holds "
