@@ -101,13 +101,15 @@ struct PutBackCase {
   const char* target;   // what it points to, below the folder outside
   const char* victim;   // the file there that the entry would reach
   const char* entry;    // the journal's file, below the sim folder
-  bool named;           // the start names the entry as refused
+  int offset;           // where a launch patches that file,
+  int length;           // and how many bytes
+  Message said;         // how the start names the entry it refused
 };
 
 class LinkedPutBack : public PlantedLinks, public ::testing::WithParamInterface<PutBackCase> {};
 
 // A journal entry for a place that a link leads out of the sim folder
-// writes nothing there, and the start never calls it put back.
+// writes nothing there; the start never calls it put back, and names it.
 TEST_P(LinkedPutBack, WritesNothingOutside) {
   const PutBackCase& c = GetParam();
   victim = outside / c.victim;
@@ -118,31 +120,32 @@ TEST_P(LinkedPutBack, WritesNothingOutside) {
   Plant(planted, outside / c.target);
   const std::string entry = SimDos() + c.entry;
   test::WriteText(ws.util / "stintor.jnl",
-                  SealedJournalText("stintor journal 2\nrun 0 41414141 " + entry + "\n"));
+                  SealedJournalText("stintor journal 2\nrun " + std::to_string(c.offset) + " " +
+                                    std::string(2 * c.length, '4') + " " + entry + "\n"));
 
   ASSERT_EQ(Claim(), StartupOk);
   EXPECT_TRUE(VictimWhole());
   for (const Notice& notice : ui.notices) {
     EXPECT_NE(notice.id, Message::SimFilesRestored) << notice.text;
   }
-  if (c.named) {
-    ASSERT_EQ(ui.ids(), std::vector{Message::JournalRefused});
-    EXPECT_EQ(ui.notices[0].text, entry);
-  }
+  ASSERT_EQ(ui.ids(), std::vector{c.said});
+  EXPECT_EQ(ui.notices[0].text, entry);
 }
 
 constexpr const char* Save = "tracks\\daytona\\racesave.bin";
 
 INSTANTIATE_TEST_SUITE_P(
     Journal, LinkedPutBack,
-    ::testing::Values(
-        PutBackCase{"RaceConfig", "race.cfg", "race.cfg", "race.cfg", "race.cfg", false},
-        PutBackCase{"CarFile", "cars/t_player.car", "t_player.car", "t_player.car",
-                    "cars\\t_player.car", false},
-        PutBackCase{"SavedGame", "tracks/daytona/racesave.bin", "racesave.bin", "racesave.bin",
-                    Save, false},
-        PutBackCase{"LinkedTrackFolder", "tracks/daytona", "", "racesave.bin", Save, true},
-        PutBackCase{"LinkedTracksFolder", "tracks", "", "daytona/racesave.bin", Save, true}),
+    ::testing::Values(PutBackCase{"RaceConfig", "race.cfg", "race.cfg", "race.cfg", "race.cfg", 0,
+                                  94, Message::JournalLinkedOut},
+                      PutBackCase{"CarFile", "cars/t_player.car", "t_player.car", "t_player.car",
+                                  "cars\\t_player.car", 31, 32, Message::JournalLinkedOut},
+                      PutBackCase{"SavedGame", "tracks/daytona/racesave.bin", "racesave.bin",
+                                  "racesave.bin", Save, 314, 2, Message::JournalLinkedOut},
+                      PutBackCase{"LinkedTrackFolder", "tracks/daytona", "", "racesave.bin", Save,
+                                  314, 2, Message::JournalRefused},
+                      PutBackCase{"LinkedTracksFolder", "tracks", "", "daytona/racesave.bin", Save,
+                                  314, 2, Message::JournalRefused}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // A weekend whose race.cfg and car file are links out of the sim folder
