@@ -19,4 +19,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
 find_program(STINTOR_WINE wine REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${STINTOR_WINE})
+# Through a script that has the prefix's wine session up first, with none of
+# a test's output (see the script).
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tests/support/run-in-wine
+  ${STINTOR_WINE})

@@ -196,6 +196,45 @@ TEST_F(ScriptedSim, WriteRaceResultCopiesTheFileByteForByte) {
   EXPECT_EQ(ReadBytes(ws.sim / "05race.stn"), body);
 }
 
+// A race number is read in decimal, leading zeros or not (08 is no octal fault).
+struct RaceNumberCase {
+  const char* name;
+  const char* word;
+  const char* file;  // nullptr: refused
+};
+
+class ScriptedRaceNumber : public ScriptedSim,
+                           public ::testing::WithParamInterface<RaceNumberCase> {};
+
+TEST_P(ScriptedRaceNumber, NamesTheRaceFileOrIsRefused) {
+  const RaceNumberCase& c = GetParam();
+  WriteText(tmp.path() / "result.txt", "result\n");
+  const int status = Run(std::string("write-race-result ") + c.word + " result.txt\n").exitStatus;
+  if (c.file == nullptr) {
+    EXPECT_EQ(status, 3);
+    for (const auto& file : fs::directory_iterator(ws.sim)) {
+      EXPECT_FALSE(file.path().filename().string().ends_with("race.stn")) << file.path();
+    }
+    return;
+  }
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(ReadText(ws.sim / c.file), "result\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, ScriptedRaceNumber,
+    ::testing::Values(RaceNumberCase{"One", "5", "05race.stn"},
+                      RaceNumberCase{"LeadingZero", "05", "05race.stn"},
+                      RaceNumberCase{"Seven", "07", "07race.stn"},
+                      RaceNumberCase{"Eight", "08", "08race.stn"},
+                      RaceNumberCase{"Nine", "09", "09race.stn"},
+                      RaceNumberCase{"Ten", "10", "10race.stn"},
+                      RaceNumberCase{"Hex", "0x5", nullptr}, RaceNumberCase{"Sign", "-1", nullptr},
+                      RaceNumberCase{"Zero", "0", nullptr},
+                      RaceNumberCase{"Trailing", "8a", nullptr},
+                      RaceNumberCase{"Hundred", "100", nullptr}),
+    [](const auto& test) { return std::string(test.param.name); });
+
 TEST_F(ScriptedSim, RunRaceStartsFromTheGridAndWritesTheScoringColumns) {
   ASSERT_EQ(Run("save-game daytona racesave.bin 30000\n").exitStatus, 0);
   // The grid as the engine writes it: bgn09 first, the player second.

@@ -35,6 +35,15 @@ long Number(const std::string& word) {
   return value;
 }
 
+// A race number is decimal whatever its leading zeros: "08" is race 8, not octal.
+int RaceNumber(const std::string& word) {
+  const bool digits = !word.empty() && word.size() <= 3 &&
+                      word.find_first_not_of("0123456789") == std::string::npos;
+  const int value = digits ? std::stoi(word, nullptr, 10) : 0;
+  if (value < 1 || value > 99) throw ScriptFault{"not a race number: " + word};
+  return value;
+}
+
 const Entry& Player(const Field& field) {
   if (field.entries.empty()) throw ScriptFault{"no readable car in cars\\stintor.lst"};
   return field.entries.front();
@@ -96,7 +105,7 @@ int Execute(const std::vector<std::string>& w, const fs::path& scriptDir,
     if (w[2] != "speed" && w[2] != "time") throw ScriptFault{"speed or time, not " + w[2]};
     const bool timeMode = w[2] == "time";
     const Field field = LoadField();
-    if (!WriteQualResult(RaceText(static_cast<int>(Number(w[1]))), Player(field), timeMode,
+    if (!WriteQualResult(RaceText(RaceNumber(w[1])), Player(field), timeMode,
                          timeMode ? "" : w[3], timeMode ? w[3] : "")) {
       throw ScriptFault{"cannot write the qualifying result"};
     }
@@ -112,7 +121,7 @@ int Execute(const std::vector<std::string>& w, const fs::path& scriptDir,
     Expect(w, 3, "write-race-result <NN> <file>");
     const auto body = host::ReadWholeFile(HostFileDos(scriptDir, w[2]));
     if (!body) throw ScriptFault{"cannot read " + w[2]};
-    host::File out = host::File::Create(RaceText(static_cast<int>(Number(w[1]))) + "race.stn");
+    host::File out = host::File::Create(RaceText(RaceNumber(w[1])) + "race.stn");
     if (!out.IsOpen() || !out.Write(*body) || !out.Close()) {
       throw ScriptFault{"cannot write the race result"};
     }
@@ -120,7 +129,7 @@ int Execute(const std::vector<std::string>& w, const fs::path& scriptDir,
     Expect(w, 4, "run-race <NN> <track> <laps>");
     if (!host::IsPlainFileName(w[2])) throw ScriptFault{"the track must be a plain name"};
     const Field field = LoadField();
-    const int race = static_cast<int>(Number(w[1]));
+    const int race = RaceNumber(w[1]);
     auto grid = GridFromSaveGame(w[2], field.entries.size());
     if (!grid) {
       grid.emplace(field.entries.size());
