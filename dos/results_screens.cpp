@@ -112,7 +112,7 @@ void DrawRaceTable(DosScreen& screen, const Engine& engine) {
       NextPage(screen, RaceResultsLabel);
       drawn = 0;
     }
-    const std::string_view text = host::WithoutLineFeed(*line);
+    const std::string text = host::ShownLine(*line);
     p.SetColor(NamesPlayer(text, engine.entries.playerName) ? Green : White);
     p.OutTextXY(20, 110 + 9 * drawn++, text);
   }
@@ -136,7 +136,7 @@ void DrawStandingsTable(DosScreen& screen, const Engine& engine) {
   }
   int k = 1;
   while (const std::optional<std::string> line = report.ReadLine(ReportLineLimit)) {
-    const std::string_view text = host::WithoutLineFeed(*line);
+    const std::string text = host::ShownLine(*line);
     p.SetColor(NamesPlayer(text, engine.entries.playerName) ? Green : White);
     p.OutTextXY(20, 135 + 10 * k, text);
     if (k++ < StandingsPageRows) continue;

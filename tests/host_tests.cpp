@@ -139,6 +139,29 @@ TEST_F(TextFiles, MissingFileDoesNotOpen) {
   EXPECT_FALSE(reader.ReadLine(10));
 }
 
+// What a view shows of a line as the reader gives it: no control character.
+TEST(ShownLines, NoControlCharacterIsShown) {
+  const struct {
+    const char* line;
+    const char* shown;
+  } cases[] = {
+      {"plain text\n", "plain text"},
+      {"no line feed", "no line feed"},
+      // The stored race result's heading ends in a line feed and a carriage
+      // return, before the sim's own first line.
+      {"\rStand-in sim race results\n", "Stand-in sim race results"},
+      {"stray\rreturn\r\n", "strayreturn"},
+      {"\t\tRace No 01\n", "                Race No 01"},
+      {"ab\tc\n", "ab      c"},
+      {"bell\a nul\x01 del\x7f\n", "bell  nul  del "},
+      {"Andr\xe9 \x80\n", "Andr\xe9 \x80"},  // the sim's 8-bit names stay
+      {"\n", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(host::ShownLine(c.line), c.shown) << ::testing::PrintToString(std::string(c.line));
+  }
+}
+
 TEST(DosPath, Mapping) {
 #ifdef _WIN32
   // DOS paths are the system's own.

@@ -221,19 +221,19 @@ TEST_P(ScriptedRaceNumber, NamesTheRaceFileOrIsRefused) {
   EXPECT_EQ(ReadText(ws.sim / c.file), "result\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Words, ScriptedRaceNumber,
-    ::testing::Values(RaceNumberCase{"One", "5", "05race.stn"},
-                      RaceNumberCase{"LeadingZero", "05", "05race.stn"},
-                      RaceNumberCase{"Seven", "07", "07race.stn"},
-                      RaceNumberCase{"Eight", "08", "08race.stn"},
-                      RaceNumberCase{"Nine", "09", "09race.stn"},
-                      RaceNumberCase{"Ten", "10", "10race.stn"},
-                      RaceNumberCase{"Hex", "0x5", nullptr}, RaceNumberCase{"Sign", "-1", nullptr},
-                      RaceNumberCase{"Zero", "0", nullptr},
-                      RaceNumberCase{"Trailing", "8a", nullptr},
-                      RaceNumberCase{"Hundred", "100", nullptr}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Words, ScriptedRaceNumber,
+                         ::testing::Values(RaceNumberCase{"One", "5", "05race.stn"},
+                                           RaceNumberCase{"LeadingZero", "05", "05race.stn"},
+                                           RaceNumberCase{"Seven", "07", "07race.stn"},
+                                           RaceNumberCase{"Eight", "08", "08race.stn"},
+                                           RaceNumberCase{"Nine", "09", "09race.stn"},
+                                           RaceNumberCase{"Ten", "10", "10race.stn"},
+                                           RaceNumberCase{"Hex", "0x5", nullptr},
+                                           RaceNumberCase{"Sign", "-1", nullptr},
+                                           RaceNumberCase{"Zero", "0", nullptr},
+                                           RaceNumberCase{"Trailing", "8a", nullptr},
+                                           RaceNumberCase{"Hundred", "100", nullptr}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ScriptedSim, RunRaceStartsFromTheGridAndWritesTheScoringColumns) {
   ASSERT_EQ(Run("save-game daytona racesave.bin 30000\n").exitStatus, 0);

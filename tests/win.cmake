@@ -8,7 +8,7 @@ stintor_add_test(win_model_tests win_model_tests.cpp LIBS stintor_win_model)
 # are driven whole through the demo season by scripts/compare-windows-season.
 # The suites below drive the Qt build's widgets.
 if(WIN32)
-  stintor_add_test(win_form_windows_tests win_form_windows_tests.cpp LIBS stintor_win_model)
+  stintor_add_test(win_form_windows_tests win_form_windows_tests.cpp LIBS stintor_win_ui)
   target_compile_definitions(win_form_windows_tests PRIVATE
     STINTORW_PROGRAM="${test_drive}$<TARGET_FILE:stintorw>"
     STINTORB_PROGRAM="${test_drive}$<TARGET_FILE:stintorb>"

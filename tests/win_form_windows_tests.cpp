@@ -16,6 +16,7 @@
 #include "win/form_controls_windows.h"
 #include "win/form_data.h"
 #include "win/window_build.h"
+#include "win/window_model.h"
 
 namespace stintor::win {
 namespace {
@@ -226,6 +227,36 @@ TEST(WindowsForm, EachControlIsTheFormDatas) {
     ExpectClientSize(about, box.clientWidth, box.clientHeight);
     ExpectControls(about, box.name, box.controls, c.build);
   }
+}
+
+// Each results view's letters are its pixels high, as the Qt window's pixel
+// size makes them; a cell that high would leave them a fifth smaller.
+TEST(WindowsForm, TheResultsViewsLettersAreAsHighAsTheQtWindows) {
+  const FormData& data = MainFormData();
+  HWND root = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, data.clientWidth, data.clientHeight,
+                              nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(root, nullptr);
+  const auto controls = FormControls::Build(data.controls, StintorwWindowBuild, root,
+                                            data.clientName, data.color, data.font, [](Command) {});
+  const auto list = std::find_if(data.controls.begin(), data.controls.end(),
+                                 [](const FormControl& c) { return c.role == Role::ResultsList; });
+  ASSERT_NE(list, data.controls.end());
+  HWND window = controls->Window(list->name);
+  for (WeekendSession session :
+       {WeekendSession::Qualifying, WeekendSession::Race, WeekendSession::Standings}) {
+    const int pixels = PixelsForPoints(ReportViewOf(session).fontPoints);
+    controls->SetFontPixels(window, pixels);
+    HDC dc = GetDC(window);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)));
+    TEXTMETRICA metrics;
+    GetTextMetricsA(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(window, dc);
+    // A face that stands in for the layout's rounds its scale by a pixel.
+    EXPECT_NEAR(metrics.tmHeight - metrics.tmInternalLeading, pixels, 1) << pixels;
+    EXPECT_EQ(SendMessageA(window, LB_GETITEMHEIGHT, 0, 0), list->itemHeight);
+  }
+  DestroyWindow(root);
 }
 
 }  // namespace

@@ -307,6 +307,21 @@ TEST_F(WindowModelTest, EachResultsViewShowsItsReportThenClosesAgain) {
   EXPECT_FALSE(model.HasRun(WeekendSession::Qualifying)) << "a view alone runs no session";
 }
 
+TEST_F(WindowModelTest, TheRaceResultsViewShowsNoControlCharacter) {
+  ASSERT_TRUE(started);
+  // The stored heading's own line ends (a line feed, then a line feed and a
+  // carriage return) before the sim's DOS lines.
+  test::WriteText(ws.util / "01race.stn",
+                  "          Race results:\n"
+                  "               Race No 01 at 'Daytona 300' ('daytona' track)\n\r"
+                  "Stand-in sim race results\r\n"
+                  "1  2    51   Robin\tAshdale\r\n");
+  ASSERT_TRUE(model.ShowResults(WeekendSession::Race));
+  EXPECT_EQ(view.lines, (Lines{"          Race results:",
+                               "               Race No 01 at 'Daytona 300' ('daytona' track)",
+                               "Stand-in sim race results", "1  2    51   Robin      Ashdale"}));
+}
+
 TEST_F(WindowModelTest, AReportThatCannotBeOpenedLeavesTheViewAsItWas) {
   ASSERT_TRUE(started);
   view.Calls();

@@ -61,6 +61,7 @@ Lines FileLines(const fs::path& path, bool stopAtEmptyLine) {
     std::string line = text.substr(start, end - start);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (stopAtEmptyLine && line.empty() && end < text.size()) break;
+    std::erase(line, '\r');  // the stored race result's heading ends in one
     lines.push_back(line);
     start = end + 1;
   }
@@ -122,6 +123,7 @@ TEST_F(Session, AWholeRaceWeekend) {
   EXPECT_EQ(Caption(), "Race results");
   EXPECT_EQ(w.ListItems(), FileLines(w.ws.util / "01race.stn", true));
   EXPECT_EQ(w.ListItems().at(0), "          Race results:");
+  EXPECT_EQ(w.ListItems().at(2), "Stand-in sim race results");
   SaveScreenshot(*form, "stintorw-race-results");
 
   const std::uint8_t before = SettingsRaceByte();

@@ -248,6 +248,12 @@ void DrawButton(const DRAWITEMSTRUCT& item, const FormControls::Made& made) {
   }
 }
 
+// The font a control shows its text in.
+HFONT ControlFont(const FormControls::Made& made) {
+  return FontOf(made.font,
+                made.control.kind == ControlKind::ListBox ? FontHeight::Letters : FontHeight::Cell);
+}
+
 }  // namespace
 
 HBRUSH BrushOf(Bgr color) {
@@ -257,16 +263,16 @@ HBRUSH BrushOf(Bgr color) {
   return brush;
 }
 
-HFONT FontOf(const FormFont& font) {
-  static std::map<std::tuple<FontFace, int, bool>, HFONT> fonts;
-  HFONT& made = fonts[{font.face, font.pixels, font.bold}];
+HFONT FontOf(const FormFont& font, FontHeight height) {
+  static std::map<std::tuple<FontFace, int, bool, FontHeight>, HFONT> fonts;
+  HFONT& made = fonts[{font.face, font.pixels, font.bold, height}];
   if (made != nullptr) return made;
-  // The height is the cell's, as laid out: a memo of n lines holds n lines
-  // whole.
+  // A negative height is the letters' (the em), a positive one the cell's.
   const bool courier = font.face == FontFace::Courier;
   made =
-      CreateFontA(font.pixels, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
-                  ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+      CreateFontA(height == FontHeight::Letters ? -font.pixels : font.pixels, 0, 0, 0,
+                  font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                   static_cast<BYTE>(courier ? FIXED_PITCH | FF_MODERN : VARIABLE_PITCH | FF_SWISS),
                   courier ? "Courier New" : "MS Sans Serif");
   return made;
@@ -320,7 +326,7 @@ void FormControls::Make(const FormControl& control, HWND parent) {
     SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(made.get()));
   }
   if (control.fitText) made->font = FittedFont(window, made->font, control.text);
-  SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(made->font)), FALSE);
+  SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(ControlFont(*made)), FALSE);
   switch (control.kind) {
     case ControlKind::Label:
       if (made->picture != nullptr) {
@@ -369,7 +375,7 @@ void FormControls::SetFontPixels(HWND control, int pixels) {
   Made* made = Find(control);
   if (made == nullptr) return;
   made->font.pixels = pixels;
-  SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(made->font)), TRUE);
+  SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(ControlFont(*made)), TRUE);
   // A new font gives a list the font's own item height.
   if (made->control.kind == ControlKind::ListBox) {
     SendMessageA(control, LB_SETITEMHEIGHT, 0, made->control.itemHeight);

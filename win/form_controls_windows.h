@@ -63,8 +63,13 @@ class FormControls {
 // unique within their parent only; these are unique in the window).
 constexpr int ControlId(std::size_t index) { return 100 + static_cast<int>(index); }
 
+// How a layout font's pixels are taken: as the height of its cell (a memo of
+// n lines holds n lines whole) or of its letters, as the Qt window's pixel
+// size takes them (a list, whose items have a height of their own).
+enum class FontHeight { Cell, Letters };
+
 // Made once: a colour's brush, a layout font.
 HBRUSH BrushOf(Bgr color);
-HFONT FontOf(const FormFont& font);
+HFONT FontOf(const FormFont& font, FontHeight height = FontHeight::Cell);
 
 }  // namespace stintor::win

@@ -189,7 +189,7 @@ bool WindowModel::ShowResults(WeekendSession session) {
   ResultsText results{view.caption, PixelsForPoints(view.fontPoints), {}};
   while (const std::optional<std::string> line = report.ReadLine(ReportLineLimit)) {
     if (view.stopsAtEmptyLine && host::IsEmptyLine(*line)) break;
-    results.lines.emplace_back(host::WithoutLineFeed(*line));
+    results.lines.push_back(host::ShownLine(*line));
   }
   SetStates(true);
   view_.ShowResults(results);

@@ -119,4 +119,19 @@ std::string_view WithoutLineFeed(std::string_view line) {
   return line;
 }
 
+std::string ShownLine(std::string_view line) {
+  constexpr std::size_t TabStop = 8;
+  std::string shown;
+  for (const char c : WithoutLineFeed(line)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\r') continue;
+    if (c == '\t') {
+      shown.append(TabStop - shown.size() % TabStop, ' ');
+    } else {
+      shown += byte < 0x20 || byte == 0x7F ? ' ' : c;
+    }
+  }
+  return shown;
+}
+
 }  // namespace stintor::host

@@ -67,6 +67,11 @@ inline std::span<const std::uint8_t> Bytes(std::string_view text) {
 
 // A line as the readers hand it over, without its line feed.
 std::string_view WithoutLineFeed(std::string_view line);
+// A line as a view shows it: no line feed, no carriage return (a stored race
+// result mixes DOS line ends with the heading's own), a tab as blanks to the
+// next column of eight, any other control character a blank; a view never
+// shows one as a glyph.
+std::string ShownLine(std::string_view line);
 // A line whose first character is the line feed.
 inline bool IsEmptyLine(std::string_view line) { return !line.empty() && line.front() == '\n'; }
 

@@ -105,8 +105,8 @@ int Execute(const std::vector<std::string>& w, const fs::path& scriptDir,
     if (w[2] != "speed" && w[2] != "time") throw ScriptFault{"speed or time, not " + w[2]};
     const bool timeMode = w[2] == "time";
     const Field field = LoadField();
-    if (!WriteQualResult(RaceText(RaceNumber(w[1])), Player(field), timeMode,
-                         timeMode ? "" : w[3], timeMode ? w[3] : "")) {
+    if (!WriteQualResult(RaceText(RaceNumber(w[1])), Player(field), timeMode, timeMode ? "" : w[3],
+                         timeMode ? w[3] : "")) {
       throw ScriptFault{"cannot write the qualifying result"};
     }
   } else if (command == "save-game") {
