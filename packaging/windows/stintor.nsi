@@ -15,7 +15,8 @@
 ;   /NODEMO           leaves out the demo season
 ;   /D=<folder>       the programs folder (NSIS's own: last, unquoted)
 ; Exit status 2 when the season folder cannot be used (nothing installed)
-; or the demo season could not be written.
+; or the demo season could not be written; silent, it says why in
+; %TEMP%\stintor-setup.log.
 
 Unicode true
 Target amd64-unicode
@@ -116,7 +117,9 @@ Section "Demo season" SecDemo
   Pop $0
   ${If} $0 != 0
     SetErrorLevel 2
-    MessageBox MB_ICONEXCLAMATION|MB_OK "The demo season could not be written into $Season (stintor_demo: $0). The programs are installed." /SD IDOK
+    StrCpy $0 "The demo season could not be written into $Season (stintor_demo: $0). The programs are installed."
+    Call LogWhyInSilence
+    MessageBox MB_ICONEXCLAMATION|MB_OK $0 /SD IDOK
   ${EndIf}
 SectionEnd
 
@@ -196,6 +199,17 @@ Function CheckSeason
   FindClose $1
 FunctionEnd
 
+; A silent install has no window to say why it stops: $0 goes into
+; stintor-setup.log in the player's temporary folder (%TEMP%) instead.
+Function LogWhyInSilence
+  ${IfNot} ${Silent}
+    Return
+  ${EndIf}
+  FileOpen $1 "$TEMP\stintor-setup.log" w
+  FileWrite $1 "$0$\r$\n"
+  FileClose $1
+FunctionEnd
+
 Function SeasonPageLeave
   Call CheckSeason
   ${If} $0 != ""
@@ -220,6 +234,7 @@ Function .onInit
   ${If} ${Silent}
     Call CheckSeason
     ${If} $0 != ""
+      Call LogWhyInSilence
       SetErrorLevel 2
       Quit
     ${EndIf}
