@@ -1077,28 +1077,18 @@ TEST(WindowsStart, EachKindOfProgramStartsItsOwnWay) {
             (Argv{"d:\\dosbox\\dosbox.exe", "-noconsole", (sim / "dos.exe").string()}));
 }
 
-std::string HexOf(const host::Digest& digest) {
-  std::string text;
-  for (std::uint8_t b : digest) {
-    char pair[3];
-    std::snprintf(pair, sizeof pair, "%02x", b);
-    text += pair;
-  }
-  return text;
-}
-
 std::vector<std::uint8_t> BytesOf(const std::string& text) { return {text.begin(), text.end()}; }
 
 // The published test vectors of SHA-256 and of HMAC-SHA-256 (RFC 4231),
 // a key longer than a block among them.
 TEST(Signature, TheStandardsVectors) {
-  EXPECT_EQ(HexOf(host::Sha256({})),
+  EXPECT_EQ(test::HexText(host::Sha256({})),
             "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
-  EXPECT_EQ(HexOf(host::Sha256(BytesOf("abc"))),
+  EXPECT_EQ(test::HexText(host::Sha256(BytesOf("abc"))),
             "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
-  EXPECT_EQ(
-      HexOf(host::Sha256(BytesOf("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"))),
-      "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+  EXPECT_EQ(test::HexText(
+                host::Sha256(BytesOf("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"))),
+            "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
   const struct {
     std::vector<std::uint8_t> key;
     std::string data;
@@ -1112,7 +1102,8 @@ TEST(Signature, TheStandardsVectors) {
        "Test Using Larger Than Block-Size Key - Hash Key First",
        "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54"},
   };
-  for (const auto& c : cases) EXPECT_EQ(HexOf(host::HmacSha256(c.key, BytesOf(c.data))), c.mac);
+  for (const auto& c : cases)
+    EXPECT_EQ(test::HexText(host::HmacSha256(c.key, BytesOf(c.data))), c.mac);
 }
 
 // The key is made at first need in the player's folder, for the owner

@@ -26,16 +26,7 @@ namespace stintor {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Hex(const std::vector<std::uint8_t>& bytes) {
-  std::string text;
-  for (std::uint8_t b : bytes) {
-    char pair[3];
-    std::snprintf(pair, sizeof pair, "%02x", b);
-    text += pair;
-  }
-  return text;
-}
+using test::HexText;
 
 class JournalTest : public ::testing::Test {
  public:
@@ -65,7 +56,7 @@ class JournalTest : public ::testing::Test {
     patched[1] = 0xDD;
     test::WriteBytes(ws.sim / "race.cfg", patched);
     const std::vector<std::uint8_t> record(raceConfig.begin(), raceConfig.begin() + RaceConfigSize);
-    return "run 0 " + Hex(record) + " " + SimDos() + "race.cfg\n";
+    return "run 0 " + HexText(record) + " " + SimDos() + "race.cfg\n";
   }
   // The player's car with its performance values patched; the entry that
   // keeps its own.
@@ -77,7 +68,7 @@ class JournalTest : public ::testing::Test {
                                         bytes.begin() + PerformanceOffset + 32);
     std::fill_n(bytes.begin() + PerformanceOffset, 32, 0x77);
     test::WriteBytes(car, bytes);
-    return "run 31 " + Hex(own) + " " + SimDos() + "cars\\t_player.car\n";
+    return "run 31 " + HexText(own) + " " + SimDos() + "cars\\t_player.car\n";
   }
   bool PlayerCarPutBack() const { return test::ReadBytes(ws.cars() / "t_player.car") == playerCar; }
   bool RaceConfigPutBack() const { return test::ReadBytes(ws.sim / "race.cfg") == raceConfig; }

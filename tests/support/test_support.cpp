@@ -340,6 +340,16 @@ std::string ColumnsLine(const std::vector<std::pair<std::size_t, std::string>>& 
   return line + "\n";
 }
 
+std::string HexText(std::span<const std::uint8_t> bytes) {
+  std::string text;
+  for (std::uint8_t b : bytes) {
+    char pair[3];
+    std::snprintf(pair, sizeof pair, "%02x", b);
+    text += pair;
+  }
+  return text;
+}
+
 std::vector<std::uint8_t> PatternBytes(std::size_t size, std::uint8_t start) {
   std::vector<std::uint8_t> bytes(size);
   for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>((start + i) % 251);

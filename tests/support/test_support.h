@@ -6,6 +6,7 @@
 #include <deque>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -134,6 +135,10 @@ std::string ReadText(const fs::path& path);
 // A fixed-column text line: each text put at its 0-based column over blanks,
 // then a line feed.
 std::string ColumnsLine(const std::vector<std::pair<std::size_t, std::string>>& fields);
+
+// Bytes in lower-case hexadecimal, two digits each, as the journal and the
+// digests' test vectors write them.
+std::string HexText(std::span<const std::uint8_t> bytes);
 
 // Bytes 1, 2, 3, ... (mod 251) so an offset error shows at once.
 std::vector<std::uint8_t> PatternBytes(std::size_t size, std::uint8_t start = 1);
