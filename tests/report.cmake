@@ -3,6 +3,7 @@
 stintor_add_test(season_page_tests season_page_tests.cpp)
 stintor_add_test(standings_gaps_tests standings_gaps_tests.cpp)
 stintor_add_test(season_export_tests season_export_tests.cpp)
+stintor_add_test(code_page_tests code_page_tests.cpp)
 stintor_add_test(report_tests report_tests.cpp LIBS stintor_report_program)
 target_compile_definitions(report_tests PRIVATE
   STINTOR_REPORT_PROGRAM="${test_drive}$<TARGET_FILE:stintor_report>")
