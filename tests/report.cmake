@@ -3,6 +3,8 @@
 stintor_add_test(season_page_tests season_page_tests.cpp)
 stintor_add_test(standings_gaps_tests standings_gaps_tests.cpp)
 stintor_add_test(season_export_tests season_export_tests.cpp)
+stintor_add_test(season_replay_tests season_replay_tests.cpp)
+stintor_add_test(kept_replay_tests kept_replay_tests.cpp)
 stintor_add_test(code_page_tests code_page_tests.cpp)
 stintor_add_test(report_tests report_tests.cpp LIBS stintor_report_program)
 target_compile_definitions(report_tests PRIVATE
