@@ -68,6 +68,10 @@ inline constexpr BuildConfig StintaBConfig{
     .batchFileLauncher = host::Launcher::DosBox,
 };
 
+// The builds whose settings file a season folder may hold: a season may be
+// played with both window builds.
+inline constexpr const BuildConfig* WindowBuilds[] = {&StintorwConfig, &StintorbConfig};
+
 // stintor_report reads the season of every program; it names the season
 // table as the window programs do (the menu-screen program's lower-case
 // name finds the same file).

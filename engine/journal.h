@@ -3,7 +3,9 @@
 // game's slots) is first kept here on disk, and the merge of a race into the
 // season table leaves a mark here until the race number has moved on. So a
 // run that ends at any moment leaves what the next start needs to put the
-// sim's files back and to count the race exactly once.
+// sim's files back and to count the race exactly once. This is the journal's
+// format, its reads and its writes; what a start does with what it finds is
+// the start's (start.h).
 #pragma once
 
 #include <cstdint>
@@ -17,37 +19,37 @@
 
 namespace stintor {
 
-enum class ClaimMode {
-  PutBack,       // a program's start: puts back and finishes what a run left
-  LookOnly,      // writes nothing; says when a journal or a new season waits for a start
-  LeaveJournal,  // finishes a new season a run left; the journal waits for a program
-};
+// The largest season table a merge's mark names.
+inline constexpr std::size_t MergedTableLimit = 1 << 24;
+// The names a message lists of a journal it cannot trust.
+inline constexpr std::size_t UntrustedNamesShown = 10;
 
-// Takes the utility directory (the working directory) for this run and puts
-// back what an interrupted run left in the journal, telling the user. Runs
-// before anything else touches the workspace. The journal is read as outside
-// input: only a whole journal signed with the player's own key counts, and
-// only the bytes a launch of this workspace can patch are put back (the
-// others, and files that cannot be patched in place, are named with why and
-// left alone). A damaged journal puts back nothing and is set aside under
-// its own name, which stops the launches until the player has looked at the
-// sim's files and removed it. A whole one without the player's signature
-// came from elsewhere: it puts back nothing and is set aside under a name of
-// its own, naming the files and the sim folder it points at. An interrupted merge is finished with
-// its standings report and season page, and the temporary files of the programs' own writes go.
-// Before all that, a new season that a run left is finished (new_season.h).
-// StartupFailed (shown) when another program holds the directory, the sim
-// that an ended run started still runs (it holds the lock's mark), a
-// damaged journal cannot be set aside, or a new season can be neither
-// finished nor undone.
-int ClaimWorkspace(Engine& engine, ClaimMode mode = ClaimMode::PutBack);
+// What lies where the journal is kept. Foreign: whole, but not signed with
+// this player's key (written elsewhere, or by another player).
+enum class JournalState { None, Read, Damaged, Foreign };
+struct JournalOnDisk {
+  JournalState state = JournalState::None;
+  Journal journal;     // read and foreign: what it holds
+  std::string named;   // what a damaged or foreign journal seems to name
+};
+// The journal is read as outside input: only a whole journal signed with
+// the player's own key is Read; one that was cut or changed is Damaged.
+JournalOnDisk ReadJournal(const Engine& engine);
+// The journal on disk follows the one in memory; an empty one is removed.
+// False when it cannot be written (shown).
+bool SaveJournal(Engine& engine);
+// True when the entry's place holds its original.
+bool HoldsOriginal(const JournalEntry& entry);
+// Writes the entry's original back in place (synced); true when the place
+// holds its original again (or never lost it: a file that could not be
+// patched). A file that shrank since it was patched is never lengthened.
+bool PutBackOriginal(const JournalEntry& entry);
+
 // True while the journal holds what a program's start puts back or
 // finishes (a damaged one too); false for none, or one that only keeps a
 // race's set in the cars on purpose.
+bool JournalWaits(const JournalOnDisk& found);
 bool JournalWaits(const Engine& engine);
-// The sim folders of this workspace, each ending with a backslash: the
-// start path of each program's settings file here, each folder once.
-std::vector<std::string> SimDirs(const Engine& engine);
 // False (shown) while a damaged journal is set aside: a launch would start a
 // new journal over the sim's files that one may still name.
 bool LaunchAllowed(Engine& engine);

@@ -1,11 +1,13 @@
 #include "engine/layouts.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <charconv>
+#include <cstdarg>
+#include <cstdio>
 #include <string>
 
-#include "engine/qualifying.h"
-#include "engine/season_table.h"
 #include "platform/host/columns.h"
 
 namespace stintor {
@@ -88,6 +90,45 @@ std::optional<std::size_t> LastWordStart(std::string_view text) {
 }
 
 }  // namespace
+
+std::string FormatText(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list again;
+  va_copy(again, args);
+  // Nearly every line fits the small buffer (vsnprintf fills it); a longer
+  // text is made twice.
+  std::array<char, 256> small;
+  const int length = std::vsnprintf(small.data(), small.size(), format, args);
+  va_end(args);
+  std::string text;
+  if (length > 0 && static_cast<std::size_t>(length) < small.size()) {
+    text.assign(small.data(), static_cast<std::size_t>(length));
+  } else if (length > 0) {
+    text.resize(static_cast<std::size_t>(length));
+    std::vsnprintf(text.data(), text.size() + 1, format, again);
+  }
+  va_end(again);
+  return text;
+}
+
+std::string CarNumberField(std::int32_t carNumber, const char* plainFormat) {
+  if (carNumber < 100) return FormatText(plainFormat, carNumber);
+  const std::int32_t number = carNumber - 100;
+  if (number >= 10) return FormatText(plainFormat, number);
+  // The leading zero takes the place of the field's width; the blanks after
+  // the number stay those of the plain field.
+  const std::string_view plain(plainFormat);
+  const std::string zeroFormat = "0%d" + std::string(plain.substr(plain.find('d') + 1));
+  return FormatText(zeroFormat.c_str(), number);
+}
+
+std::string Fixed3(float value) {
+  std::array<char, 64> text{};
+  const auto result = std::to_chars(text.data(), text.data() + text.size(),
+                                    static_cast<double>(value), std::chars_format::fixed, 3);
+  return std::string(text.data(), result.ptr);
+}
 
 std::string SeasonTableLine(const SeasonRow& row) {
   return LineOf<SeasonRow>(SeasonTableColumns, row, 0);

@@ -153,4 +153,14 @@ std::string QualifyingReportLine(const QualifyingReportLayout& layout,
 std::optional<QualifyingReportRow> ReadQualifyingReportLine(const QualifyingReportLayout& layout,
                                                             std::string_view line);
 
+// The car number field of the table and the report: 107 stands for 07.
+std::string CarNumberField(std::int32_t carNumber, const char* plainFormat);
+
+// printf-style text of the reports. Only whole numbers and names go through
+// it, so no locale changes a byte.
+std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// A figure as the report prints it: three decimals, no locale.
+std::string Fixed3(float value);
+
 }  // namespace stintor

@@ -1,4 +1,4 @@
-#include "engine/qualifying.h"
+#include "engine/driver_names.h"
 
 #include <algorithm>
 #include <array>
@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/driver_names.h"
 #include "engine/journal.h"
-#include "engine/scoring.h"
+#include "engine/points.h"
+#include "engine/qualifying.h"
 #include "engine/season_files.h"
 #include "engine/season_table.h"
 #include "platform/host/columns.h"
@@ -337,13 +337,6 @@ int BuildStartingGrid(Engine& engine) {
   SortQualifyingOrder(engine, 0, count);
   engine.gridBuilt = true;
   return WriteQualifyingReport(engine) ? 0 : 1;
-}
-
-std::string Fixed3(float value) {
-  std::array<char, 64> text{};
-  const auto result = std::to_chars(text.data(), text.data() + text.size(),
-                                    static_cast<double>(value), std::chars_format::fixed, 3);
-  return std::string(text.data(), result.ptr);
 }
 
 std::optional<QualifyingReport> ReadQualifyingReport(const Workspace& workspace,

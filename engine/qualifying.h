@@ -42,8 +42,6 @@ QualifyingReport QualifyingReportRows(const Engine& engine);
 std::optional<QualifyingReport> ReadQualifyingReport(const Workspace& workspace,
                                                      const CurrentRace& race);
 std::optional<QualifyingReport> ReadQualifyingReport(const Engine& engine);
-// A figure as the report prints it: three decimals, no locale.
-std::string Fixed3(float value);
 // Seconds of a lap text: "49.421" or "1:02.345".
 double TimeNotation(std::string_view text);
 

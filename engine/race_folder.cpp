@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/entry_table.h"
+#include "engine/season_files.h"
 #include "engine/settings.h"
 #include "platform/host/dos_path.h"
 #include "platform/host/files.h"

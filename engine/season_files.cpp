@@ -1,8 +1,8 @@
 #include "engine/season_files.h"
 
 #include <algorithm>
+#include <cstdio>
 
-#include "engine/settings.h"
 #include "platform/host/dos_path.h"
 
 namespace stintor {
@@ -73,6 +73,12 @@ std::string InFolder(const Workspace& workspace, const std::string& name) {
 }
 
 }  // namespace
+
+std::string RaceNumberText(int raceNumber) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d", raceNumber);
+  return text;
+}
 
 std::string SeasonFileName(const Engine& engine, SeasonFile file) {
   return NameIn(engine.race.raceNumberText, engine.config, file);

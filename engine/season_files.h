@@ -87,4 +87,7 @@ bool NameIsSeasonFile(const Workspace& workspace, std::string_view name, SeasonF
 // SeasonFolders.
 bool NameIsAnySeasonFile(const Workspace& workspace, std::string_view name);
 
+// The race number as at least two digits ("05").
+std::string RaceNumberText(int raceNumber);
+
 }  // namespace stintor

@@ -14,8 +14,8 @@
 #include "engine/driver_names.h"
 #include "engine/journal.h"
 #include "engine/layouts.h"
-#include "engine/scoring.h"
 #include "engine/season_files.h"
+#include "engine/points.h"
 #include "platform/host/files.h"
 #include "platform/host/text_file.h"
 
@@ -237,38 +237,6 @@ host::WriteOutcome WriteSeasonTable(const Engine& engine, std::string_view table
   if (beforeRename) written = [&] { return beforeRename(host::Bytes(bytes)); };
   return host::WriteWholeFile(SeasonFilePath(engine, SeasonFile::PointsTable), host::Bytes(bytes),
                               {SeasonFilePath(engine, SeasonFile::TempTable), false, written});
-}
-
-std::string FormatText(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  va_list again;
-  va_copy(again, args);
-  // Nearly every line fits the small buffer (vsnprintf fills it); a longer
-  // text is made twice.
-  std::array<char, 256> small;
-  const int length = std::vsnprintf(small.data(), small.size(), format, args);
-  va_end(args);
-  std::string text;
-  if (length > 0 && static_cast<std::size_t>(length) < small.size()) {
-    text.assign(small.data(), static_cast<std::size_t>(length));
-  } else if (length > 0) {
-    text.resize(static_cast<std::size_t>(length));
-    std::vsnprintf(text.data(), text.size() + 1, format, again);
-  }
-  va_end(again);
-  return text;
-}
-
-std::string CarNumberField(std::int32_t carNumber, const char* plainFormat) {
-  if (carNumber < 100) return FormatText(plainFormat, carNumber);
-  const std::int32_t number = carNumber - 100;
-  if (number >= 10) return FormatText(plainFormat, number);
-  // The leading zero takes the place of the field's width; the blanks after
-  // the number stay those of the plain field.
-  const std::string_view plain(plainFormat);
-  const std::string zeroFormat = "0%d" + std::string(plain.substr(plain.find('d') + 1));
-  return FormatText(zeroFormat.c_str(), number);
 }
 
 int UpdateSeasonTable(Engine& engine) {

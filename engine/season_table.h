@@ -84,11 +84,5 @@ std::string StandingsReportText(const StandingsReport& standings, int ruleLength
 // Writes the text of StandingsReportRows; a report that cannot be written
 // is shown (false).
 bool WriteStandingsReport(Engine& engine);
-// The car number field of the table and the report: 107 stands for 07.
-std::string CarNumberField(std::int32_t carNumber, const char* plainFormat);
-
-// printf-style text of the reports. Only whole numbers and names go through
-// it, so no locale changes a byte.
-std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 }  // namespace stintor

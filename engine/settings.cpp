@@ -200,12 +200,6 @@ bool ChangeToDir(std::string& path) {
   return host::ChangeDir(path);
 }
 
-std::string RaceNumberText(int raceNumber) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d", raceNumber);
-  return text;
-}
-
 std::string RaceFilePath(const Workspace& workspace, int raceNumber, std::string_view suffix) {
   const std::string nn = RaceNumberText(raceNumber);
   return host::ToLower(workspace.paths.utilityDir + "\\races\\" + nn + "\\" + nn +
@@ -215,6 +209,20 @@ std::string RaceFilePath(const Workspace& workspace, int raceNumber, std::string
 std::size_t AfterLastBackslash(std::string_view path) {
   const std::size_t slash = path.rfind('\\');
   return slash == std::string_view::npos ? 0 : slash + 1;
+}
+
+std::vector<std::string> SimDirs(const Engine& engine) {
+  std::vector<std::string> dirs;
+  for (const BuildConfig* build : WindowBuilds) {
+    const std::string path = SeasonFilePath(engine, SeasonFile::Settings, *build);
+    const host::BoundedRead read = host::ReadBoundedFile(path, 3 + 255);
+    if (read.problem != host::ReadProblem::None) continue;
+    const auto stored = DecodeSettings(read.bytes);
+    if (!stored) continue;
+    std::string dir = SimDirOf(engine.paths.utilityDir, stored->simStartFile);
+    if (std::ranges::find(dirs, dir) == dirs.end()) dirs.push_back(std::move(dir));
+  }
+  return dirs;
 }
 
 }  // namespace stintor

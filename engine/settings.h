@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/records.h"
 
@@ -44,6 +45,9 @@ void SplitStartFile(Workspace& workspace);
 // The sim directory (lower-cased, ending with a backslash) of a start file
 // as stored, in the utility directory utilityDir.
 std::string SimDirOf(std::string_view utilityDir, std::string_view startFile);
+// The sim folders of this workspace, each ending with a backslash: the
+// start path of each window build's settings file here, each folder once.
+std::vector<std::string> SimDirs(const Engine& engine);
 
 std::string JoinPath(std::string_view first, std::string_view second);
 void SaveWorkingDir(Workspace& workspace);
@@ -51,8 +55,6 @@ void SaveWorkingDir(Workspace& workspace);
 bool ChangeToDir(std::string& path);
 // utilityDir + "\races\NN\NN" + suffix, lower-cased.
 std::string RaceFilePath(const Workspace& workspace, int raceNumber, std::string_view suffix);
-// The race number as at least two digits ("05").
-std::string RaceNumberText(int raceNumber);
 // The position just after the last backslash (0 when there is none).
 std::size_t AfterLastBackslash(std::string_view path);
 

@@ -1,9 +1,9 @@
 #include "engine/weekend.h"
 
 #include "engine/calendar.h"
-#include "engine/journal.h"
 #include "engine/race_folder.h"
 #include "engine/settings.h"
+#include "engine/start.h"
 
 namespace stintor {
 

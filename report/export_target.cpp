@@ -1,7 +1,7 @@
 #include "report/export_target.h"
 
-#include "engine/journal.h"
 #include "engine/season_files.h"
+#include "engine/settings.h"
 #include "platform/host/dos_path.h"
 #include "platform/host/files.h"
 

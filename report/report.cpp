@@ -19,6 +19,7 @@
 #include "engine/season_files.h"
 #include "engine/season_table.h"
 #include "engine/settings.h"
+#include "engine/start.h"
 #include "platform/host/dos_path.h"
 #include "platform/host/files.h"
 #include "platform/host/text_file.h"

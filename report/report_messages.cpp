@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/season_files.h"
 #include "engine/settings.h"
 #include "platform/host/dos_path.h"
 

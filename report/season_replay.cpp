@@ -7,6 +7,7 @@
 
 #include "engine/calendar.h"
 #include "engine/scoring.h"
+#include "engine/season_files.h"
 #include "engine/season_table.h"
 #include "engine/settings.h"
 #include "platform/host/text_file.h"

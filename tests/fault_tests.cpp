@@ -28,6 +28,7 @@
 #include "engine/race_folder.h"
 #include "engine/scoring.h"
 #include "engine/settings.h"
+#include "engine/start.h"
 #include "platform/host/dos_path.h"
 #include "platform/host/files.h"
 #include "platform/host/player_key.h"

@@ -18,6 +18,7 @@
 #include "engine/journal.h"
 #include "engine/launch.h"
 #include "engine/settings.h"
+#include "engine/start.h"
 #include "platform/host/dos_path.h"
 #include "platform/host/player_key.h"
 #include "test_support.h"

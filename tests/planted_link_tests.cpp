@@ -15,6 +15,7 @@
 #include "engine/launch.h"
 #include "engine/race_folder.h"
 #include "engine/settings.h"
+#include "engine/start.h"
 #include "platform/host/dos_path.h"
 #include "platform/host/files.h"
 #include "test_support.h"

@@ -17,6 +17,7 @@
 #include "engine/calendar.h"
 #include "engine/qualifying.h"
 #include "engine/scoring.h"
+#include "engine/season_files.h"
 #include "engine/season_table.h"
 #include "engine/settings.h"
 #include "html_check.h"

@@ -9,6 +9,7 @@
 
 #include "engine/build_config.h"
 #include "engine/calendar.h"
+#include "engine/layouts.h"
 #include "engine/scoring.h"
 #include "engine/season_table.h"
 #include "platform/host/text_file.h"

@@ -5,12 +5,12 @@
 
 #include "engine/build_config.h"
 #include "engine/calendar.h"
-#include "engine/journal.h"
 #include "engine/launch.h"
 #include "engine/race_folder.h"
 #include "engine/season_files.h"
 #include "engine/session.h"
 #include "engine/settings.h"
+#include "engine/start.h"
 #include "platform/host/dos_path.h"
 #include "test_support.h"
 

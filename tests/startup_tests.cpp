@@ -2,6 +2,7 @@
 
 #include "engine/build_config.h"
 #include "engine/calendar.h"
+#include "engine/season_files.h"
 #include "engine/settings.h"
 #include "platform/host/dos_path.h"
 #include "test_support.h"

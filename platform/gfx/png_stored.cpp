@@ -1,7 +1,6 @@
 // The screens of the headless presenter where no PNG library is at hand
 // (the Windows build): an 8-bit palette PNG whose picture is kept in stored
 // deflate blocks, uncompressed. Every PNG reader shows the same pixels.
-#include <array>
 #include <cstdint>
 #include <fstream>
 #include <span>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "platform/gfx/presenter.h"
+#include "platform/host/crc32.h"
 
 namespace stintor::gfx {
 namespace {
@@ -17,21 +17,6 @@ using Bytes = std::vector<std::uint8_t>;
 
 // The most a stored deflate block holds.
 constexpr std::size_t MaxStoredBlock = 65535;
-
-std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
-  static const std::array<std::uint32_t, 256> table = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t n = 0; n < t.size(); ++n) {
-      std::uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320U ^ (c >> 1) : c >> 1;
-      t[n] = c;
-    }
-    return t;
-  }();
-  std::uint32_t crc = 0xFFFFFFFFU;
-  for (std::uint8_t b : bytes) crc = table[(crc ^ b) & 0xFF] ^ (crc >> 8);
-  return crc ^ 0xFFFFFFFFU;
-}
 
 std::uint32_t Adler32(std::span<const std::uint8_t> bytes) {
   std::uint32_t a = 1, b = 0;
@@ -52,7 +37,7 @@ void AppendChunk(Bytes& out, std::string_view type, const Bytes& data) {
   Bytes typed(type.begin(), type.end());
   typed.insert(typed.end(), data.begin(), data.end());
   out.insert(out.end(), typed.begin(), typed.end());
-  AppendBig32(out, Crc32(typed));
+  AppendBig32(out, host::Crc32(typed));
 }
 
 // A zlib stream of stored blocks.

@@ -8,6 +8,7 @@
 #include "engine/qualifying.h"
 #include "engine/scoring.h"
 #include "engine/settings.h"
+#include "engine/start.h"
 #include "platform/host/dos_path.h"
 #include "platform/host/files.h"
 #include "report/kept_replay.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/build_config.h"
+#include "engine/season_files.h"
 #include "engine/settings.h"
 #include "platform/host/dos_path.h"
 #include "platform/host/files.h"
