@@ -16,7 +16,6 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/host/files.h"
 
 namespace stintor::host {
 namespace {

@@ -100,4 +100,8 @@ FileSystem& System();
 // operating system's back. The caller keeps it alive while it is in place.
 void UseFileSystem(FileSystem* fileSystem);
 
+// A write past the file size limit fails like any other instead of ending
+// the process. Called once at program start.
+void CatchFileSizeSignal();
+
 }  // namespace stintor::host

@@ -119,10 +119,6 @@ struct WholeFileOptions {
 WriteOutcome WriteWholeFile(std::string_view dosPath, std::span<const std::uint8_t> bytes,
                             const WholeFileOptions& options = {});
 
-// A write past the file size limit fails like any other instead of ending
-// the process. Called once at program start.
-void CatchFileSizeSignal();
-
 // An exclusive lock on a folder, held until it is released or the process
 // ends (so a crash never leaves it behind). Move-only. The programs its
 // holder starts (RunAndWait's childMark) keep a mark of it while they run,

@@ -1,5 +1,5 @@
 // What a message box shows: a caption, one of three icons, OK or Retry and
-// Cancel, and its text. Plain C++, so the wording tables can fill it
+// Cancel, and its text; and the user's answer. Plain C++, so the wording tables can fill it
 // without the toolkit.
 #pragma once
 
@@ -16,5 +16,7 @@ struct BoxText {
   BoxButtons buttons = BoxButtons::Ok;
   std::string text;
 };
+
+enum class BoxAnswer { Ok, Retry, Cancel };
 
 }  // namespace stintor::win

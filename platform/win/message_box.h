@@ -10,8 +10,6 @@
 
 namespace stintor::win {
 
-enum class BoxAnswer { Ok, Retry, Cancel };
-
 // Shows the box and waits for the user's answer.
 BoxAnswer ShowMessageBox(const BoxText& box);
 

@@ -8,10 +8,14 @@
 #include <optional>
 #include <string>
 
-#include "platform/win/message_box.h"
-#include "platform/win/open_dialog.h"
+#include "platform/win/box_text.h"
 
 namespace stintor::win {
+
+struct OpenDialogRequest {
+  std::string title;
+  std::string filter;  // "Executables (EXE)|*.exe|Batch files (BAT)|*.bat"
+};
 
 // The box, owned by no window; the user's answer.
 BoxAnswer BoxOnScreen(const BoxText& box);

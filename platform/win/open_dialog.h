@@ -7,12 +7,9 @@
 #include <string>
 #include <string_view>
 
-namespace stintor::win {
+#include "platform/win/on_screen.h"
 
-struct OpenDialogRequest {
-  std::string title;
-  std::string filter;  // "Executables (EXE)|*.exe|Batch files (BAT)|*.bat"
-};
+namespace stintor::win {
 
 // The filter in the form of the Qt build's dialog: "Executables (EXE)
 // (*.exe);;Batch files (BAT) (*.bat)".
