@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "engine/driver_names.h"
-#include "engine/season_files.h"
 #include "engine/points.h"
+#include "engine/season_files.h"
 #include "platform/host/files.h"
 
 namespace stintor {

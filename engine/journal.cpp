@@ -278,7 +278,8 @@ std::pair<std::string_view, std::optional<std::vector<std::uint8_t>>> SplitSigna
 
 JournalOnDisk ReadJournal(const Engine& engine) {
   JournalOnDisk found;
-  const host::BoundedRead read = host::ReadBoundedFile(SeasonFilePath(engine, SeasonFile::Journal), JournalLimit);
+  const host::BoundedRead read =
+      host::ReadBoundedFile(SeasonFilePath(engine, SeasonFile::Journal), JournalLimit);
   if (read.problem == host::ReadProblem::Missing) return found;
   const std::string_view text(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size());
   std::optional<Journal> journal;
@@ -385,9 +386,10 @@ bool KeepOriginals(Engine& engine, const std::vector<JournalEntry>& originals) {
 bool PutBackOriginals(Engine& engine, const EntryFilter& matches) {
   std::vector<JournalEntry>& entries = engine.journal.entries;
   const std::size_t before = entries.size();
-  entries.erase(std::remove_if(entries.begin(), entries.end(),
-                               [&](const JournalEntry& e) { return matches(e) && PutBackOriginal(e); }),
-                entries.end());
+  entries.erase(
+      std::remove_if(entries.begin(), entries.end(),
+                     [&](const JournalEntry& e) { return matches(e) && PutBackOriginal(e); }),
+      entries.end());
   const bool all = std::none_of(entries.begin(), entries.end(), matches);
   if (entries.size() != before) SaveJournal(engine);
   return all;

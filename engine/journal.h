@@ -29,8 +29,8 @@ inline constexpr std::size_t UntrustedNamesShown = 10;
 enum class JournalState { None, Read, Damaged, Foreign };
 struct JournalOnDisk {
   JournalState state = JournalState::None;
-  Journal journal;     // read and foreign: what it holds
-  std::string named;   // what a damaged or foreign journal seems to name
+  Journal journal;    // read and foreign: what it holds
+  std::string named;  // what a damaged or foreign journal seems to name
 };
 // The journal is read as outside input: only a whole journal signed with
 // the player's own key is Read; one that was cut or changed is Damaged.

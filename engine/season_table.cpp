@@ -14,8 +14,8 @@
 #include "engine/driver_names.h"
 #include "engine/journal.h"
 #include "engine/layouts.h"
-#include "engine/season_files.h"
 #include "engine/points.h"
+#include "engine/season_files.h"
 #include "platform/host/files.h"
 #include "platform/host/text_file.h"
 

@@ -247,7 +247,8 @@ bool SetJournalAside(Engine& engine, const JournalOnDisk& found) {
   const bool foreign = found.state == JournalState::Foreign;
   const SeasonFile asideAs = foreign ? SeasonFile::ForeignJournal : SeasonFile::DamagedJournal;
   const std::string aside = SeasonFilePath(engine, asideAs);
-  const bool moved = !host::Exists(aside) && host::Rename(SeasonFilePath(engine, SeasonFile::Journal), aside);
+  const bool moved =
+      !host::Exists(aside) && host::Rename(SeasonFilePath(engine, SeasonFile::Journal), aside);
   Notice notice{foreign ? Message::JournalForeign : Message::JournalDamaged,
                 SeasonFileName(engine, moved ? asideAs : SeasonFile::Journal), found.named};
   if (foreign) notice.folder = PointedFolders(engine, found.journal);

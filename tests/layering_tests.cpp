@@ -1,12 +1,18 @@
 // The layers stay apart: the engine is free of any toolkit, shared by four
 // front ends, and the platform layer knows nothing of what stands on it.
+// Inside the engine every include runs down, and nothing includes in a circle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -117,4 +123,97 @@ TEST(Layering, IncludesNameTheirLayer) {
     });
   }
   EXPECT_GT(scanned, 0);
+}
+
+namespace {
+
+// A header and the sources of its name are one unit: "engine/journal".
+std::string UnitOf(const fs::path& file) {
+  return (file.parent_path() / file.stem()).lexically_normal().generic_string();
+}
+
+// The engine's modules by rank, from the table in CONTRIBUTING.md.
+std::map<std::string, int> EngineRanks() {
+  std::ifstream in(fs::path(STINTOR_SOURCE_DIR) / "CONTRIBUTING.md");
+  static const std::regex row(R"(^\s*\|\s*(\d+)\s*\|\s*([a-z_, ]+?)\s*\|\s*$)");
+  std::map<std::string, int> ranks;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::smatch found;
+    if (!std::regex_match(line, found, row)) continue;
+    std::stringstream modules(found[2].str());
+    std::string module;
+    while (std::getline(modules, module, ',')) {
+      module.erase(0, module.find_first_not_of(' '));
+      ranks["engine/" + module] = std::stoi(found[1].str());
+    }
+  }
+  return ranks;
+}
+
+}  // namespace
+
+// Every include inside the engine names a module of a lower rank, so the
+// engine's modules never call back up; a new module needs its rank.
+TEST(Layering, EngineIncludesRunDown) {
+  const fs::path source(STINTOR_SOURCE_DIR);
+  const std::map<std::string, int> ranks = EngineRanks();
+  ASSERT_FALSE(ranks.empty()) << "no table of the engine's ranks in CONTRIBUTING.md";
+  for (const auto& entry : fs::directory_iterator(source / "engine")) {
+    const std::string ext = entry.path().extension().string();
+    if (ext != ".h" && ext != ".cpp") continue;
+    EXPECT_TRUE(ranks.count(UnitOf(fs::relative(entry.path(), source))) == 1)
+        << entry.path() << " has no rank in CONTRIBUTING.md";
+  }
+  ForEachQuotedInclude(source / "engine", [&](const QuotedInclude& include) {
+    if (!include.name.starts_with("engine/")) return;
+    const std::string from = UnitOf(fs::relative(include.file, source));
+    const std::string to = UnitOf(include.name);
+    if (from == to || ranks.count(from) == 0 || ranks.count(to) == 0) return;
+    EXPECT_LT(ranks.at(to), ranks.at(from))
+        << include.file << ":" << include.lineNumber << ": " << include.line << " runs up";
+  });
+}
+
+// No units of the product include each other in a circle: what one calls
+// never calls it back.
+TEST(Layering, NoIncludeCircle) {
+  const fs::path source(STINTOR_SOURCE_DIR);
+  std::map<std::string, std::set<std::string>> includes;
+  for (const char* layer : {"engine", "platform", "win", "dos", "report", "tools"}) {
+    ForEachQuotedInclude(source / layer, [&](const QuotedInclude& include) {
+      const std::string from = UnitOf(fs::relative(include.file, source));
+      const std::string to = UnitOf(include.name);
+      if (from != to && fs::exists(source / include.name)) includes[from].insert(to);
+    });
+  }
+  ASSERT_FALSE(includes.empty());
+  // Depth first; a unit met again while it is on the path closes a circle.
+  enum class Seen { Not, OnPath, Done };
+  std::map<std::string, Seen> seen;
+  std::vector<std::string> path;
+  std::vector<std::string> circles;
+  std::function<void(const std::string&)> visit = [&](const std::string& unit) {
+    seen[unit] = Seen::OnPath;
+    path.push_back(unit);
+    for (const std::string& next : includes[unit]) {
+      if (seen[next] == Seen::OnPath) {
+        std::string circle;
+        for (auto at = std::find(path.begin(), path.end(), next); at != path.end(); ++at) {
+          circle += *at + " -> ";
+        }
+        circles.push_back(circle + next);
+      } else if (seen[next] == Seen::Not) {
+        visit(next);
+      }
+    }
+    path.pop_back();
+    seen[unit] = Seen::Done;
+  };
+  std::vector<std::string> units;
+  for (const auto& [unit, _] : includes) units.push_back(unit);
+  for (const std::string& unit : units) {
+    if (seen[unit] == Seen::Not) visit(unit);
+  }
+  for (const std::string& circle : circles) ADD_FAILURE() << circle;
 }
