@@ -30,6 +30,8 @@
 //                                      names its files and sim folders
 //   a journal that cannot be set aside fails
 //
+// tests/start_tests.cpp holds the table, a case a state.
+//
 // What holds after a start that did not fail: the journal holds only "kept"
 // originals (or nothing), no merge waits, and no temporary file of the
 // programs' own writes is left in the folder.
