@@ -1,10 +1,7 @@
 #include "engine/season_table.h"
 
 #include <algorithm>
-#include <array>
-#include <cstdarg>
 #include <cstdint>
-#include <cstdio>
 #include <limits>
 #include <optional>
 #include <span>
