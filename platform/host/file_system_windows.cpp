@@ -100,21 +100,27 @@ Opening OpeningFor(OpenFor how) {
   return {};
 }
 
+// The fields a status needs, asked by class: the whole by-handle record also
+// asks the volume for its serial number, which wine answers from another
+// process at every call.
 std::optional<FileStatus> StatusOf(HANDLE handle) {
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (!GetFileInformationByHandle(handle, &info)) return std::nullopt;
+  FILE_BASIC_INFO basic{};
+  FILE_STANDARD_INFO standard{};
+  if (!GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic) ||
+      !GetFileInformationByHandleEx(handle, FileStandardInfo, &standard, sizeof standard)) {
+    return std::nullopt;
+  }
   FileStatus status;
-  if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+  if ((basic.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
     status.kind = FileKind::Link;
-  } else if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+  } else if ((basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     status.kind = FileKind::Folder;
   } else if (GetFileType(handle) == FILE_TYPE_DISK) {
     status.kind = FileKind::Regular;
   }
-  status.size = static_cast<std::int64_t>(static_cast<std::uint64_t>(info.nFileSizeHigh) << 32 |
-                                          info.nFileSizeLow);
-  status.links = info.nNumberOfLinks;
-  status.mode = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444 : 0666;
+  status.size = standard.EndOfFile.QuadPart;
+  status.links = standard.NumberOfLinks;
+  status.mode = (basic.FileAttributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444 : 0666;
   return status;
 }
 
