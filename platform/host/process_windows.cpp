@@ -26,8 +26,8 @@ constexpr const char* DosBoxArguments =
     "-c 'mount {drive} \"{folder}\"' -c {drive}: -c 'call {name} {args}' -c exit";
 // The command interpreter runs the quoted rest of its line as it stands.
 constexpr const char* InterpreterArguments = "/d /s /c";
-// What the wait sleeps between looks at the child, in milliseconds.
-constexpr DWORD PollInterval = 20;
+// The longest the wait goes without calling its caller back, in milliseconds.
+constexpr DWORD HookInterval = 100;
 
 std::string EnvironmentValue(const char* name) {
   const char* value = std::getenv(name);
@@ -247,8 +247,19 @@ ChildOutcome StartAndWait(StartCommand& command, const std::function<void()>& wh
   }
   CloseHandle(child.hThread);
   outcome.started = true;
-  const DWORD interval = whileWaiting ? PollInterval : INFINITE;
-  while (WaitForSingleObject(child.hProcess, interval) == WAIT_TIMEOUT) whileWaiting();
+  // The wait wakes when the child ends and, for a caller that handles this
+  // thread's windows meanwhile, when a message for them arrives, or at the
+  // latest after HookInterval.
+  if (whileWaiting) {
+    for (;;) {
+      const DWORD woke =
+          MsgWaitForMultipleObjects(1, &child.hProcess, FALSE, HookInterval, QS_ALLINPUT);
+      if (woke != WAIT_TIMEOUT && woke != WAIT_OBJECT_0 + 1) break;
+      whileWaiting();
+    }
+  } else {
+    WaitForSingleObject(child.hProcess, INFINITE);
+  }
   DWORD status = 0;
   if (GetExitCodeProcess(child.hProcess, &status)) outcome.exitStatus = static_cast<int>(status);
   CloseHandle(child.hProcess);
