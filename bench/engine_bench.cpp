@@ -1,7 +1,9 @@
 // The engine's race-weekend work on a full field of 40 cars and a season of
-// 100 races. Each piece of file work has its floor beside it: the same
-// files by the same paths, with only the system calls that doing it safely
-// takes, and the ratio of the two is printed at the end.
+// 100 races. The reads and writes of files have their floor beside them:
+// the same files by the same paths, with only the system calls that doing
+// it safely takes. The standings step of race 100 has the step of race 1
+// beside it, a baseline of how the step grows with the season, and the
+// printed page the plain page of its text. Each ratio is printed at the end.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -438,7 +440,7 @@ BENCHMARK(BM_PrintSeasonPage)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
-// Each piece of work and what it is compared with.
+// Each piece of work and what it is compared with: its floor or a baseline.
 constexpr std::pair<const char*, const char*> Ratios[] = {
     {"BM_ReadEntryTable", "BM_ReadEntryTableFloor"},
     {"BM_WriteStandingsReport", "BM_WriteStandingsReportFloor"},
@@ -464,12 +466,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    for (const auto& [work, floor] : Ratios) {
+    for (const auto& [work, base] : Ratios) {
       const auto w = times_.find(work);
-      const auto f = times_.find(floor);
+      const auto f = times_.find(base);
       if (w == times_.end() || f == times_.end() || f->second.seconds <= 0) continue;
       std::printf("%-24s %8.3f ms  /  %-30s %8.3f ms  = %5.2f\n", work, w->second.seconds * 1e3,
-                  floor, f->second.seconds * 1e3, w->second.seconds / f->second.seconds);
+                  base, f->second.seconds * 1e3, w->second.seconds / f->second.seconds);
     }
   }
 
