@@ -52,9 +52,10 @@ struct ChildOutcome {
 
 // Runs the program (see SimStartCommand) in the current directory and waits
 // for it to end. While it runs, whileWaiting is called on this thread often
-// enough to keep its windows answering: every few hundredths of a second (on
-// Windows whenever a message for them arrives, and every tenth of a second). The program (and what it starts) inherits
-// childMark, a folder lock's ChildMark, and no other handle of ours.
+// enough to keep its windows answering: every few hundredths of a second
+// (on Windows whenever a message for them arrives, and every tenth of a
+// second). The program (and what it starts) inherits childMark, a folder
+// lock's ChildMark, and no other handle of ours.
 ChildOutcome RunAndWait(const std::string& programDosPath, const std::vector<std::string>& args,
                         Launcher batchLauncher = Launcher::Wine,
                         const std::function<void()>& whileWaiting = {},
