@@ -24,6 +24,7 @@
 #include "platform/host/dos_path.h"
 #include "platform/host/files.h"
 #include "report/code_page.h"
+#include "report/html_writer.h"
 #include "report/kept_replay.h"
 #include "report/season_replay.h"
 #include "report/standings_gaps.h"
@@ -39,7 +40,7 @@ const std::array<const char*, 6> SeriesColors = {"#1f5fa8", "#2e8b3a", "#7b3fa0"
                                                  "#d07a12", "#6b4f2a", "#168a8a"};
 constexpr const char* PlayerColor = "#c8102e";
 
-constexpr std::string_view Style = R"(
+constexpr FixedMarkup Style = R"(
 :root { color-scheme: light; --ink: #1c2430; --muted: #5b6573; --line: #d5dbe3;
   --band: #f3f6fa; --accent: #1f5fa8; --player: #fff1c2; }
 * { box-sizing: border-box; }
@@ -127,31 +128,6 @@ footer { color: var(--muted); font-size: .85em; text-align: center; padding: 12p
 }
 )";
 
-void AppendHtmlText(std::string& out, std::string_view text, CodePage page) {
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        AppendUtf8(out, CodePoint(byte, page));
-    }
-  }
-}
-
 std::string Fixed(double value, int decimals) {
   std::array<char, 64> text{};
   const auto result = std::to_chars(text.data(), text.data() + text.size(), value,
@@ -161,58 +137,24 @@ std::string Fixed(double value, int decimals) {
 
 std::string Num(std::int64_t value) { return std::to_string(value); }
 
-// Appends the pieces in order, without a temporary string for each join.
-void Put(std::string& out, std::initializer_list<std::string_view> pieces) {
-  for (const std::string_view piece : pieces) out += piece;
-}
+constexpr unsigned EnDash = 8211;
 
-void PutCell(std::string& out, std::string_view html, const char* cls = nullptr) {
-  if (cls == nullptr) {
-    Put(out, {"<td>", html, "</td>"});
-  } else {
-    Put(out, {"<td class=\"", cls, "\">", html, "</td>"});
-  }
-}
+void NumCell(HtmlWriter& w, std::int64_t value) { w.Open("td").Number(value).Close(); }
 
-std::string Cell(std::string_view html, const char* cls = nullptr) {
-  std::string cell;
-  PutCell(cell, html, cls);
-  return cell;
-}
-
-// A whole number's cell.
-void PutNumCell(std::string& out, std::int64_t value, const char* cls = nullptr) {
-  std::array<char, 24> text{};
-  const auto end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
-  PutCell(out, std::string_view(text.data(), static_cast<std::size_t>(end - text.data())), cls);
-}
-
-void PutTextCell(std::string& out, std::string_view text, CodePage page,
-                 const char* cls = nullptr) {
-  out += cls == nullptr ? "<td>" : "<td class=\"";
-  if (cls != nullptr) Put(out, {cls, "\">"});
-  AppendHtmlText(out, text, page);
-  out += "</td>";
-}
-
-std::string Head(std::initializer_list<const char*> names, std::size_t textColumn = 2) {
-  std::string row = "<tr>";
+void Head(HtmlWriter& w, std::initializer_list<const char*> names, std::size_t textColumn = 2) {
+  w.Open("tr");
   std::size_t column = 0;
   for (const char* name : names) {
-    row += column++ == textColumn ? "<th class=\"driver\">" : "<th>";
-    row += name;
-    row += "</th>";
+    w.Open("th");
+    if (column++ == textColumn) w.Attr("class", "driver");
+    w.Words(name).Close();
   }
-  return row + "</tr>";
+  w.Close();
 }
 
-std::string RowStart(bool player, const char* cls = nullptr) {
-  if (player) return "<tr class=\"player\">";
-  return cls == nullptr ? "<tr>" : std::string("<tr class=\"") + cls + "\">";
-}
-
-void PutRowStart(std::string& out, bool player) {
-  out += player ? "<tr class=\"player\">" : "<tr>";
+void RowStart(HtmlWriter& w, bool player) {
+  w.Open("tr");
+  if (player) w.Attr("class", "player");
 }
 
 bool IsPlayer(const std::string& name, const std::string& player) {
@@ -323,9 +265,21 @@ constexpr double LabelGap = 8;
 
 std::string Coord(double value) { return Fixed(value, 1); }
 
-std::string LineChart(const char* id, const char* label, const char* yTitle,
-                      const std::vector<std::string>& raceLabels, const std::vector<Series>& series,
-                      const Axis& axis, CodePage page) {
+constexpr const char* SvgSpace = "http://www.w3.org/2000/svg";
+
+void SvgLine(HtmlWriter& w, const char* cls, double x1, double y1, double x2, double y2) {
+  w.Open("line")
+      .Attr("class", cls)
+      .Attr("x1", Coord(x1))
+      .Attr("y1", Coord(y1))
+      .Attr("x2", Coord(x2))
+      .Attr("y2", Coord(y2))
+      .SelfClose();
+}
+
+void LineChart(HtmlWriter& w, const char* id, const char* label, const char* yTitle,
+               const std::vector<std::string>& raceLabels, const std::vector<Series>& series,
+               const Axis& axis) {
   const std::size_t n = raceLabels.size();
   // Room on the left for the widest figure of the axis.
   std::size_t digits = 1;
@@ -352,43 +306,64 @@ std::string LineChart(const char* id, const char* label, const char* yTitle,
     if (axis.inverted) share = 1 - share;
     return Top + plotHeight * (1 - share);
   };
-  std::string svg = std::string("<svg class=\"chart\" id=\"") + id +
-                    "\" viewBox=\"0 0 760 340\" role=\"img\" aria-label=\"" + label +
-                    "\" data-races=\"" + Num(static_cast<std::int64_t>(n)) +
-                    "\" xmlns=\"http://www.w3.org/2000/svg\">";
+  w.Open("figure");
+  w.Open("svg")
+      .Attr("class", "chart")
+      .Attr("id", id)
+      .Attr("viewBox", "0 0 760 340")
+      .Attr("role", "img")
+      .Attr("aria-label", label)
+      .Attr("data-races", static_cast<std::int64_t>(n))
+      .Attr("xmlns", SvgSpace);
   for (const double v : axis.ticks) {
-    const std::string yy = Coord(y(v));
-    Put(svg, {"<line class=\"grid\" x1=\"", Coord(left), "\" y1=\"", yy, "\" x2=\"",
-              Coord(ChartWidth - Right), "\" y2=\"", yy, "\"/>"});
-    Put(svg, {"<text x=\"", Coord(left - 6), "\" y=\"", Coord(y(v) + 4), "\" text-anchor=\"end\">",
-              Num(std::llround(v)), "</text>"});
+    SvgLine(w, "grid", left, y(v), ChartWidth - Right, y(v));
+    w.Open("text")
+        .Attr("x", Coord(left - 6))
+        .Attr("y", Coord(y(v) + 4))
+        .Attr("text-anchor", "end")
+        .Number(std::llround(v))
+        .Close();
   }
-  svg += "<line class=\"axis\" x1=\"" + Coord(left) + "\" y1=\"" + Coord(Top) + "\" x2=\"" +
-         Coord(left) + "\" y2=\"" + Coord(ChartHeight - Bottom) + "\"/>";
-  svg += "<line class=\"axis\" x1=\"" + Coord(left) + "\" y1=\"" + Coord(ChartHeight - Bottom) +
-         "\" x2=\"" + Coord(ChartWidth - Right) + "\" y2=\"" + Coord(ChartHeight - Bottom) + "\"/>";
+  SvgLine(w, "axis", left, Top, left, ChartHeight - Bottom);
+  SvgLine(w, "axis", left, ChartHeight - Bottom, ChartWidth - Right, ChartHeight - Bottom);
   for (std::size_t i = 0; i < n; ++i) {
-    Put(svg, {"<text class=\"race-tick", i % labelStep == 0 ? "" : " minor", "\" x=\"", Coord(x(i)),
-              "\" y=\"", Coord(ChartHeight - Bottom + 16), "\" text-anchor=\"middle\">",
-              raceLabels[i], "</text>"});
+    w.Open("text")
+        .Attr("class", i % labelStep == 0 ? "race-tick" : "race-tick minor")
+        .Attr("x", Coord(x(i)))
+        .Attr("y", Coord(ChartHeight - Bottom + 16))
+        .Attr("text-anchor", "middle")
+        .Text(raceLabels[i])
+        .Close();
   }
-  svg += "<text x=\"" + Coord(left + plotWidth / 2) + "\" y=\"" + Coord(ChartHeight - 8) +
-         "\" text-anchor=\"middle\">Race</text>";
-  svg += "<text class=\"y-title\" transform=\"translate(14 " + Coord(Top + plotHeight / 2) +
-         ") rotate(-90)\" text-anchor=\"middle\">" + yTitle + "</text>";
+  w.Open("text")
+      .Attr("x", Coord(left + plotWidth / 2))
+      .Attr("y", Coord(ChartHeight - 8))
+      .Attr("text-anchor", "middle")
+      .Words("Race")
+      .Close();
+  w.Open("text")
+      .Attr("class", "y-title")
+      .Attr("transform", "translate(14 " + Coord(Top + plotHeight / 2) + ") rotate(-90)")
+      .Attr("text-anchor", "middle")
+      .Words(yTitle)
+      .Close();
   // The player's line last, so it lies on top.
   std::vector<const Series*> order;
   order.reserve(series.size());
   for (const Series& s : series) order.push_back(&s);
   std::stable_partition(order.begin(), order.end(), [](const Series* s) { return !s->player; });
   for (const Series* s : order) {
-    const std::string width = s->player ? "3.5" : "2";
-    std::string group = "<g data-driver=\"" + HtmlText(s->name, page) + "\">";
+    w.Open("g").Attr("data-driver", s->name);
     std::string points;
     auto flush = [&] {
       if (!points.empty()) {
-        Put(group, {"<polyline fill=\"none\" stroke=\"", s->color, "\" stroke-width=\"", width,
-                    "\" stroke-linejoin=\"round\" points=\"", points, "\"/>"});
+        w.Open("polyline")
+            .Attr("fill", "none")
+            .Attr("stroke", s->color)
+            .Attr("stroke-width", s->player ? "3.5" : "2")
+            .Attr("stroke-linejoin", "round")
+            .Attr("points", points)
+            .SelfClose();
       }
       points.clear();
     };
@@ -403,25 +378,42 @@ std::string LineChart(const char* id, const char* label, const char* yTitle,
     flush();
     for (std::size_t i = 0; i < s->values.size(); ++i) {
       if (!s->values[i]) continue;
-      group += "<circle cx=\"" + Coord(x(i)) + "\" cy=\"" + Coord(y(*s->values[i])) + "\" r=\"" +
-               (s->player ? "4.5" : "3.5") + "\" fill=\"" + s->color + "\"><title>" +
-               HtmlText(s->name, page) + ", race " + raceLabels[i] + ": " +
-               Num(std::llround(*s->values[i])) + "</title></circle>";
+      w.Open("circle")
+          .Attr("cx", Coord(x(i)))
+          .Attr("cy", Coord(y(*s->values[i])))
+          .Attr("r", s->player ? "4.5" : "3.5")
+          .Attr("fill", s->color);
+      w.Open("title")
+          .Text(s->name)
+          .Words(", race ")
+          .Text(raceLabels[i])
+          .Words(": ")
+          .Number(std::llround(*s->values[i]))
+          .Close();
+      w.Close();
     }
-    svg += group + "</g>";
+    w.Close();
   }
-  svg += "</svg>";
-  std::string legend = "<ul class=\"legend\">";
+  w.Close();
+  w.Open("ul").Attr("class", "legend");
   for (const Series& s : series) {
-    legend += std::string(
-                  "<li><svg viewBox=\"0 0 26 10\" aria-hidden=\"true\" "
-                  "xmlns=\"http://www.w3.org/2000/svg\"><line x1=\"1\" y1=\"5\" x2=\"25\" "
-                  "y2=\"5\" stroke=\"") +
-              s.color + "\" stroke-width=\"" + (s.player ? "4" : "2.5") + "\"/></svg>" +
-              HtmlText(s.name, page) + (s.player ? " (you)" : "") + "</li>";
+    w.Open("li");
+    w.Open("svg").Attr("viewBox", "0 0 26 10").Attr("aria-hidden", "true").Attr("xmlns", SvgSpace);
+    w.Open("line")
+        .Attr("x1", "1")
+        .Attr("y1", "5")
+        .Attr("x2", "25")
+        .Attr("y2", "5")
+        .Attr("stroke", s.color)
+        .Attr("stroke-width", s.player ? "4" : "2.5")
+        .SelfClose();
+    w.Close();
+    w.Text(s.name);
+    if (s.player) w.Words(" (you)");
+    w.Close();
   }
-  legend += "</ul>";
-  return "<figure>" + svg + legend + "</figure>";
+  w.Close();
+  w.Close();
 }
 
 // The leaders of the standings and the player, who is drawn in his colour.
@@ -467,7 +459,7 @@ std::vector<std::string> RaceLabels(const Season& season) {
   return labels;
 }
 
-std::string PointsChart(const Season& season) {
+void PointsChart(HtmlWriter& w, const Season& season) {
   const std::vector<Series> series = ChartSeries(season, false);
   double top = 0;
   for (const Series& s : series) {
@@ -477,11 +469,11 @@ std::string PointsChart(const Season& season) {
   const double step = NiceStep(std::max(top, 10.0), 6);
   axis.high = std::ceil(std::max(top, 1.0) / step) * step;
   for (double v = 0; v <= axis.high + step / 2; v += step) axis.ticks.push_back(v);
-  return LineChart("points-chart", "Points after each race", "Points", RaceLabels(season), series,
-                   axis, season.page);
+  LineChart(w, "points-chart", "Points after each race", "Points", RaceLabels(season), series,
+            axis);
 }
 
-std::string PositionsChart(const Season& season) {
+void PositionsChart(HtmlWriter& w, const Season& season) {
   const std::vector<Series> series = ChartSeries(season, true);
   double last = 1;
   for (const Series& s : series) {
@@ -496,8 +488,8 @@ std::string PositionsChart(const Season& season) {
   axis.high = std::max(2.0, std::ceil(last / step) * step);
   axis.ticks.push_back(1);
   for (double v = step == 1 ? 2 : step; v <= axis.high; v += step) axis.ticks.push_back(v);
-  return LineChart("positions-chart", "Finishing position in each race", "Position",
-                   RaceLabels(season), series, axis, season.page);
+  LineChart(w, "positions-chart", "Finishing position in each race", "Position", RaceLabels(season),
+            series, axis);
 }
 
 // ---- Sections ----
@@ -517,26 +509,34 @@ std::string Ordinal(std::size_t n) {
 }
 
 // The points rule the season is scored by, in words, from the rule itself.
-std::string PointsRuleText(const PointsRule& rule) {
-  std::string html =
-      "<div class=\"rules\" id=\"points-rule\"><h3>How the points are given</h3><p>Points by "
-      "finishing position (the order of the race's result lines): ";
+void PointsRuleText(HtmlWriter& w, const PointsRule& rule) {
+  w.Open("div").Attr("class", "rules").Attr("id", "points-rule");
+  w.Open("h3").Words("How the points are given").Close();
+  w.Open("p").Words("Points by finishing position (the order of the race's result lines): ");
   for (std::size_t k = 0; k < rule.pointsTable.size(); ++k) {
-    Put(html, {k == 0 ? "" : ", ", Ordinal(k + 1), " ", Num(rule.pointsTable[k])});
+    w.Words(k == 0 ? "" : ", ").Words(Ordinal(k + 1)).Words(" ").Number(rule.pointsTable[k]);
   }
-  html += ".</p><p>Bonuses: " + Signed(rule.ledLapBonus) + " for leading a lap, " +
-          Signed(rule.mostLedBonus) + " for leading the most laps";
+  w.Words(".").Close();
+  w.Open("p")
+      .Words("Bonuses: ")
+      .Words(Signed(rule.ledLapBonus))
+      .Words(" for leading a lap, ")
+      .Words(Signed(rule.mostLedBonus))
+      .Words(" for leading the most laps");
   if (rule.mostLedUnreachedRows > 0) {
-    html += " (every driver tied on the most laps led scores it, but for the last " +
-            (rule.mostLedUnreachedRows == 1 ? std::string("one") : Num(rule.mostLedUnreachedRows)) +
-            " of the field in laps-led order, unless he alone led the most)";
+    w.Words(" (every driver tied on the most laps led scores it, but for the last ")
+        .Words(rule.mostLedUnreachedRows == 1 ? std::string("one") : Num(rule.mostLedUnreachedRows))
+        .Words(" of the field in laps-led order, unless he alone led the most)");
   }
-  html +=
-      ".</p><p>On equal points, a race's result keeps its drivers in laps-led order, then in "
-      "the order of its lines; the standings keep them in the order they came into the season "
-      "table (the first race's result, then each newcomer after them). A correction of the "
-      "corrections file adds to or takes from a driver's points in its race.</p></div>";
-  return html;
+  w.Words(".").Close();
+  w.Open("p")
+      .Words(
+          "On equal points, a race's result keeps its drivers in laps-led order, then in "
+          "the order of its lines; the standings keep them in the order they came into the season "
+          "table (the first race's result, then each newcomer after them). A correction of the "
+          "corrections file adds to or takes from a driver's points in its race.")
+      .Close();
+  w.Close();
 }
 
 // The season's corrections of a driver: their sum, and their reasons.
@@ -545,44 +545,67 @@ struct DriverCorrections {
   std::string reasons;
 };
 
-std::string MoveCell(const StandingGap& gap) {
+void MoveCell(HtmlWriter& w, const StandingGap& gap) {
+  w.Open("td");
   switch (gap.move) {
     case StandingMove::Up:
-      return "<td class=\"move up\" title=\"up " + Num(gap.places) + "\">&#9650;" +
-             Num(gap.places) + "</td>";
+      w.Attr("class", "move up").Attr("title", "up " + Num(gap.places));
+      w.Character(9650).Number(gap.places);
+      break;
     case StandingMove::Down:
-      return "<td class=\"move down\" title=\"down " + Num(gap.places) + "\">&#9660;" +
-             Num(gap.places) + "</td>";
+      w.Attr("class", "move down").Attr("title", "down " + Num(gap.places));
+      w.Character(9660).Number(gap.places);
+      break;
     case StandingMove::Same:
-      return "<td class=\"move\" title=\"same place\">&#8211;</td>";
+      w.Attr("class", "move").Attr("title", "same place").Character(EnDash);
+      break;
     case StandingMove::New:
-      return "<td class=\"move new\" title=\"new in the standings\">new</td>";
+      w.Attr("class", "move new").Attr("title", "new in the standings").Words("new");
+      break;
   }
-  return "<td></td>";
+  w.Close();
 }
 
-std::string CorrectionsList(const std::vector<const ReplayedRace*>& races, const char* cls,
-                            CodePage page) {
-  std::string html = std::string("<ul class=\"") + cls + "\">";
+void CorrectionsList(HtmlWriter& w, const std::vector<const ReplayedRace*>& races,
+                     const char* cls) {
+  w.Open("ul").Attr("class", cls);
   for (const ReplayedRace* race : races) {
     for (const Correction& c : race->corrections) {
-      Put(html, {"<li>Race No ", race->raceNumberText, ", ", HtmlText(c.driverName, page), " ",
-                 Signed(c.points), " points: ", HtmlText(c.reason, page), "</li>"});
+      w.Open("li")
+          .Words("Race No ")
+          .Text(race->raceNumberText)
+          .Words(", ")
+          .Text(c.driverName)
+          .Words(" ")
+          .Words(Signed(c.points))
+          .Words(" points: ")
+          .Text(c.reason)
+          .Close();
     }
   }
-  return html + "</ul>";
+  w.Close();
 }
 
-std::string StandingsSection(const Season& season) {
+void StandingsSection(HtmlWriter& w, const Season& season) {
   const StandingsReport& s = season.standings;
-  std::string html = "<section id=\"standings\"><h2>Standings</h2>";
+  w.Open("section").Attr("id", "standings");
+  w.Open("h2").Words("Standings").Close();
   if (season.lastRace == 0) {
-    return html + "<p class=\"note\">No race scored yet.</p>" + PointsRuleText(SeasonPointsRule) +
-           "</section>";
+    w.Open("p").Attr("class", "note").Words("No race scored yet.").Close();
+    PointsRuleText(w, SeasonPointsRule);
+    w.Close();
+    return;
   }
-  html += "<p class=\"note\">Season standings after Race No " +
-          HtmlText(s.raceNumberText, season.page) + " at '" + HtmlText(s.eventName, season.page) +
-          "' ('" + HtmlText(s.trackName, season.page) + "' track)</p>";
+  w.Open("p")
+      .Attr("class", "note")
+      .Words("Season standings after Race No ")
+      .Text(s.raceNumberText)
+      .Words(" at '")
+      .Text(s.eventName)
+      .Words("' ('")
+      .Text(s.trackName)
+      .Words("' track)")
+      .Close();
   // The move is since the standings of the race before, when there was one.
   const std::vector<SeasonRow> none;
   const std::vector<SeasonRow>& before =
@@ -596,124 +619,203 @@ std::string StandingsSection(const Season& season) {
     for (const Correction& c : race.replayed->corrections) {
       DriverCorrections& driver = corrections[c.driverName];
       driver.points += c.points;
-      Put(driver.reasons,
-          {driver.reasons.empty() ? "" : "; ", "Race No ", race.replayed->raceNumberText, " ",
-           Signed(c.points), ": ", HtmlText(c.reason, season.page)});
+      for (const std::string_view piece :
+           {std::string_view(driver.reasons.empty() ? "" : "; "), std::string_view("Race No "),
+            std::string_view(race.replayed->raceNumberText), std::string_view(" ")}) {
+        driver.reasons += piece;
+      }
+      driver.reasons += Signed(c.points) + ": " + c.reason;
     }
   }
-  html +=
-      "<div class=\"scroll\"><table class=\"standings\"><thead><tr><th>Pos.</th><th "
-      "title=\"since the race before\">move</th><th>#num</th><th "
-      "class=\"driver\">Driver</th><th>points</th><th title=\"points behind the "
-      "leader\">to 1st</th><th title=\"points behind the driver ahead\">to next</th>";
-  if (!corrected.empty()) html += "<th title=\"the season's corrections\">corr.</th>";
-  html +=
-      "<th>starts</th><th>wins</th><th>poles</th><th>lcompl</th><th>lled</th><th>top5</th><th>"
-      "top10</th><th>best</th><th>worst</th></tr></thead><tbody>";
+  w.Open("div").Attr("class", "scroll");
+  w.Open("table").Attr("class", "standings");
+  w.Open("thead").Open("tr");
+  w.Open("th").Words("Pos.").Close();
+  w.Open("th").Attr("title", "since the race before").Words("move").Close();
+  w.Open("th").Words("#num").Close();
+  w.Open("th").Attr("class", "driver").Words("Driver").Close();
+  w.Open("th").Words("points").Close();
+  w.Open("th").Attr("title", "points behind the leader").Words("to 1st").Close();
+  w.Open("th").Attr("title", "points behind the driver ahead").Words("to next").Close();
+  if (!corrected.empty()) {
+    w.Open("th").AttrWords("title", "the season's corrections").Words("corr.").Close();
+  }
+  for (const char* head :
+       {"starts", "wins", "poles", "lcompl", "lled", "top5", "top10", "best", "worst"}) {
+    w.Open("th").Words(head).Close();
+  }
+  w.Close().Close();
+  w.Open("tbody");
   for (std::size_t k = 0; k < s.rows.size(); ++k) {
     const SeasonRow& row = s.rows[k];
     const StandingGap& gap = gaps[k];
-    html += RowStart(IsPlayer(row.driverName, season.player));
-    html += Cell(Num(static_cast<std::int64_t>(k) + 1));
-    html += before.empty() ? "<td class=\"move\"></td>" : MoveCell(gap);
-    html += Cell(HtmlText(CarNumberField(row.carNumber, "%d"), season.page)) +
-            Cell(HtmlText(row.driverName, season.page), "driver") + Cell(Num(row.points)) +
-            Cell(k == 0 ? "&#8211;" : Num(gap.behindLeader)) +
-            Cell(gap.behindAhead ? Num(*gap.behindAhead) : "&#8211;");
+    RowStart(w, IsPlayer(row.driverName, season.player));
+    NumCell(w, static_cast<std::int64_t>(k) + 1);
+    if (before.empty()) {
+      w.Open("td").Attr("class", "move").Close();
+    } else {
+      MoveCell(w, gap);
+    }
+    w.Element("td", CarNumberField(row.carNumber, "%d"));
+    w.Open("td").Attr("class", "driver").Text(row.driverName).Close();
+    NumCell(w, row.points);
+    w.Open("td");
+    if (k == 0) {
+      w.Character(EnDash);
+    } else {
+      w.Number(gap.behindLeader);
+    }
+    w.Close().Open("td");
+    if (gap.behindAhead) {
+      w.Number(*gap.behindAhead);
+    } else {
+      w.Character(EnDash);
+    }
+    w.Close();
     if (!corrected.empty()) {
       const auto c = corrections.find(row.driverName);
-      html += c == corrections.end() ? "<td class=\"correction\"></td>"
-                                     : "<td class=\"correction\" title=\"" + c->second.reasons +
-                                           "\">" + Signed(c->second.points) + "</td>";
+      w.Open("td").Attr("class", "correction");
+      if (c != corrections.end()) {
+        w.Attr("title", c->second.reasons).Words(Signed(c->second.points));
+      }
+      w.Close();
     }
-    html += Cell(Num(row.starts)) + Cell(Num(row.wins)) + Cell(Num(row.poles)) +
-            Cell(Num(row.lapsCompleted)) + Cell(Num(row.lapsLed)) + Cell(Num(row.top5)) +
-            Cell(Num(row.top10)) + Cell(Num(row.bestFinish)) + Cell(Num(row.worstFinish));
-    html += "</tr>";
+    for (const std::int64_t count :
+         {std::int64_t{row.starts}, std::int64_t{row.wins}, std::int64_t{row.poles},
+          std::int64_t{row.lapsCompleted}, std::int64_t{row.lapsLed}, std::int64_t{row.top5},
+          std::int64_t{row.top10}, std::int64_t{row.bestFinish}, std::int64_t{row.worstFinish}}) {
+      NumCell(w, count);
+    }
+    w.Close();
   }
-  html += "</tbody></table></div>";
+  w.Close().Close().Close();
   if (!corrected.empty()) {
-    html += "<h3 id=\"corrections\">Corrections</h3>" +
-            CorrectionsList(corrected, "corrections", season.page);
+    w.Open("h3").Attr("id", "corrections").Words("Corrections").Close();
+    CorrectionsList(w, corrected, "corrections");
   }
-  return html + PointsRuleText(SeasonPointsRule) + "</section>";
+  PointsRuleText(w, SeasonPointsRule);
+  w.Close();
 }
 
-std::string ChartsSection(const Season& season) {
+void NoRaceYet(HtmlWriter& w) {
+  w.Open("p").Attr("class", "note").Words("No race scored yet.").Close();
+}
+
+void ChartsSection(HtmlWriter& w, const Season& season) {
   const bool any = !season.races.empty();
-  const std::string none = "<p class=\"note\">No race scored yet.</p>";
-  return "<section id=\"points\"><h2>Points after each race</h2><p class=\"note\">The " +
-         Num(static_cast<std::int64_t>(ChartLeaders)) +
-         " leaders of the standings and you, scored race by race from the stored race "
-         "results.</p>" +
-         (any ? PointsChart(season) : none) +
-         "</section><section id=\"positions\"><h2>Finishing positions</h2>" +
-         (any ? PositionsChart(season) : none) + "</section>";
+  w.Open("section").Attr("id", "points");
+  w.Open("h2").Words("Points after each race").Close();
+  w.Open("p")
+      .Attr("class", "note")
+      .Words("The ")
+      .Number(static_cast<std::int64_t>(ChartLeaders))
+      .Words(
+          " leaders of the standings and you, scored race by race from the stored race "
+          "results.")
+      .Close();
+  if (any) {
+    PointsChart(w, season);
+  } else {
+    NoRaceYet(w);
+  }
+  w.Close();
+  w.Open("section").Attr("id", "positions");
+  w.Open("h2").Words("Finishing positions").Close();
+  if (any) {
+    PositionsChart(w, season);
+  } else {
+    NoRaceYet(w);
+  }
+  w.Close();
 }
 
-std::string OverviewSection(const Season& season) {
-  std::string html =
-      "<section id=\"overview\"><h2>Championship overview</h2><p class=\"note\">Finishing "
-      "position and points of each race; <sup>+5</sup> led a lap, <sup>+10</sup> led a lap and "
-      "the most laps (a +5 without a lap led is the most-laps-led bonus).</p>"
-      "<div class=\"scroll\"><table class=\"overview\"><thead><tr><th>Pos.</th>"
-      "<th class=\"driver\">Driver</th>";
+void OverviewSection(HtmlWriter& w, const Season& season) {
+  w.Open("section").Attr("id", "overview");
+  w.Open("h2").Words("Championship overview").Close();
+  w.Open("p")
+      .Attr("class", "note")
+      .Words("Finishing position and points of each race; ")
+      .Open("sup")
+      .Words("+5")
+      .Close()
+      .Words(" led a lap, ")
+      .Open("sup")
+      .Words("+10")
+      .Close()
+      .Words(" led a lap and the most laps (a +5 without a lap led is the most-laps-led bonus).")
+      .Close();
+  w.Open("div").Attr("class", "scroll");
+  w.Open("table").Attr("class", "overview");
+  w.Open("thead").Open("tr");
+  w.Open("th").Words("Pos.").Close();
+  w.Open("th").Attr("class", "driver").Words("Driver").Close();
   for (const PageRace& race : season.races) {
     const std::string& nn = race.replayed->raceNumberText;
-    Put(html, {"<th><a href=\"#race-", nn, "\">", nn, "</a></th>"});
+    w.Open("th").Open("a").Attr("href", "#race-" + nn).Text(nn).Close().Close();
   }
-  html += "<th>Total</th></tr></thead><tbody>";
+  w.Open("th").Words("Total").Close();
+  w.Close().Close();
+  w.Open("tbody");
   int position = 0;
   for (const SeasonRow& driver : season.standings.rows) {
-    PutRowStart(html, IsPlayer(driver.driverName, season.player));
-    PutNumCell(html, ++position);
-    PutTextCell(html, driver.driverName, season.page, "driver");
+    RowStart(w, IsPlayer(driver.driverName, season.player));
+    NumCell(w, ++position);
+    w.Open("td").Attr("class", "driver").Text(driver.driverName).Close();
     for (const PageRace& race : season.races) {
       const RaceRow* row = race.raceRows.Find(driver.driverName);
+      w.Open("td");
       if (row == nullptr) {
-        html += "<td>&#8211;</td>";
+        w.Character(EnDash).Close();
         continue;
       }
-      Put(html, {"<td><b>", Num(row->finishPos), "</b> <small>", Num(row->points), "</small>"});
+      w.Open("b").Number(row->finishPos).Close();
+      w.Words(" ").Open("small").Number(row->points).Close();
       const std::string bonus = BonusText(*row);
-      if (!bonus.empty()) Put(html, {"<sup title=\"", BonusTitle(*row), "\">", bonus, "</sup>"});
-      html += "</td>";
+      if (!bonus.empty()) w.Open("sup").Attr("title", BonusTitle(*row)).Words(bonus).Close();
+      w.Close();
     }
-    PutNumCell(html, driver.points, "total");
-    html += "</tr>";
+    w.Open("td").Attr("class", "total").Number(driver.points).Close();
+    w.Close();
   }
-  html += "</tbody></table></div></section>";
-  return html;
+  w.Close().Close().Close().Close();
 }
 
 using Count = std::int32_t SeasonRow::*;
 
-std::string LeaderCard(const Season& season, const char* title, Count field) {
+void LeaderCard(HtmlWriter& w, const Season& season, const char* title, Count field) {
   std::vector<const SeasonRow*> rows;
   for (const SeasonRow& row : season.standings.rows) {
     if (row.*field > 0) rows.push_back(&row);
   }
   std::stable_sort(rows.begin(), rows.end(),
                    [&](const SeasonRow* a, const SeasonRow* b) { return a->*field > b->*field; });
-  std::string html = std::string("<div class=\"card\"><h3>") + title + "</h3>";
-  if (rows.empty()) return html + "<p class=\"note\">None yet.</p></div>";
-  html += "<table><tbody>";
-  for (std::size_t k = 0; k < rows.size() && k < LeaderRows; ++k) {
-    html += RowStart(IsPlayer(rows[k]->driverName, season.player)) +
-            Cell(HtmlText(rows[k]->driverName, season.page), "driver") +
-            Cell(Num(rows[k]->*field)) + "</tr>";
+  w.Open("div").Attr("class", "card");
+  w.Open("h3").Words(title).Close();
+  if (rows.empty()) {
+    w.Open("p").Attr("class", "note").Words("None yet.").Close();
+    w.Close();
+    return;
   }
-  return html + "</tbody></table></div>";
+  w.Open("table").Open("tbody");
+  for (std::size_t k = 0; k < rows.size() && k < LeaderRows; ++k) {
+    RowStart(w, IsPlayer(rows[k]->driverName, season.player));
+    w.Open("td").Attr("class", "driver").Text(rows[k]->driverName).Close();
+    NumCell(w, rows[k]->*field);
+    w.Close();
+  }
+  w.Close().Close().Close();
 }
 
-std::string LeadersSection(const Season& season) {
-  std::string html = "<section id=\"leaders\"><h2>Season leaders</h2><div class=\"cards\">";
-  html += LeaderCard(season, "Wins", &SeasonRow::wins);
-  html += LeaderCard(season, "Poles", &SeasonRow::poles);
-  html += LeaderCard(season, "Laps led", &SeasonRow::lapsLed);
-  html += LeaderCard(season, "Top 5", &SeasonRow::top5);
-  html += LeaderCard(season, "Top 10", &SeasonRow::top10);
-  html += "</div>";
+void LeadersSection(HtmlWriter& w, const Season& season) {
+  w.Open("section").Attr("id", "leaders");
+  w.Open("h2").Words("Season leaders").Close();
+  w.Open("div").Attr("class", "cards");
+  LeaderCard(w, season, "Wins", &SeasonRow::wins);
+  LeaderCard(w, season, "Poles", &SeasonRow::poles);
+  LeaderCard(w, season, "Laps led", &SeasonRow::lapsLed);
+  LeaderCard(w, season, "Top 5", &SeasonRow::top5);
+  LeaderCard(w, season, "Top 10", &SeasonRow::top10);
+  w.Close();
 
   struct Average {
     const SeasonRow* driver;
@@ -736,17 +838,22 @@ std::string LeadersSection(const Season& season) {
   }
   std::stable_sort(averages.begin(), averages.end(),
                    [](const Average& a, const Average& b) { return a.average < b.average; });
-  html +=
-      "<h3 id=\"average\">Average finish</h3><div class=\"scroll\"><table "
-      "class=\"average\"><thead>" +
-      Head({"Driver", "races", "average", "best", "worst"}, 0) + "</thead><tbody>";
+  w.Open("h3").Attr("id", "average").Words("Average finish").Close();
+  w.Open("div").Attr("class", "scroll");
+  w.Open("table").Attr("class", "average");
+  w.Open("thead");
+  Head(w, {"Driver", "races", "average", "best", "worst"}, 0);
+  w.Close().Open("tbody");
   for (const Average& a : averages) {
-    html += RowStart(IsPlayer(a.driver->driverName, season.player)) +
-            Cell(HtmlText(a.driver->driverName, season.page), "driver") + Cell(Num(a.races)) +
-            Cell(Fixed(a.average, 2)) + Cell(Num(a.driver->bestFinish)) +
-            Cell(Num(a.driver->worstFinish)) + "</tr>";
+    RowStart(w, IsPlayer(a.driver->driverName, season.player));
+    w.Open("td").Attr("class", "driver").Text(a.driver->driverName).Close();
+    NumCell(w, a.races);
+    w.Element("td", Fixed(a.average, 2));
+    NumCell(w, a.driver->bestFinish);
+    NumCell(w, a.driver->worstFinish);
+    w.Close();
   }
-  return html + "</tbody></table></div></section>";
+  w.Close().Close().Close().Close();
 }
 
 // A race's table, cell by cell, written twice from the same cells: as a
@@ -755,8 +862,8 @@ std::string LeadersSection(const Season& season) {
 struct RaceCell {
   RaceCell(std::string cellText, const char* cellClass = nullptr, std::string cellTitle = {})
       : text(std::move(cellText)), cls(cellClass), title(std::move(cellTitle)) {}
-  std::string text;  // the cell's text, as the printed columns show it
-  std::string html;  // the table's cell content, when it holds more than the text
+  std::string text;   // the cell's text, as the printed columns show it
+  bool pole = false;  // on screen, the driver's mark of the pole
   const char* cls = nullptr;
   std::string title;
 };
@@ -773,33 +880,31 @@ struct RaceTable {
   std::vector<bool> player;  // by row
 };
 
-void PutRaceTable(std::string& html, const RaceTable& table, CodePage page) {
-  Put(html, {"<div class=\"scroll\"><table class=\"", table.cls, "\"><thead><tr>"});
+void PutRaceTable(HtmlWriter& w, const RaceTable& table) {
+  w.Open("div").Attr("class", "scroll");
+  w.Open("table").Attr("class", table.cls);
+  w.Open("thead").Open("tr");
   for (const RaceColumn& column : table.columns) {
-    if (column.cls == nullptr) {
-      Put(html, {"<th>", column.head, "</th>"});
-    } else {
-      Put(html, {"<th class=\"", column.cls, "\">", column.head, "</th>"});
-    }
+    w.Open("th");
+    if (column.cls != nullptr) w.Attr("class", column.cls);
+    w.Words(column.head).Close();
   }
-  html += "</tr></thead><tbody>";
+  w.Close().Close();
+  w.Open("tbody");
   for (std::size_t r = 0; r < table.rows.size(); ++r) {
-    PutRowStart(html, table.player[r]);
+    RowStart(w, table.player[r]);
     for (const RaceCell& cell : table.rows[r]) {
-      html += "<td";
-      if (cell.cls != nullptr) Put(html, {" class=\"", cell.cls, "\""});
-      if (!cell.title.empty()) Put(html, {" title=\"", cell.title, "\""});
-      html += ">";
-      if (cell.html.empty()) {
-        AppendHtmlText(html, cell.text, page);
-      } else {
-        html += cell.html;
-      }
-      html += "</td>";
+      w.Open("td");
+      if (cell.cls != nullptr) w.Attr("class", cell.cls);
+      if (!cell.title.empty()) w.Attr("title", cell.title);
+      w.Text(cell.text);
+      if (cell.pole) w.Open("span").Attr("class", "pole").Attr("title", "started first");
+      if (cell.pole) w.Words("pole").Close();
+      w.Close();
     }
-    html += "</tr>";
+    w.Close();
   }
-  html += "</tbody></table></div>";
+  w.Close().Close().Close();
   // The printed columns, each as wide as its widest text.
   std::vector<std::size_t> widths;
   for (const RaceColumn& column : table.columns)
@@ -816,28 +921,32 @@ void PutRaceTable(std::string& html, const RaceTable& table, CodePage page) {
       const std::string pad(widths[c] - std::min(widths[c], text.size()), ' ');
       if (c > 0) line += "  ";
       if (table.columns[c].cls != nullptr) {
-        Put(line, {text, pad});
+        line += text;
+        line += pad;
       } else {
-        Put(line, {pad, text});
+        line += pad;
+        line += text;
       }
     }
     while (!line.empty() && line.back() == ' ') line.pop_back();
-    AppendHtmlText(html, line, page);
-    html += '\n';
+    w.Text(line).LineBreak();
   };
-  Put(html, {"<pre class=\"print\" data-table=\"", table.cls, "\">"});
+  w.Open("pre").Attr("class", "print").Attr("data-table", table.cls);
   putLine([&](std::size_t c) { return std::string_view(table.columns[c].head); });
   for (const auto& row : table.rows) {
     putLine([&](std::size_t c) { return c < row.size() ? std::string_view(row[c].text) : ""; });
   }
-  html += "</pre>";
+  w.Close();
 }
 
-void PutQualifyingTable(std::string& html, const PageRace& race, const std::string& player,
-                        CodePage page) {
-  const std::string name = race.replayed->raceNumberText + "qual_r.stn";
+void PutQualifyingTable(HtmlWriter& w, const PageRace& race, const std::string& player) {
   if (!race.qualifying) {
-    Put(html, {"<p class=\"note\">No qualifying report (", HtmlText(name, page), ").</p>"});
+    w.Open("p")
+        .Attr("class", "note")
+        .Words("No qualifying report (")
+        .Text(race.replayed->raceNumberText + "qual_r.stn")
+        .Words(").")
+        .Close();
     return;
   }
   const QualifyingReport& q = *race.qualifying;
@@ -852,14 +961,17 @@ void PutQualifyingTable(std::string& html, const PageRace& race, const std::stri
     table.rows.push_back(std::move(cells));
     table.player.push_back(IsPlayer(row.driverName, player));
   }
-  PutRaceTable(html, table, page);
+  PutRaceTable(w, table);
 }
 
-void PutResultTable(std::string& html, const PageRace& race, const std::string& player,
-                    CodePage page) {
+void PutResultTable(HtmlWriter& w, const PageRace& race, const std::string& player) {
   if (!race.replayed->resultFound) {
-    Put(html, {"<p class=\"note\">No stored race result (",
-               HtmlText(race.replayed->raceNumberText, page), "race.stn).</p>"});
+    w.Open("p")
+        .Attr("class", "note")
+        .Words("No stored race result (")
+        .Text(race.replayed->raceNumberText)
+        .Words("race.stn).")
+        .Close();
     return;
   }
   RaceTable table{"result",
@@ -878,16 +990,12 @@ void PutResultTable(std::string& html, const PageRace& race, const std::string& 
   for (const RaceRow* in : race.finishOrder) {
     const RaceRow& row = *in;
     RaceCell driver{row.driverName, "driver"};
-    if (row.poles > 0) {
-      driver.html = HtmlText(row.driverName, page) +
-                    "<span class=\"pole\" title=\"started first\">pole</span>";
-    }
+    driver.pole = row.poles > 0;
     const std::string bonus = BonusText(row);
     std::string reasons;
     for (const Correction& c : race.replayed->corrections) {
       if (c.driverName == row.driverName) {
-        Put(reasons,
-            {reasons.empty() ? "" : "; ", Signed(c.points), ": ", HtmlText(c.reason, page)});
+        reasons += (reasons.empty() ? "" : "; ") + Signed(c.points) + ": " + c.reason;
       }
     }
     table.rows.push_back(
@@ -903,69 +1011,87 @@ void PutResultTable(std::string& html, const PageRace& race, const std::string& 
          {row.correction == 0 ? "" : Signed(row.correction), "correction", reasons}});
     table.player.push_back(IsPlayer(row.driverName, player));
   }
-  PutRaceTable(html, table, page);
-  if (!race.replayed->corrections.empty()) {
-    html += CorrectionsList({race.replayed}, "corrections", page);
-  }
+  PutRaceTable(w, table);
+  if (!race.replayed->corrections.empty()) CorrectionsList(w, {race.replayed}, "corrections");
 }
 
-// The largest part of a long season's page, written in place.
-void PutRacesSection(std::string& html, const Season& season) {
-  html += "<section id=\"races\"><h2>Races</h2>";
+// The largest part of a long season's page.
+void RacesSection(HtmlWriter& w, const Season& season) {
+  w.Open("section").Attr("id", "races");
+  w.Open("h2").Words("Races").Close();
   for (auto it = season.races.rbegin(); it != season.races.rend(); ++it) {
     const PageRace& race = *it;
     const ReplayedRace& r = *race.replayed;
-    Put(html, {"<article class=\"race\" id=\"race-", r.raceNumberText, "\"><h3>Race No ",
-               r.raceNumberText, ": ", HtmlText(r.calendar.eventName, season.page), " at ",
-               HtmlText(r.calendar.trackName, season.page), "</h3><p class=\"note\">",
-               Num(r.calendar.carCount), " cars</p><div class=\"races\"><div><h4>Qualifying</h4>"});
-    PutQualifyingTable(html, race, season.player, season.page);
-    html += "</div><div><h4>Race result</h4>";
-    PutResultTable(html, race, season.player, season.page);
-    html += "</div></div></article>";
+    w.Open("article").Attr("class", "race").Attr("id", "race-" + r.raceNumberText);
+    w.Open("h3")
+        .Words("Race No ")
+        .Text(r.raceNumberText)
+        .Words(": ")
+        .Text(r.calendar.eventName)
+        .Words(" at ")
+        .Text(r.calendar.trackName)
+        .Close();
+    w.Open("p").Attr("class", "note").Number(r.calendar.carCount).Words(" cars").Close();
+    w.Open("div").Attr("class", "races");
+    w.Open("div").Open("h4").Words("Qualifying").Close();
+    PutQualifyingTable(w, race, season.player);
+    w.Close().Open("div").Open("h4").Words("Race result").Close();
+    PutResultTable(w, race, season.player);
+    w.Close().Close().Close();
   }
-  html += "</section>";
+  w.Close();
 }
 
-std::string CalendarSection(const Season& season) {
-  std::string html =
-      "<section id=\"calendar\"><h2>Calendar</h2><div class=\"scroll\"><table "
-      "class=\"calendar\"><thead>" +
-      Head({"No", "Event", "Track", "cars", "status"}, 1) + "</thead><tbody>";
+void CalendarSection(HtmlWriter& w, const Season& season) {
+  w.Open("section").Attr("id", "calendar");
+  w.Open("h2").Words("Calendar").Close();
+  w.Open("div").Attr("class", "scroll");
+  w.Open("table").Attr("class", "calendar");
+  w.Open("thead");
+  Head(w, {"No", "Event", "Track", "cars", "status"}, 1);
+  w.Close().Open("tbody");
   const auto& calendar = season.replay.calendar;
   for (std::size_t i = 0; i < calendar.size(); ++i) {
     const int number = static_cast<int>(i) + 1;
     const bool run = number <= season.lastRace;
     const bool next = number == season.lastRace + 1;
     const std::string nn = RaceNumberText(number);
-    html += next ? "<tr class=\"next\">" : "<tr>";
-    html += Cell(nn) + Cell(HtmlText(calendar[i].eventName, season.page), "text") +
-            Cell(HtmlText(calendar[i].trackName, season.page), "text") +
-            Cell(Num(calendar[i].carCount));
-    html += Cell(run ? "<a href=\"#race-" + nn + "\">run</a>" : (next ? "next" : ""));
-    html += "</tr>";
+    w.Open("tr");
+    if (next) w.Attr("class", "next");
+    w.Element("td", nn);
+    w.Open("td").Attr("class", "text").Text(calendar[i].eventName).Close();
+    w.Open("td").Attr("class", "text").Text(calendar[i].trackName).Close();
+    NumCell(w, calendar[i].carCount);
+    w.Open("td");
+    if (run) {
+      w.Open("a").Attr("href", "#race-" + nn).Words("run").Close();
+    } else if (next) {
+      w.Words("next");
+    }
+    w.Close().Close();
   }
-  html += "</tbody></table></div>";
+  w.Close().Close().Close();
   if (season.lastRace >= static_cast<int>(calendar.size())) {
-    html += "<p class=\"note\">The season is over.</p>";
+    w.Open("p").Attr("class", "note").Words("The season is over.").Close();
   }
-  return html + "</section>";
+  w.Close();
 }
 
-std::string PastSeasonsSection(const Season& season) {
-  if (season.pastSeasons.empty()) return {};
-  std::string html =
-      "<section id=\"past-seasons\"><h2>Past seasons</h2><ul class=\"past-seasons\">";
+void PastSeasonsSection(HtmlWriter& w, const Season& season) {
+  if (season.pastSeasons.empty()) return;
+  w.Open("section").Attr("id", "past-seasons");
+  w.Open("h2").Words("Past seasons").Close();
+  w.Open("ul").Attr("class", "past-seasons");
   for (const PastSeasonPage& past : season.pastSeasons) {
-    const std::string title = "Season " + Num(past.number);
-    html += "<li>";
-    html += past.href.empty()
-                ? title
-                : "<a href=\"" + HtmlText(past.href, season.page) + "\">" + title + "</a>";
-    html += " (" + HtmlText(past.name, season.page) +
-            (past.href.empty() ? ", no season page" : "") + ")</li>";
+    w.Open("li");
+    if (!past.href.empty()) w.Open("a").Attr("href", past.href);
+    w.Words("Season ").Number(past.number);
+    if (!past.href.empty()) w.Close();
+    w.Words(" (").Text(past.name);
+    if (past.href.empty()) w.Words(", no season page");
+    w.Words(")").Close();
   }
-  return html + "</ul></section>";
+  w.Close().Close();
 }
 
 // The standings come from the table, each race from its stored result with
@@ -1021,93 +1147,132 @@ Season GatherSeason(const Engine& engine, std::optional<KeptReplay>* keep, CodeP
   return season;
 }
 
-}  // namespace
-
-std::string HtmlText(std::string_view text, CodePage page) {
-  std::string out;
-  out.reserve(text.size());
-  AppendHtmlText(out, text, page);
-  return out;
-}
-
-namespace {
-
 // Until a rebuild the page would mix two seasons without a word: the
 // standings from the table, the races from their results with the
 // corrections.
-std::string CorrectionsNotInTableNote(const Engine& engine, const Season& season) {
-  if (season.correctionsNotInTable.empty()) return {};
-  std::string names;
+void CorrectionsNotInTableNote(HtmlWriter& w, const Engine& engine, const Season& season) {
+  if (season.correctionsNotInTable.empty()) return;
+  w.Open("p").Attr("class", "note");
+  w.Open("strong")
+      .Text(SeasonFileName(engine, SeasonFile::Corrections))
+      .Words(" holds corrections that the season table ")
+      .Text(SeasonFileName(engine, SeasonFile::PointsTable))
+      .Words(" does not hold yet")
+      .Close();
+  w.Words(" (");
+  bool first = true;
   for (const std::string& name : season.correctionsNotInTable) {
-    Put(names, {names.empty() ? "" : ", ", HtmlText(name, season.page)});
+    if (!first) w.Words(", ");
+    first = false;
+    w.Text(name);
   }
-  const std::string table = SeasonFileName(engine, SeasonFile::PointsTable);
-  return "<p class=\"note\"><strong>" + SeasonFileName(engine, SeasonFile::Corrections) +
-         " holds corrections that the season table " + table + " does not hold yet</strong> (" +
-         names +
-         "): the standings and the overview's totals are the table's, without them; each race's "
-         "points, the charts and the corrections are with them. <b>stintor_report "
-         "--rebuild</b> takes them in.</p>";
+  w.Words(
+      "): the standings and the overview's totals are the table's, without them; each race's "
+      "points, the charts and the corrections are with them. ");
+  w.Open("b").Words("stintor_report --rebuild").Close();
+  w.Words(" takes them in.").Close();
 }
+
+constexpr FixedMarkup Doctype = "<!DOCTYPE html>\n";
 
 std::string PageHtml(const Engine& engine, std::optional<KeptReplay>* keep, CodePage page) {
   const Season season = GatherSeason(engine, keep, page);
   const std::string& nn = season.standings.raceNumberText;
-  const std::string races = Num(static_cast<std::int64_t>(season.replay.calendar.size()));
-  const std::string lastEvent = HtmlText(season.standings.eventName, page) + " at " +
-                                HtmlText(season.standings.trackName, page);
+  const auto races = static_cast<std::int64_t>(season.replay.calendar.size());
   // The season is complete once the calendar's last race is scored.
   const bool complete =
       season.lastRace > 0 && std::cmp_greater_equal(season.lastRace, season.replay.calendar.size());
   const SeasonRow* champion =
       complete && !season.standings.rows.empty() ? &season.standings.rows.front() : nullptr;
-  std::string html =
-      "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"/><meta "
-      "name=\"viewport\" content=\"width=device-width, initial-scale=1\"/><title>Stintor season ";
-  html += complete ? "complete" + (champion == nullptr
-                                       ? std::string()
-                                       : ": champion " + HtmlText(champion->driverName, page))
-                   : "after Race No " + HtmlText(nn, page);
-  html += "</title><style>" + std::string(Style) +
-          "</style></head><body><header><h1>Stintor season</h1>";
-  if (champion != nullptr) {
-    Put(html, {"<p class=\"champion\">Champion: ", HtmlText(champion->driverName, page), ", ",
-               Num(champion->points), " points</p>"});
-  }
-  html += "<p>";
-  if (complete) {
-    html += "The season is complete: all " + races + " races run, the last Race No " +
-            HtmlText(nn, page) + ": " + lastEvent;
-  } else {
-    html += season.lastRace == 0
-                ? "No race of " + races + " scored yet"
-                : "After Race No " + HtmlText(nn, page) + " of " + races + ": " + lastEvent;
-  }
-  if (!season.player.empty()) html += " &#183; you drive as " + HtmlText(season.player, page);
-  html += "</p>" + CorrectionsNotInTableNote(engine, season) + "</header>";
-  html +=
-      "<nav><a href=\"#standings\">Standings</a><a href=\"#points\">Points</a><a "
-      "href=\"#positions\">Positions</a><a href=\"#overview\">Overview</a><a "
-      "href=\"#leaders\">Leaders</a><a href=\"#races\">Races</a><a "
-      "href=\"#calendar\">Calendar</a>";
-  if (!season.pastSeasons.empty()) html += "<a href=\"#past-seasons\">Past seasons</a>";
-  html += "</nav><main>";
+  HtmlWriter w(page);
+  auto lastEvent = [&] {
+    w.Text(season.standings.eventName).Words(" at ").Text(season.standings.trackName);
+  };
   // Room for the races' tables at once, rather than copy after copy.
   constexpr std::size_t PageRoom = std::size_t{64} << 10;
   constexpr std::size_t RaceRoom = std::size_t{16} << 10;
-  html.reserve(html.size() + PageRoom + RaceRoom * season.races.size());
-  html += StandingsSection(season);
-  html += ChartsSection(season);
-  html += OverviewSection(season);
-  html += LeadersSection(season);
-  PutRacesSection(html, season);
-  html += CalendarSection(season);
-  html += PastSeasonsSection(season);
-  html += "</main><footer>Written by Stintor after the standings of Race No " + HtmlText(nn, page) +
+  w.Reserve(PageRoom + RaceRoom * season.races.size());
+  w.Markup(Doctype);
+  w.Open("html").Attr("lang", "en");
+  w.Open("head");
+  w.Open("meta").Attr("charset", "utf-8").SelfClose();
+  w.Open("meta")
+      .Attr("name", "viewport")
+      .Attr("content", "width=device-width, initial-scale=1")
+      .SelfClose();
+  w.Open("title").Words("Stintor season ");
+  if (complete) {
+    w.Words("complete");
+    if (champion != nullptr) w.Words(": champion ").Text(champion->driverName);
+  } else {
+    w.Words("after Race No ").Text(nn);
+  }
+  w.Close();
+  w.Open("style").Markup(Style).Close();
+  w.Close();
+  w.Open("body");
+  w.Open("header");
+  w.Open("h1").Words("Stintor season").Close();
+  if (champion != nullptr) {
+    w.Open("p")
+        .Attr("class", "champion")
+        .Words("Champion: ")
+        .Text(champion->driverName)
+        .Words(", ")
+        .Number(champion->points)
+        .Words(" points")
+        .Close();
+  }
+  w.Open("p");
+  if (complete) {
+    w.Words("The season is complete: all ").Number(races).Words(" races run, the last Race No ");
+    w.Text(nn).Words(": ");
+    lastEvent();
+  } else if (season.lastRace == 0) {
+    w.Words("No race of ").Number(races).Words(" scored yet");
+  } else {
+    w.Words("After Race No ").Text(nn).Words(" of ").Number(races).Words(": ");
+    lastEvent();
+  }
+  if (!season.player.empty())
+    w.Words(" ").Character(183).Words(" you drive as ").Text(season.player);
+  w.Close();
+  CorrectionsNotInTableNote(w, engine, season);
+  w.Close();
+  w.Open("nav");
+  for (const auto& [id, title] : {std::pair{"#standings", "Standings"},
+                                  {"#points", "Points"},
+                                  {"#positions", "Positions"},
+                                  {"#overview", "Overview"},
+                                  {"#leaders", "Leaders"},
+                                  {"#races", "Races"},
+                                  {"#calendar", "Calendar"}}) {
+    w.Open("a").Attr("href", id).Words(title).Close();
+  }
+  if (!season.pastSeasons.empty()) {
+    w.Open("a").Attr("href", "#past-seasons").Words("Past seasons").Close();
+  }
+  w.Close();
+  w.Open("main");
+  StandingsSection(w, season);
+  ChartsSection(w, season);
+  OverviewSection(w, season);
+  LeadersSection(w, season);
+  RacesSection(w, season);
+  CalendarSection(w, season);
+  PastSeasonsSection(w, season);
+  w.Close();
+  w.Open("footer")
+      .Words("Written by Stintor after the standings of Race No ")
+      .Text(nn)
+      .Words(
           ". Printed, the page leaves out its menu bar and the championship overview, whose "
           "figures each race's result holds; each race's qualifying and result print as columns "
-          "of text.</footer></body></html>\n";
-  return html;
+          "of text.")
+      .Close();
+  w.Close().Close();
+  w.LineBreak();
+  return w.Take();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/records.h"
 #include "engine/report_writer.h"
 #include "report/code_page.h"
+#include "report/html_writer.h"
 
 namespace stintor {
 
@@ -26,10 +27,5 @@ bool WriteSeasonPage(const Engine& engine, CodePage page);
 // (RegisterReportWriter) with the code page of the sim it plays: it shows
 // Message::SeasonPageNotWritten when the page could not be written.
 ReportWriter& SeasonPageWriter(CodePage page);
-
-// A text of the season's files (8-bit, as the car files hold names) as
-// HTML text: markup characters escaped, the other bytes as the letters
-// they stand for in the code page (code_page.h), in UTF-8.
-std::string HtmlText(std::string_view text, CodePage page);
 
 }  // namespace stintor
