@@ -146,6 +146,12 @@ HtmlWriter& HtmlWriter::Number(std::int64_t value) {
   return *this;
 }
 
+HtmlWriter& HtmlWriter::Decimal(double value, int decimals) {
+  EndStartTag();
+  out_ += DecimalText(value, decimals);
+  return *this;
+}
+
 HtmlWriter& HtmlWriter::Character(unsigned codePoint) {
   EndStartTag();
   out_ += "&#";
@@ -169,6 +175,13 @@ HtmlWriter& HtmlWriter::Markup(FixedMarkup markup) {
 std::string HtmlWriter::Take() {
   assert(open_.empty() && !inStartTag_);
   return std::move(out_);
+}
+
+std::string DecimalText(double value, int decimals) {
+  std::array<char, 64> text{};
+  const auto result = std::to_chars(text.data(), text.data() + text.size(), value,
+                                    std::chars_format::fixed, decimals);
+  return std::string(text.data(), result.ptr);
 }
 
 std::string HtmlText(std::string_view text, CodePage page) {

@@ -51,6 +51,7 @@ class HtmlWriter {
   // escaped, the quotes of its wording kept.
   HtmlWriter& Words(std::string_view words);
   HtmlWriter& Number(std::int64_t value);
+  HtmlWriter& Decimal(double value, int decimals);
   // A character by its number ("&#8211;"), as the page has always written
   // its dashes and arrows.
   HtmlWriter& Character(unsigned codePoint);
@@ -71,6 +72,10 @@ class HtmlWriter {
   std::vector<std::string_view> open_;  // the tags, innermost last
   bool inStartTag_ = false;
 };
+
+// A number with a fixed count of decimals ("12.50"), for a text or an
+// attribute (an SVG coordinate).
+std::string DecimalText(double value, int decimals);
 
 // A text of the season's files as HTML text or attribute value: markup
 // characters escaped, the other bytes as the letters they stand for in the

@@ -1,10 +1,6 @@
 #include "report/season_page.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
-#include <cmath>
-#include <limits>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -26,7 +22,9 @@
 #include "report/code_page.h"
 #include "report/html_writer.h"
 #include "report/kept_replay.h"
+#include "report/season_chart.h"
 #include "report/season_replay.h"
+#include "report/season_style.h"
 #include "report/standings_gaps.h"
 
 namespace stintor {
@@ -35,105 +33,6 @@ namespace {
 // Drivers drawn in the charts besides the player: the leaders.
 constexpr std::size_t ChartLeaders = 5;
 constexpr std::size_t LeaderRows = 5;
-
-const std::array<const char*, 6> SeriesColors = {"#1f5fa8", "#2e8b3a", "#7b3fa0",
-                                                 "#d07a12", "#6b4f2a", "#168a8a"};
-constexpr const char* PlayerColor = "#c8102e";
-
-constexpr FixedMarkup Style = R"(
-:root { color-scheme: light; --ink: #1c2430; --muted: #5b6573; --line: #d5dbe3;
-  --band: #f3f6fa; --accent: #1f5fa8; --player: #fff1c2; }
-* { box-sizing: border-box; }
-body { margin: 0; font: 15px/1.45 system-ui, -apple-system, "Segoe UI", Roboto, "DejaVu Sans", sans-serif;
-  color: var(--ink); background: #fff; }
-header { background: #14365e; color: #fff; padding: 18px 16px 14px; }
-header h1 { margin: 0; font-size: 1.6em; letter-spacing: .02em; }
-header p { margin: 4px 0 0; color: #d8e4f2; }
-nav { background: #eef2f7; border-bottom: 1px solid var(--line); padding: 6px 12px;
-  position: sticky; top: 0; }
-nav a { display: inline-block; margin: 2px 10px 2px 0; color: var(--accent);
-  text-decoration: none; font-weight: 600; }
-main { max-width: 1260px; margin: 0 auto; padding: 8px 14px 32px; }
-section { margin-top: 22px; }
-h2 { font-size: 1.25em; border-bottom: 2px solid var(--accent); padding-bottom: 3px; margin: 0 0 10px; }
-h3 { font-size: 1.05em; margin: 18px 0 6px; }
-p.note { color: var(--muted); margin: 4px 0 8px; }
-.scroll { overflow-x: auto; -webkit-overflow-scrolling: touch; }
-table { border-collapse: collapse; font-variant-numeric: tabular-nums; }
-th, td { padding: 3px 6px; text-align: right; white-space: nowrap; border-bottom: 1px solid var(--line); }
-th { background: var(--band); font-weight: 600; }
-td.driver, th.driver, td.text, th.text { text-align: left; }
-/* A wide table scrolls under its driver column, which stays in place. */
-td.driver, th.driver { position: sticky; left: 0; background: #fff; }
-th.driver { background: var(--band); }
-tbody tr:nth-child(even) td.driver { background: #fafbfd; }
-tbody tr:nth-child(even) { background: #fafbfd; }
-tr.player, tbody tr.player:nth-child(even), tr.player td.driver,
-tbody tr.player:nth-child(even) td.driver { background: var(--player); font-weight: 700; }
-tr.player td.driver::after { content: " \25C0  you"; color: #8a5a00; font-weight: 600; }
-td.bonus { color: #8a5a00; }
-td.move { text-align: center; color: var(--muted); }
-td.move.up { color: #1d7a34; }
-td.move.down { color: #b0202e; }
-td.correction { color: #b0202e; }
-ul.corrections, ul.past-seasons { margin: 6px 0 10px; padding-left: 20px; }
-.rules p { margin: 4px 0; color: var(--muted); font-size: .9em; }
-.pole { font-size: .75em; background: #14365e; color: #fff; border-radius: 3px; padding: 0 4px;
-  margin-left: 4px; vertical-align: 1px; }
-table.overview td { text-align: center; }
-table.overview td.driver { text-align: left; }
-table.overview td.total { font-weight: 700; text-align: right; }
-table.overview b { display: inline-block; min-width: 1.6em; }
-table.overview small { color: var(--muted); }
-table.overview sup { color: #8a5a00; }
-figure { margin: 0; }
-svg.chart { width: 100%; max-width: 760px; height: auto; display: block; }
-svg.chart text { font: 12px system-ui, "DejaVu Sans", sans-serif; fill: var(--muted); }
-p.champion { font-size: 1.25em; font-weight: 700; color: #fff; }
-svg.chart .grid { stroke: #e3e8ee; }
-svg.chart .axis { stroke: #8892a0; }
-ul.legend { list-style: none; padding: 0; margin: 6px 0 0; display: flex; flex-wrap: wrap; gap: 4px 16px; }
-ul.legend li { display: flex; align-items: center; gap: 6px; }
-ul.legend svg { width: 26px; height: 10px; }
-.cards { display: grid; grid-template-columns: repeat(auto-fill, minmax(200px, 1fr)); gap: 12px; }
-.card { border: 1px solid var(--line); border-radius: 6px; padding: 8px 10px; }
-.card h3 { margin: 0 0 4px; }
-.card table { width: 100%; }
-.card td.driver { white-space: normal; position: static; }
-.races { display: flex; flex-wrap: wrap; align-items: flex-start; gap: 8px 24px; }
-.races > div { flex: 0 1 auto; min-width: 0; max-width: 100%; }
-pre.print { display: none; margin: 0 0 8px; font: 7.5pt/1.2 "DejaVu Sans Mono", monospace; }
-tr.next { background: #e4f0ff; font-weight: 600; }
-footer { color: var(--muted); font-size: .85em; text-align: center; padding: 12px; }
-@media (max-width: 600px) {
-  body { font-size: 14px; }
-  th, td { padding: 3px 5px; }
-  header h1 { font-size: 1.3em; }
-  /* The charts are drawn at less than half their size: labels of 22 units
-     are 10.5 pixels on a phone 390 pixels wide. */
-  svg.chart text { font-size: 22px; }
-  svg.chart text.minor, svg.chart text.y-title { display: none; }
-}
-@media print {
-  nav { display: none; }
-  header { background: none; color: #000; padding: 0; }
-  header p, p.champion { color: #000; }
-  body { font-size: 10pt; }
-  .scroll { overflow: visible; }
-  tr.player, tr.player td.driver { background: #eee; }
-  td.driver, th.driver { position: static; }
-  .races { display: block; }
-  .race .scroll, #overview { display: none; }
-  pre.print { display: block; }
-}
-)";
-
-std::string Fixed(double value, int decimals) {
-  std::array<char, 64> text{};
-  const auto result = std::to_chars(text.data(), text.data() + text.size(), value,
-                                    std::chars_format::fixed, decimals);
-  return std::string(text.data(), result.ptr);
-}
 
 std::string Num(std::int64_t value) { return std::to_string(value); }
 
@@ -229,193 +128,6 @@ std::string BonusTitle(const RaceRow& row) {
 
 // ---- Charts ----
 
-struct Series {
-  std::string name;
-  bool player = false;
-  const char* color = "";
-  std::vector<std::optional<double>> values;  // one per race
-};
-
-struct Axis {
-  double low = 0;
-  double high = 1;
-  std::vector<double> ticks;
-  bool inverted = false;  // the low value at the top
-};
-
-double NiceStep(double span, int ticks) {
-  const double raw = span / ticks;
-  const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
-  for (const double m : {1.0, 2.0, 5.0, 10.0}) {
-    if (raw <= m * magnitude) return m * magnitude;
-  }
-  return 10 * magnitude;
-}
-
-constexpr double ChartWidth = 760;
-constexpr double ChartHeight = 340;
-constexpr double Right = 16;
-constexpr double Top = 22;
-constexpr double Bottom = 44;
-// A digit of a label at the size a phone's style gives the labels (22
-// units, 10.5 pixels on a screen 390 pixels wide), and the room between
-// two race labels there.
-constexpr double DigitWidth = 14;
-constexpr double LabelGap = 8;
-
-std::string Coord(double value) { return Fixed(value, 1); }
-
-constexpr const char* SvgSpace = "http://www.w3.org/2000/svg";
-
-void SvgLine(HtmlWriter& w, const char* cls, double x1, double y1, double x2, double y2) {
-  w.Open("line")
-      .Attr("class", cls)
-      .Attr("x1", Coord(x1))
-      .Attr("y1", Coord(y1))
-      .Attr("x2", Coord(x2))
-      .Attr("y2", Coord(y2))
-      .SelfClose();
-}
-
-void LineChart(HtmlWriter& w, const char* id, const char* label, const char* yTitle,
-               const std::vector<std::string>& raceLabels, const std::vector<Series>& series,
-               const Axis& axis) {
-  const std::size_t n = raceLabels.size();
-  // Room on the left for the widest figure of the axis.
-  std::size_t digits = 1;
-  for (const double v : axis.ticks) digits = std::max(digits, Num(std::llround(v)).size());
-  const double left = 20 + DigitWidth * static_cast<double>(digits);
-  const double plotWidth = ChartWidth - left - Right;
-  const double plotHeight = ChartHeight - Top - Bottom;
-  // The first and the last race stand off the axes.
-  constexpr double Inset = 24;
-  // On a phone only every step-th race is labelled, so labels never meet.
-  std::size_t labelStep = 1;
-  if (n > 1) {
-    const double spacing = (plotWidth - 2 * Inset) / static_cast<double>(n - 1);
-    const double labelWidth = DigitWidth * static_cast<double>(raceLabels.back().size()) + LabelGap;
-    labelStep = static_cast<std::size_t>(std::max(1.0, std::ceil(labelWidth / spacing)));
-  }
-  auto x = [&](std::size_t i) {
-    if (n <= 1) return left + plotWidth / 2;
-    return left + Inset +
-           (plotWidth - 2 * Inset) * static_cast<double>(i) / static_cast<double>(n - 1);
-  };
-  auto y = [&](double v) {
-    double share = (v - axis.low) / (axis.high - axis.low);
-    if (axis.inverted) share = 1 - share;
-    return Top + plotHeight * (1 - share);
-  };
-  w.Open("figure");
-  w.Open("svg")
-      .Attr("class", "chart")
-      .Attr("id", id)
-      .Attr("viewBox", "0 0 760 340")
-      .Attr("role", "img")
-      .Attr("aria-label", label)
-      .Attr("data-races", static_cast<std::int64_t>(n))
-      .Attr("xmlns", SvgSpace);
-  for (const double v : axis.ticks) {
-    SvgLine(w, "grid", left, y(v), ChartWidth - Right, y(v));
-    w.Open("text")
-        .Attr("x", Coord(left - 6))
-        .Attr("y", Coord(y(v) + 4))
-        .Attr("text-anchor", "end")
-        .Number(std::llround(v))
-        .Close();
-  }
-  SvgLine(w, "axis", left, Top, left, ChartHeight - Bottom);
-  SvgLine(w, "axis", left, ChartHeight - Bottom, ChartWidth - Right, ChartHeight - Bottom);
-  for (std::size_t i = 0; i < n; ++i) {
-    w.Open("text")
-        .Attr("class", i % labelStep == 0 ? "race-tick" : "race-tick minor")
-        .Attr("x", Coord(x(i)))
-        .Attr("y", Coord(ChartHeight - Bottom + 16))
-        .Attr("text-anchor", "middle")
-        .Text(raceLabels[i])
-        .Close();
-  }
-  w.Open("text")
-      .Attr("x", Coord(left + plotWidth / 2))
-      .Attr("y", Coord(ChartHeight - 8))
-      .Attr("text-anchor", "middle")
-      .Words("Race")
-      .Close();
-  w.Open("text")
-      .Attr("class", "y-title")
-      .Attr("transform", "translate(14 " + Coord(Top + plotHeight / 2) + ") rotate(-90)")
-      .Attr("text-anchor", "middle")
-      .Words(yTitle)
-      .Close();
-  // The player's line last, so it lies on top.
-  std::vector<const Series*> order;
-  order.reserve(series.size());
-  for (const Series& s : series) order.push_back(&s);
-  std::stable_partition(order.begin(), order.end(), [](const Series* s) { return !s->player; });
-  for (const Series* s : order) {
-    w.Open("g").Attr("data-driver", s->name);
-    std::string points;
-    auto flush = [&] {
-      if (!points.empty()) {
-        w.Open("polyline")
-            .Attr("fill", "none")
-            .Attr("stroke", s->color)
-            .Attr("stroke-width", s->player ? "3.5" : "2")
-            .Attr("stroke-linejoin", "round")
-            .Attr("points", points)
-            .SelfClose();
-      }
-      points.clear();
-    };
-    for (std::size_t i = 0; i < s->values.size(); ++i) {
-      if (!s->values[i]) {
-        flush();
-        continue;
-      }
-      if (!points.empty()) points += ' ';
-      points += Coord(x(i)) + "," + Coord(y(*s->values[i]));
-    }
-    flush();
-    for (std::size_t i = 0; i < s->values.size(); ++i) {
-      if (!s->values[i]) continue;
-      w.Open("circle")
-          .Attr("cx", Coord(x(i)))
-          .Attr("cy", Coord(y(*s->values[i])))
-          .Attr("r", s->player ? "4.5" : "3.5")
-          .Attr("fill", s->color);
-      w.Open("title")
-          .Text(s->name)
-          .Words(", race ")
-          .Text(raceLabels[i])
-          .Words(": ")
-          .Number(std::llround(*s->values[i]))
-          .Close();
-      w.Close();
-    }
-    w.Close();
-  }
-  w.Close();
-  w.Open("ul").Attr("class", "legend");
-  for (const Series& s : series) {
-    w.Open("li");
-    w.Open("svg").Attr("viewBox", "0 0 26 10").Attr("aria-hidden", "true").Attr("xmlns", SvgSpace);
-    w.Open("line")
-        .Attr("x1", "1")
-        .Attr("y1", "5")
-        .Attr("x2", "25")
-        .Attr("y2", "5")
-        .Attr("stroke", s.color)
-        .Attr("stroke-width", s.player ? "4" : "2.5")
-        .SelfClose();
-    w.Close();
-    w.Text(s.name);
-    if (s.player) w.Words(" (you)");
-    w.Close();
-  }
-  w.Close();
-  w.Close();
-}
-
 // The leaders of the standings and the player, who is drawn in his colour.
 std::vector<std::string> ChartDrivers(const Season& season) {
   std::vector<std::string> names;
@@ -430,14 +142,12 @@ std::vector<std::string> ChartDrivers(const Season& season) {
   return names;
 }
 
-std::vector<Series> ChartSeries(const Season& season, bool positions) {
-  std::vector<Series> series;
-  std::size_t colour = 0;
+std::vector<ChartSeries> SeriesOf(const Season& season, bool positions) {
+  std::vector<ChartSeries> series;
   for (const std::string& name : ChartDrivers(season)) {
-    Series s;
+    ChartSeries s;
     s.name = name;
     s.player = IsPlayer(name, season.player);
-    s.color = s.player ? PlayerColor : SeriesColors[colour++ % SeriesColors.size()];
     for (const PageRace& race : season.races) {
       std::optional<double> value;
       if (positions) {
@@ -457,39 +167,6 @@ std::vector<std::string> RaceLabels(const Season& season) {
   std::vector<std::string> labels;
   for (const PageRace& race : season.races) labels.push_back(race.replayed->raceNumberText);
   return labels;
-}
-
-void PointsChart(HtmlWriter& w, const Season& season) {
-  const std::vector<Series> series = ChartSeries(season, false);
-  double top = 0;
-  for (const Series& s : series) {
-    for (const auto& v : s.values) top = std::max(top, v.value_or(0));
-  }
-  Axis axis;
-  const double step = NiceStep(std::max(top, 10.0), 6);
-  axis.high = std::ceil(std::max(top, 1.0) / step) * step;
-  for (double v = 0; v <= axis.high + step / 2; v += step) axis.ticks.push_back(v);
-  LineChart(w, "points-chart", "Points after each race", "Points", RaceLabels(season), series,
-            axis);
-}
-
-void PositionsChart(HtmlWriter& w, const Season& season) {
-  const std::vector<Series> series = ChartSeries(season, true);
-  double last = 1;
-  for (const Series& s : series) {
-    for (const auto& v : s.values) last = std::max(last, v.value_or(1));
-  }
-  // Position 1 at the top; ticks at 1 and every fifth place.
-  Axis axis;
-  axis.inverted = true;
-  axis.low = 1;
-  // A damaged result's far-off position widens the steps, not their number.
-  const double step = last <= 10 ? 1 : std::max(5.0, NiceStep(last, 6));
-  axis.high = std::max(2.0, std::ceil(last / step) * step);
-  axis.ticks.push_back(1);
-  for (double v = step == 1 ? 2 : step; v <= axis.high; v += step) axis.ticks.push_back(v);
-  LineChart(w, "positions-chart", "Finishing position in each race", "Position", RaceLabels(season),
-            series, axis);
 }
 
 // ---- Sections ----
@@ -714,7 +391,7 @@ void ChartsSection(HtmlWriter& w, const Season& season) {
           "results.")
       .Close();
   if (any) {
-    PointsChart(w, season);
+    PointsChart(w, RaceLabels(season), SeriesOf(season, false));
   } else {
     NoRaceYet(w);
   }
@@ -722,7 +399,7 @@ void ChartsSection(HtmlWriter& w, const Season& season) {
   w.Open("section").Attr("id", "positions");
   w.Open("h2").Words("Finishing positions").Close();
   if (any) {
-    PositionsChart(w, season);
+    PositionsChart(w, RaceLabels(season), SeriesOf(season, true));
   } else {
     NoRaceYet(w);
   }
@@ -848,7 +525,7 @@ void LeadersSection(HtmlWriter& w, const Season& season) {
     RowStart(w, IsPlayer(a.driver->driverName, season.player));
     w.Open("td").Attr("class", "driver").Text(a.driver->driverName).Close();
     NumCell(w, a.races);
-    w.Element("td", Fixed(a.average, 2));
+    w.Element("td", DecimalText(a.average, 2));
     NumCell(w, a.driver->bestFinish);
     NumCell(w, a.driver->worstFinish);
     w.Close();
@@ -1208,7 +885,7 @@ std::string PageHtml(const Engine& engine, std::optional<KeptReplay>* keep, Code
     w.Words("after Race No ").Text(nn);
   }
   w.Close();
-  w.Open("style").Markup(Style).Close();
+  w.Open("style").Markup(SeasonPageStyle).Close();
   w.Close();
   w.Open("body");
   w.Open("header");
