@@ -1,37 +1,28 @@
 #include "report/season_page.h"
 
 #include <algorithm>
-#include <optional>
-#include <span>
+#include <cstdint>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
-#include "engine/calendar.h"
 #include "engine/corrections.h"
-#include "engine/new_season.h"
-#include "engine/qualifying.h"
 #include "engine/scoring.h"
 #include "engine/season_files.h"
-#include "engine/season_table.h"
 #include "engine/settings.h"
-#include "platform/host/dos_path.h"
 #include "platform/host/files.h"
-#include "report/code_page.h"
 #include "report/html_writer.h"
 #include "report/kept_replay.h"
 #include "report/season_chart.h"
 #include "report/season_replay.h"
 #include "report/season_style.h"
+#include "report/season_view.h"
 #include "report/standings_gaps.h"
 
 namespace stintor {
 namespace {
 
-// Drivers drawn in the charts besides the player: the leaders.
-constexpr std::size_t ChartLeaders = 5;
 constexpr std::size_t LeaderRows = 5;
 
 std::string Num(std::int64_t value) { return std::to_string(value); }
@@ -60,62 +51,6 @@ bool IsPlayer(const std::string& name, const std::string& player) {
   return !player.empty() && name == player;
 }
 
-// Rows by driver name: the first row of each name, as a search from the
-// top finds it.
-template <typename Row>
-class RowIndex {
- public:
-  explicit RowIndex(std::span<const Row> rows) {
-    rows_.reserve(rows.size());
-    for (const Row& row : rows) rows_.emplace(row.driverName, &row);
-  }
-  const Row* Find(const std::string& name) const {
-    const auto at = rows_.find(name);
-    return at == rows_.end() ? nullptr : at->second;
-  }
-
- private:
-  std::unordered_map<std::string_view, const Row*> rows_;
-};
-
-// What the page knows of one race of the season.
-struct PageRace {
-  const ReplayedRace* replayed;
-  std::optional<QualifyingReport> qualifying;
-  // The scored rows in finishing order.
-  std::vector<const RaceRow*> finishOrder;
-  RowIndex<RaceRow> raceRows;
-  RowIndex<SeasonRow> standings;
-};
-
-// A past season kept beside this one (engine/new_season.h), as the page
-// links it: its page's address from the utility folder, which holds this
-// page; empty when its folder holds no page.
-struct PastSeasonPage {
-  int number = 0;
-  std::string name;  // "seasons\01"
-  std::string href;  // "seasons/01/season.html"
-};
-
-struct Season {
-  std::vector<PastSeasonPage> pastSeasons;
-  StandingsReport standings;
-  std::string player;
-  SeasonReplay replay;
-  std::vector<PageRace> races;
-  int lastRace = 0;
-  // The drivers whose corrections the table does not hold yet, in
-  // standings order: a correction written after its race was scored.
-  std::vector<std::string> correctionsNotInTable;
-  CodePage page = CodePage::Windows1252;  // the sim's, which its names are read in
-};
-
-const SeasonRow* RowOf(std::span<const SeasonRow> rows, const std::string& name) {
-  const auto at = std::find_if(rows.begin(), rows.end(),
-                               [&](const SeasonRow& row) { return row.driverName == name; });
-  return at == rows.end() ? nullptr : &*at;
-}
-
 std::string BonusText(const RaceRow& row) {
   const int bonus = row.ledLapBonus + row.mostLedBonus;
   return bonus == 0 ? "" : "+" + Num(bonus);
@@ -124,49 +59,6 @@ std::string BonusText(const RaceRow& row) {
 std::string BonusTitle(const RaceRow& row) {
   if (row.ledLapBonus > 0 && row.mostLedBonus > 0) return "led a lap, most laps led";
   return row.ledLapBonus > 0 ? "led a lap" : "most laps led";
-}
-
-// ---- Charts ----
-
-// The leaders of the standings and the player, who is drawn in his colour.
-std::vector<std::string> ChartDrivers(const Season& season) {
-  std::vector<std::string> names;
-  for (const SeasonRow& row : season.standings.rows) {
-    if (names.size() == ChartLeaders) break;
-    names.push_back(row.driverName);
-  }
-  const bool inStandings = RowOf(season.standings.rows, season.player) != nullptr;
-  if (inStandings && std::find(names.begin(), names.end(), season.player) == names.end()) {
-    names.push_back(season.player);
-  }
-  return names;
-}
-
-std::vector<ChartSeries> SeriesOf(const Season& season, bool positions) {
-  std::vector<ChartSeries> series;
-  for (const std::string& name : ChartDrivers(season)) {
-    ChartSeries s;
-    s.name = name;
-    s.player = IsPlayer(name, season.player);
-    for (const PageRace& race : season.races) {
-      std::optional<double> value;
-      if (positions) {
-        const RaceRow* row = race.raceRows.Find(name);
-        if (row != nullptr && row->finishPos > 0) value = row->finishPos;
-      } else if (const SeasonRow* row = race.standings.Find(name)) {
-        value = row->points;
-      }
-      s.values.push_back(value);
-    }
-    series.push_back(std::move(s));
-  }
-  return series;
-}
-
-std::vector<std::string> RaceLabels(const Season& season) {
-  std::vector<std::string> labels;
-  for (const PageRace& race : season.races) labels.push_back(race.replayed->raceNumberText);
-  return labels;
 }
 
 // ---- Sections ----
@@ -263,7 +155,7 @@ void CorrectionsList(HtmlWriter& w, const std::vector<const ReplayedRace*>& race
   w.Close();
 }
 
-void StandingsSection(HtmlWriter& w, const Season& season) {
+void StandingsSection(HtmlWriter& w, const SeasonView& season) {
   const StandingsReport& s = season.standings;
   w.Open("section").Attr("id", "standings");
   w.Open("h2").Words("Standings").Close();
@@ -286,19 +178,19 @@ void StandingsSection(HtmlWriter& w, const Season& season) {
   // The move is since the standings of the race before, when there was one.
   const std::vector<SeasonRow> none;
   const std::vector<SeasonRow>& before =
-      season.races.size() >= 2 ? season.races[season.races.size() - 2].replayed->standings : none;
+      season.races.size() >= 2 ? season.races[season.races.size() - 2].race.standings : none;
   const std::vector<StandingGap> gaps = StandingsGaps(s.rows, before);
   std::vector<const ReplayedRace*> corrected;
   std::unordered_map<std::string_view, DriverCorrections> corrections;
-  for (const PageRace& race : season.races) {
-    if (race.replayed->corrections.empty()) continue;
-    corrected.push_back(race.replayed);
-    for (const Correction& c : race.replayed->corrections) {
+  for (const RaceView& race : season.races) {
+    if (race.race.corrections.empty()) continue;
+    corrected.push_back(&race.race);
+    for (const Correction& c : race.race.corrections) {
       DriverCorrections& driver = corrections[c.driverName];
       driver.points += c.points;
       for (const std::string_view piece :
            {std::string_view(driver.reasons.empty() ? "" : "; "), std::string_view("Race No "),
-            std::string_view(race.replayed->raceNumberText), std::string_view(" ")}) {
+            std::string_view(race.race.raceNumberText), std::string_view(" ")}) {
         driver.reasons += piece;
       }
       driver.reasons += Signed(c.points) + ": " + c.reason;
@@ -378,7 +270,7 @@ void NoRaceYet(HtmlWriter& w) {
   w.Open("p").Attr("class", "note").Words("No race scored yet.").Close();
 }
 
-void ChartsSection(HtmlWriter& w, const Season& season) {
+void ChartsSection(HtmlWriter& w, const SeasonView& season) {
   const bool any = !season.races.empty();
   w.Open("section").Attr("id", "points");
   w.Open("h2").Words("Points after each race").Close();
@@ -391,7 +283,7 @@ void ChartsSection(HtmlWriter& w, const Season& season) {
           "results.")
       .Close();
   if (any) {
-    PointsChart(w, RaceLabels(season), SeriesOf(season, false));
+    PointsChart(w, season.charts.raceLabels, season.charts.points);
   } else {
     NoRaceYet(w);
   }
@@ -399,14 +291,17 @@ void ChartsSection(HtmlWriter& w, const Season& season) {
   w.Open("section").Attr("id", "positions");
   w.Open("h2").Words("Finishing positions").Close();
   if (any) {
-    PositionsChart(w, RaceLabels(season), SeriesOf(season, true));
+    PositionsChart(w, season.charts.raceLabels, season.charts.positions);
   } else {
     NoRaceYet(w);
   }
   w.Close();
 }
 
-void OverviewSection(HtmlWriter& w, const Season& season) {
+// Each race's rows by driver name, race 1 first.
+using RaceRowIndexes = std::vector<RowIndex<RaceRow>>;
+
+void OverviewSection(HtmlWriter& w, const SeasonView& season, const RaceRowIndexes& raceRows) {
   w.Open("section").Attr("id", "overview");
   w.Open("h2").Words("Championship overview").Close();
   w.Open("p")
@@ -426,8 +321,8 @@ void OverviewSection(HtmlWriter& w, const Season& season) {
   w.Open("thead").Open("tr");
   w.Open("th").Words("Pos.").Close();
   w.Open("th").Attr("class", "driver").Words("Driver").Close();
-  for (const PageRace& race : season.races) {
-    const std::string& nn = race.replayed->raceNumberText;
+  for (const RaceView& race : season.races) {
+    const std::string& nn = race.race.raceNumberText;
     w.Open("th").Open("a").Attr("href", "#race-" + nn).Text(nn).Close().Close();
   }
   w.Open("th").Words("Total").Close();
@@ -438,8 +333,8 @@ void OverviewSection(HtmlWriter& w, const Season& season) {
     RowStart(w, IsPlayer(driver.driverName, season.player));
     NumCell(w, ++position);
     w.Open("td").Attr("class", "driver").Text(driver.driverName).Close();
-    for (const PageRace& race : season.races) {
-      const RaceRow* row = race.raceRows.Find(driver.driverName);
+    for (const RowIndex<RaceRow>& race : raceRows) {
+      const RaceRow* row = race.Find(driver.driverName);
       w.Open("td");
       if (row == nullptr) {
         w.Character(EnDash).Close();
@@ -459,7 +354,7 @@ void OverviewSection(HtmlWriter& w, const Season& season) {
 
 using Count = std::int32_t SeasonRow::*;
 
-void LeaderCard(HtmlWriter& w, const Season& season, const char* title, Count field) {
+void LeaderCard(HtmlWriter& w, const SeasonView& season, const char* title, Count field) {
   std::vector<const SeasonRow*> rows;
   for (const SeasonRow& row : season.standings.rows) {
     if (row.*field > 0) rows.push_back(&row);
@@ -483,7 +378,7 @@ void LeaderCard(HtmlWriter& w, const Season& season, const char* title, Count fi
   w.Close().Close().Close();
 }
 
-void LeadersSection(HtmlWriter& w, const Season& season) {
+void LeadersSection(HtmlWriter& w, const SeasonView& season, const RaceRowIndexes& raceRows) {
   w.Open("section").Attr("id", "leaders");
   w.Open("h2").Words("Season leaders").Close();
   w.Open("div").Attr("class", "cards");
@@ -503,8 +398,8 @@ void LeadersSection(HtmlWriter& w, const Season& season) {
   for (const SeasonRow& driver : season.standings.rows) {
     Average a{&driver};
     long sum = 0;
-    for (const PageRace& race : season.races) {
-      const RaceRow* row = race.raceRows.Find(driver.driverName);
+    for (const RowIndex<RaceRow>& race : raceRows) {
+      const RaceRow* row = race.Find(driver.driverName);
       if (row == nullptr || row->finishPos <= 0) continue;
       ++a.races;
       sum += row->finishPos;
@@ -616,12 +511,12 @@ void PutRaceTable(HtmlWriter& w, const RaceTable& table) {
   w.Close();
 }
 
-void PutQualifyingTable(HtmlWriter& w, const PageRace& race, const std::string& player) {
+void PutQualifyingTable(HtmlWriter& w, const RaceView& race, const std::string& player) {
   if (!race.qualifying) {
     w.Open("p")
         .Attr("class", "note")
         .Words("No qualifying report (")
-        .Text(race.replayed->raceNumberText + "qual_r.stn")
+        .Text(race.race.raceNumberText + "qual_r.stn")
         .Words(").")
         .Close();
     return;
@@ -641,12 +536,12 @@ void PutQualifyingTable(HtmlWriter& w, const PageRace& race, const std::string& 
   PutRaceTable(w, table);
 }
 
-void PutResultTable(HtmlWriter& w, const PageRace& race, const std::string& player) {
-  if (!race.replayed->resultFound) {
+void PutResultTable(HtmlWriter& w, const RaceView& race, const std::string& player) {
+  if (!race.race.resultFound) {
     w.Open("p")
         .Attr("class", "note")
         .Words("No stored race result (")
-        .Text(race.replayed->raceNumberText)
+        .Text(race.race.raceNumberText)
         .Words("race.stn).")
         .Close();
     return;
@@ -664,13 +559,13 @@ void PutResultTable(HtmlWriter& w, const PageRace& race, const std::string& play
                    {"corr."}},
                   {},
                   {}};
-  for (const RaceRow* in : race.finishOrder) {
+  for (const RaceRow* in : InFinishingOrder(race.race.raceRows)) {
     const RaceRow& row = *in;
     RaceCell driver{row.driverName, "driver"};
     driver.pole = row.poles > 0;
     const std::string bonus = BonusText(row);
     std::string reasons;
-    for (const Correction& c : race.replayed->corrections) {
+    for (const Correction& c : race.race.corrections) {
       if (c.driverName == row.driverName) {
         reasons += (reasons.empty() ? "" : "; ") + Signed(c.points) + ": " + c.reason;
       }
@@ -689,37 +584,41 @@ void PutResultTable(HtmlWriter& w, const PageRace& race, const std::string& play
     table.player.push_back(IsPlayer(row.driverName, player));
   }
   PutRaceTable(w, table);
-  if (!race.replayed->corrections.empty()) CorrectionsList(w, {race.replayed}, "corrections");
+  if (!race.race.corrections.empty()) CorrectionsList(w, {&race.race}, "corrections");
 }
 
-// The largest part of a long season's page.
-void RacesSection(HtmlWriter& w, const Season& season) {
+// A race's part of the page, from that race alone.
+void RaceArticle(HtmlWriter& w, const RaceView& race, const std::string& player) {
+  const ReplayedRace& r = race.race;
+  w.Open("article").Attr("class", "race").Attr("id", "race-" + r.raceNumberText);
+  w.Open("h3")
+      .Words("Race No ")
+      .Text(r.raceNumberText)
+      .Words(": ")
+      .Text(r.calendar.eventName)
+      .Words(" at ")
+      .Text(r.calendar.trackName)
+      .Close();
+  w.Open("p").Attr("class", "note").Number(r.calendar.carCount).Words(" cars").Close();
+  w.Open("div").Attr("class", "races");
+  w.Open("div").Open("h4").Words("Qualifying").Close();
+  PutQualifyingTable(w, race, player);
+  w.Close().Open("div").Open("h4").Words("Race result").Close();
+  PutResultTable(w, race, player);
+  w.Close().Close().Close();
+}
+
+// The largest part of a long season's page: the races, the last first.
+void RacesSection(HtmlWriter& w, const SeasonView& season) {
   w.Open("section").Attr("id", "races");
   w.Open("h2").Words("Races").Close();
   for (auto it = season.races.rbegin(); it != season.races.rend(); ++it) {
-    const PageRace& race = *it;
-    const ReplayedRace& r = *race.replayed;
-    w.Open("article").Attr("class", "race").Attr("id", "race-" + r.raceNumberText);
-    w.Open("h3")
-        .Words("Race No ")
-        .Text(r.raceNumberText)
-        .Words(": ")
-        .Text(r.calendar.eventName)
-        .Words(" at ")
-        .Text(r.calendar.trackName)
-        .Close();
-    w.Open("p").Attr("class", "note").Number(r.calendar.carCount).Words(" cars").Close();
-    w.Open("div").Attr("class", "races");
-    w.Open("div").Open("h4").Words("Qualifying").Close();
-    PutQualifyingTable(w, race, season.player);
-    w.Close().Open("div").Open("h4").Words("Race result").Close();
-    PutResultTable(w, race, season.player);
-    w.Close().Close().Close();
+    RaceArticle(w, *it, season.player);
   }
   w.Close();
 }
 
-void CalendarSection(HtmlWriter& w, const Season& season) {
+void CalendarSection(HtmlWriter& w, const SeasonView& season) {
   w.Open("section").Attr("id", "calendar");
   w.Open("h2").Words("Calendar").Close();
   w.Open("div").Attr("class", "scroll");
@@ -727,7 +626,7 @@ void CalendarSection(HtmlWriter& w, const Season& season) {
   w.Open("thead");
   Head(w, {"No", "Event", "Track", "cars", "status"}, 1);
   w.Close().Open("tbody");
-  const auto& calendar = season.replay.calendar;
+  const auto& calendar = season.calendar;
   for (std::size_t i = 0; i < calendar.size(); ++i) {
     const int number = static_cast<int>(i) + 1;
     const bool run = number <= season.lastRace;
@@ -754,7 +653,7 @@ void CalendarSection(HtmlWriter& w, const Season& season) {
   w.Close();
 }
 
-void PastSeasonsSection(HtmlWriter& w, const Season& season) {
+void PastSeasonsSection(HtmlWriter& w, const SeasonView& season) {
   if (season.pastSeasons.empty()) return;
   w.Open("section").Attr("id", "past-seasons");
   w.Open("h2").Words("Past seasons").Close();
@@ -771,69 +670,16 @@ void PastSeasonsSection(HtmlWriter& w, const Season& season) {
   w.Close().Close();
 }
 
-// The standings come from the table, each race from its stored result with
-// every correction of stintor.cor: a corrected driver whose points differ
-// between the two has a correction the table does not hold yet.
-std::vector<std::string> CorrectionsNotInTable(const Season& season) {
-  std::vector<std::string> drivers;
-  if (season.replay.races.empty()) return drivers;
-  std::unordered_set<std::string_view> corrected;
-  for (const ReplayedRace& race : season.replay.races) {
-    for (const Correction& c : race.corrections) corrected.insert(c.driverName);
-  }
-  const std::vector<SeasonRow>& replayed = season.replay.races.back().standings;
-  for (const SeasonRow& row : season.standings.rows) {
-    if (corrected.count(row.driverName) == 0) continue;
-    const SeasonRow* want = RowOf(replayed, row.driverName);
-    if (want != nullptr && want->points != row.points) drivers.push_back(row.driverName);
-  }
-  return drivers;
-}
-
-// Reads every race's files of the utility folder, which is looked up once.
-Season GatherSeason(const Engine& engine, std::optional<KeptReplay>* keep, CodePage codePage) {
-  const host::FolderScope step;
-  Season season;
-  season.page = codePage;
-  season.standings = StandingsReportRows(engine);
-  season.player = engine.entries.playerName;
-  const std::string pageName = SeasonFileName(engine, SeasonFile::SeasonPage);
-  for (const PastSeason& past : PastSeasons(engine)) {
-    PastSeasonPage page{past.number, past.name, {}};
-    if (host::Exists(past.folder + "\\" + pageName)) {
-      page.href = past.name + "/" + pageName;
-      std::replace(page.href.begin(), page.href.end(), '\\', '/');
-    }
-    season.pastSeasons.push_back(std::move(page));
-  }
-  season.lastRace = engine.race.raceNumber;
-  const std::optional<KeptReplay> kept = ReadKeptReplay(engine);
-  season.replay =
-      ResumeSeason(engine, season.lastRace, kept ? &*kept : nullptr, keep).value_or(SeasonReplay{});
-  for (const ReplayedRace& r : season.replay.races) {
-    PageRace race{&r, std::nullopt, InFinishingOrder(r.raceRows), RowIndex<RaceRow>(r.raceRows),
-                  RowIndex<SeasonRow>(r.standings)};
-    if (r.raceNumber == engine.race.raceNumber && engine.gridBuilt) {
-      race.qualifying = QualifyingReportRows(engine);
-    } else {
-      race.qualifying = ReadQualifyingReport(engine, CalendarRace(r.raceNumber, r.calendar));
-    }
-    season.races.push_back(std::move(race));
-  }
-  season.correctionsNotInTable = CorrectionsNotInTable(season);
-  return season;
-}
-
 // Until a rebuild the page would mix two seasons without a word: the
 // standings from the table, the races from their results with the
 // corrections.
-void CorrectionsNotInTableNote(HtmlWriter& w, const Engine& engine, const Season& season) {
+void CorrectionsNotInTableNote(HtmlWriter& w, const SeasonView& season) {
   if (season.correctionsNotInTable.empty()) return;
   w.Open("p").Attr("class", "note");
   w.Open("strong")
-      .Text(SeasonFileName(engine, SeasonFile::Corrections))
+      .Text(season.correctionsFile)
       .Words(" holds corrections that the season table ")
-      .Text(SeasonFileName(engine, SeasonFile::PointsTable))
+      .Text(season.tableFile)
       .Words(" does not hold yet")
       .Close();
   w.Words(" (");
@@ -852,16 +698,17 @@ void CorrectionsNotInTableNote(HtmlWriter& w, const Engine& engine, const Season
 
 constexpr FixedMarkup Doctype = "<!DOCTYPE html>\n";
 
-std::string PageHtml(const Engine& engine, std::optional<KeptReplay>* keep, CodePage page) {
-  const Season season = GatherSeason(engine, keep, page);
+}  // namespace
+
+std::string SeasonPageHtml(const SeasonView& season) {
   const std::string& nn = season.standings.raceNumberText;
-  const auto races = static_cast<std::int64_t>(season.replay.calendar.size());
+  const auto races = static_cast<std::int64_t>(season.calendar.size());
   // The season is complete once the calendar's last race is scored.
   const bool complete =
-      season.lastRace > 0 && std::cmp_greater_equal(season.lastRace, season.replay.calendar.size());
+      season.lastRace > 0 && std::cmp_greater_equal(season.lastRace, season.calendar.size());
   const SeasonRow* champion =
       complete && !season.standings.rows.empty() ? &season.standings.rows.front() : nullptr;
-  HtmlWriter w(page);
+  HtmlWriter w(season.page);
   auto lastEvent = [&] {
     w.Text(season.standings.eventName).Words(" at ").Text(season.standings.trackName);
   };
@@ -914,7 +761,7 @@ std::string PageHtml(const Engine& engine, std::optional<KeptReplay>* keep, Code
   if (!season.player.empty())
     w.Words(" ").Character(183).Words(" you drive as ").Text(season.player);
   w.Close();
-  CorrectionsNotInTableNote(w, engine, season);
+  CorrectionsNotInTableNote(w, season);
   w.Close();
   w.Open("nav");
   for (const auto& [id, title] : {std::pair{"#standings", "Standings"},
@@ -933,8 +780,11 @@ std::string PageHtml(const Engine& engine, std::optional<KeptReplay>* keep, Code
   w.Open("main");
   StandingsSection(w, season);
   ChartsSection(w, season);
-  OverviewSection(w, season);
-  LeadersSection(w, season);
+  RaceRowIndexes raceRows;
+  raceRows.reserve(season.races.size());
+  for (const RaceView& race : season.races) raceRows.emplace_back(race.race.raceRows);
+  OverviewSection(w, season, raceRows);
+  LeadersSection(w, season, raceRows);
   RacesSection(w, season);
   CalendarSection(w, season);
   PastSeasonsSection(w, season);
@@ -952,15 +802,13 @@ std::string PageHtml(const Engine& engine, std::optional<KeptReplay>* keep, Code
   return w.Take();
 }
 
-}  // namespace
-
 std::string SeasonPageHtml(const Engine& engine, CodePage page) {
-  return PageHtml(engine, nullptr, page);
+  return SeasonPageHtml(ReadSeasonView(engine, page, nullptr));
 }
 
 bool WriteSeasonPage(const Engine& engine, CodePage page) {
   std::optional<KeptReplay> keep;
-  const std::string html = PageHtml(engine, &keep, page);
+  const std::string html = SeasonPageHtml(ReadSeasonView(engine, page, &keep));
   // Before the page, so that a page on disk always has its replay kept.
   // Only the next step's speed depends on it: a replay that could not be
   // kept is made again then.

@@ -2,6 +2,7 @@
 # stintor_report run as the program it is.
 stintor_add_test(html_writer_tests html_writer_tests.cpp)
 stintor_add_test(season_page_tests season_page_tests.cpp)
+stintor_add_test(season_view_tests season_view_tests.cpp)
 stintor_add_test(standings_gaps_tests standings_gaps_tests.cpp)
 stintor_add_test(season_export_tests season_export_tests.cpp)
 stintor_add_test(season_replay_tests season_replay_tests.cpp)
