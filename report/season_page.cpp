@@ -188,12 +188,9 @@ void StandingsSection(HtmlWriter& w, const SeasonView& season) {
     for (const Correction& c : race.race.corrections) {
       DriverCorrections& driver = corrections[c.driverName];
       driver.points += c.points;
-      for (const std::string_view piece :
-           {std::string_view(driver.reasons.empty() ? "" : "; "), std::string_view("Race No "),
-            std::string_view(race.race.raceNumberText), std::string_view(" ")}) {
-        driver.reasons += piece;
-      }
-      driver.reasons += Signed(c.points) + ": " + c.reason;
+      if (!driver.reasons.empty()) driver.reasons += "; ";
+      driver.reasons +=
+          "Race No " + race.race.raceNumberText + " " + Signed(c.points) + ": " + c.reason;
     }
   }
   w.Open("div").Attr("class", "scroll");
@@ -470,8 +467,9 @@ void PutRaceTable(HtmlWriter& w, const RaceTable& table) {
       if (cell.cls != nullptr) w.Attr("class", cell.cls);
       if (!cell.title.empty()) w.Attr("title", cell.title);
       w.Text(cell.text);
-      if (cell.pole) w.Open("span").Attr("class", "pole").Attr("title", "started first");
-      if (cell.pole) w.Words("pole").Close();
+      if (cell.pole) {
+        w.Open("span").Attr("class", "pole").Attr("title", "started first").Words("pole").Close();
+      }
       w.Close();
     }
     w.Close();
