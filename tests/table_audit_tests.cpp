@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/season_files.h"
 #include "engine/season_table.h"
 #include "engine/settings.h"
 #include "platform/host/text_file.h"
