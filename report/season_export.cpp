@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "engine/season_table.h"
+#include "report/signed_number.h"
 #include "report/standings_gaps.h"
 
 namespace stintor {
@@ -103,8 +104,6 @@ std::string StandingsCsv(const SeasonReplay& replay, CodePage page) {
   return text;
 }
 
-std::string Signed(std::int64_t points) { return (points > 0 ? "+" : "") + Number(points); }
-
 // The reasons of a driver's corrections in a race; the correction column
 // holds their sum, so with more than one each says its own points after it.
 std::string Reasons(const std::vector<const Correction*>& corrections, CodePage page) {
@@ -112,7 +111,7 @@ std::string Reasons(const std::vector<const Correction*>& corrections, CodePage 
   for (const Correction* c : corrections) {
     if (!reasons.empty()) reasons += "; ";
     reasons += Utf8Text(c->reason, page);
-    if (corrections.size() > 1) reasons += " (" + Signed(c->points) + ")";
+    if (corrections.size() > 1) reasons += " (" + SignedNumber(c->points) + ")";
   }
   return reasons;
 }

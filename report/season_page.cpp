@@ -18,6 +18,7 @@
 #include "report/season_replay.h"
 #include "report/season_style.h"
 #include "report/season_view.h"
+#include "report/signed_number.h"
 #include "report/standings_gaps.h"
 
 namespace stintor {
@@ -53,7 +54,7 @@ bool IsPlayer(const std::string& name, const std::string& player) {
 
 std::string BonusText(const RaceRow& row) {
   const int bonus = row.ledLapBonus + row.mostLedBonus;
-  return bonus == 0 ? "" : "+" + Num(bonus);
+  return bonus == 0 ? "" : SignedNumber(bonus);
 }
 
 std::string BonusTitle(const RaceRow& row) {
@@ -62,9 +63,6 @@ std::string BonusTitle(const RaceRow& row) {
 }
 
 // ---- Sections ----
-
-// A correction's points with their sign.
-std::string Signed(std::int64_t points) { return (points > 0 ? "+" : "") + Num(points); }
 
 std::string Ordinal(std::size_t n) {
   const std::size_t tens = n % 100;
@@ -88,9 +86,9 @@ void PointsRuleText(HtmlWriter& w, const PointsRule& rule) {
   w.Words(".").Close();
   w.Open("p")
       .Words("Bonuses: ")
-      .Words(Signed(rule.ledLapBonus))
+      .Words(SignedNumber(rule.ledLapBonus))
       .Words(" for leading a lap, ")
-      .Words(Signed(rule.mostLedBonus))
+      .Words(SignedNumber(rule.mostLedBonus))
       .Words(" for leading the most laps");
   if (rule.mostLedUnreachedRows > 0) {
     w.Words(" (every driver tied on the most laps led scores it, but for the last ")
@@ -146,7 +144,7 @@ void CorrectionsList(HtmlWriter& w, const std::vector<const ReplayedRace*>& race
           .Words(", ")
           .Text(c.driverName)
           .Words(" ")
-          .Words(Signed(c.points))
+          .Words(SignedNumber(c.points))
           .Words(" points: ")
           .Text(c.reason)
           .Close();
@@ -190,7 +188,7 @@ void StandingsSection(HtmlWriter& w, const SeasonView& season) {
       driver.points += c.points;
       if (!driver.reasons.empty()) driver.reasons += "; ";
       driver.reasons +=
-          "Race No " + race.race.raceNumberText + " " + Signed(c.points) + ": " + c.reason;
+          "Race No " + race.race.raceNumberText + " " + SignedNumber(c.points) + ": " + c.reason;
     }
   }
   w.Open("div").Attr("class", "scroll");
@@ -242,7 +240,7 @@ void StandingsSection(HtmlWriter& w, const SeasonView& season) {
       const auto c = corrections.find(row.driverName);
       w.Open("td").Attr("class", "correction");
       if (c != corrections.end()) {
-        w.Attr("title", c->second.reasons).Words(Signed(c->second.points));
+        w.Attr("title", c->second.reasons).Words(SignedNumber(c->second.points));
       }
       w.Close();
     }
@@ -565,7 +563,7 @@ void PutResultTable(HtmlWriter& w, const RaceView& race, const std::string& play
     std::string reasons;
     for (const Correction& c : race.race.corrections) {
       if (c.driverName == row.driverName) {
-        reasons += (reasons.empty() ? "" : "; ") + Signed(c.points) + ": " + c.reason;
+        reasons += (reasons.empty() ? "" : "; ") + SignedNumber(c.points) + ": " + c.reason;
       }
     }
     table.rows.push_back(
@@ -578,7 +576,7 @@ void PutResultTable(HtmlWriter& w, const RaceView& race, const std::string& play
          {row.status, "text"},
          {Num(row.points)},
          {bonus, "bonus", bonus.empty() ? "" : BonusTitle(row)},
-         {row.correction == 0 ? "" : Signed(row.correction), "correction", reasons}});
+         {row.correction == 0 ? "" : SignedNumber(row.correction), "correction", reasons}});
     table.player.push_back(IsPlayer(row.driverName, player));
   }
   PutRaceTable(w, table);

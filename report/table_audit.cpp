@@ -1,4 +1,5 @@
 #include "report/table_audit.h"
+#include "report/signed_number.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -85,8 +86,6 @@ std::vector<std::string> OthersOnLine(const SeasonRow& line, const SeasonRow& ow
   return others;
 }
 
-std::string Signed(std::int64_t points) { return (points > 0 ? "+" : "") + std::to_string(points); }
-
 // A difference in a driver's points, with what his own corrections tell:
 // a table merged before they were written lacks exactly them. Nothing
 // more is guessed: a hand edit of the table and a race result mended after
@@ -96,10 +95,10 @@ std::string PointsDifference(std::int64_t table, std::int64_t recomputed, std::i
       "points " + std::to_string(table) + ", recomputed " + std::to_string(recomputed);
   if (corrected == 0) return said;
   if (table == recomputed - corrected) {
-    return said + " with his corrections of stintor.cor (" + Signed(corrected) +
+    return said + " with his corrections of stintor.cor (" + SignedNumber(corrected) +
            "), which the table does not hold yet: --rebuild takes them in";
   }
-  return said + " (" + Signed(corrected) + " of it from stintor.cor)";
+  return said + " (" + SignedNumber(corrected) + " of it from stintor.cor)";
 }
 
 // Every difference of the table from the recomputed one, at least one.
