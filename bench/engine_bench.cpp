@@ -271,7 +271,8 @@ class BenchSeason {
   // The standings step of the settings file's race in a new engine; false when it failed.
   bool Step() {
     Engine engine(StintorwConfig, ui_);
-    if (OpenWorkspace(engine) != StartupOk || LoadCurrentRace(engine) != StartupOk) return false;
+    if (OpenWorkspace(engine) != StartupStatus::Ok || LoadCurrentRace(engine) != StartupStatus::Ok)
+      return false;
     engine.entries.playerName = DriverName(0);
     return MakeStandings(engine) == SessionOutcome::Done;
   }

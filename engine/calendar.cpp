@@ -30,10 +30,10 @@ constexpr std::array<WindEntry, 8> windDirectionTable{{{"E", 0},
                                                        {"S", 192},
                                                        {"SE", 224}}};
 
-int Fail(Engine& engine, Message message, std::string text = {}) {
+StartupStatus Fail(Engine& engine, Message message, std::string text = {}) {
   engine.ui.Show({message, std::move(text), {}});
   engine.settingsFile.Close();
-  return StartupFailed;
+  return StartupStatus::Failed;
 }
 
 std::int32_t TimesTen(std::int32_t value) {
@@ -45,7 +45,7 @@ std::int32_t TimesTen(std::int32_t value) {
 
 // The race line of the current race, or nothing when the calendar is short.
 struct CalendarRead {
-  int status = StartupOk;
+  StartupStatus status = StartupStatus::Ok;
   std::string raceLine;
 };
 
@@ -58,7 +58,7 @@ CalendarRead ReadRaceLine(Engine& engine) {
     return {Fail(engine, Message::SeasonOver), {}};
   }
   const std::size_t index = std::size_t{engine.race.raceNumber} + 1;
-  return {StartupOk, index < calendar->lines.size() ? calendar->lines[index] : ""};
+  return {StartupStatus::Ok, index < calendar->lines.size() ? calendar->lines[index] : ""};
 }
 
 // Checks the files the race type needs; each missing one is reported.
@@ -163,9 +163,9 @@ CurrentRace CalendarRace(int raceNumber, const CalendarEntry& entry) {
   return race;
 }
 
-int LoadCurrentRace(Engine& engine) {
+StartupStatus LoadCurrentRace(Engine& engine) {
   CalendarRead read = ReadRaceLine(engine);
-  if (read.status != StartupOk) return read.status;
+  if (read.status != StartupStatus::Ok) return read.status;
   const std::string& line = read.raceLine;
   CurrentRace& race = engine.race;
   WorkspacePaths& p = engine.paths;
@@ -190,7 +190,7 @@ int LoadCurrentRace(Engine& engine) {
 
   engine.settingsFile.Close();
   race.raceNumberText = RaceNumberText(race.raceNumber);
-  return present ? StartupOk : StartupRaceFilesMissing;
+  return present ? StartupStatus::Ok : StartupStatus::RaceFilesMissing;
 }
 
 }  // namespace stintor

@@ -11,15 +11,9 @@
 
 namespace stintor {
 
-// One more start-up result: files the race type needs are missing; each has
-// been reported. The main-window builds end with exit code 1, the
-// menu-screen build with its farewell.
-inline constexpr int StartupRaceFilesMissing = 2;
-
 // Reads the current race's calendar line, checks it against the sim and the
-// race folder, fills CurrentRace and closes the settings file. Returns
-// StartupOk, StartupFailed or StartupRaceFilesMissing.
-int LoadCurrentRace(Engine& engine);
+// race folder, fills CurrentRace and closes the settings file.
+StartupStatus LoadCurrentRace(Engine& engine);
 
 // The calendar's lines as far as line 1 says: line 1, the heading line and
 // race r at index r + 1. complete is false when fewer lines follow line 1

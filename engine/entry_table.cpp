@@ -121,7 +121,7 @@ std::vector<ListedCar> ScanEntryList(const Engine& engine) {
   return listed;
 }
 
-int CollectMissingCars(Engine& engine, const std::vector<ListedCar>& listed) {
+CarFiles CollectMissingCars(Engine& engine, const std::vector<ListedCar>& listed) {
   std::string& missing = engine.entries.missingCars;
   missing.clear();
   for (const ListedCar& entry : listed) {
@@ -129,7 +129,7 @@ int CollectMissingCars(Engine& engine, const std::vector<ListedCar>& listed) {
     if (!missing.empty()) missing += ", ";
     missing += host::ToUpper(entry.name);
   }
-  return missing.empty() ? 0 : 1;
+  return missing.empty() ? CarFiles::Present : CarFiles::Missing;
 }
 
 EntryRow MakeEntryRow(const ListedCar& entry) {
@@ -246,11 +246,13 @@ std::string ReadPlayerName(const Engine& engine) {
   return ReadDriverName(CarFilePath(engine, "t_player.car"), PlayerNameRoom).value_or("");
 }
 
-int FindMissingCars(Engine& engine) { return CollectMissingCars(engine, ScanEntryList(engine)); }
+CarFiles FindMissingCars(Engine& engine) {
+  return CollectMissingCars(engine, ScanEntryList(engine));
+}
 
-int ReadEntryTable(Engine& engine) {
+CarFiles ReadEntryTable(Engine& engine) {
   const std::vector<ListedCar> listed = ScanEntryList(engine);
-  if (CollectMissingCars(engine, listed) != 0) return 1;
+  if (CollectMissingCars(engine, listed) == CarFiles::Missing) return CarFiles::Missing;
   std::int32_t& carCount = engine.race.carCount;
   carCount = static_cast<std::int32_t>(UsableCarCount(carCount));
   std::int32_t filled = 0;
@@ -264,21 +266,21 @@ int ReadEntryTable(Engine& engine) {
     FillResultRow(engine.entries.rows[i], engine.field.rows[i]);
   }
   engine.entries.entryCount = filled;
-  return 0;
+  return CarFiles::Present;
 }
 
-int ApplyPerformanceSet(Engine& engine) {
+PerformanceOutcome ApplyPerformanceSet(Engine& engine) {
   const host::FolderScope step;
-  if (ReadEntryTable(engine) != 0) return 1;
+  if (ReadEntryTable(engine) == CarFiles::Missing) return PerformanceOutcome::CarsMissing;
   const std::size_t count = UsableCarCount(engine.race.carCount);
   EntryTable& table = engine.entries;
   TakeSavedRows(engine, count);
   ApplySetFile(engine, count);
-  if (!KeepSavedRows(engine, count)) return PerformanceNotKept;
+  if (!KeepSavedRows(engine, count)) return PerformanceOutcome::NotKept;
   for (std::size_t i = 0; i < count; ++i) {
     WritePerformance(engine, table.rows[i].carFile, table.rows[i].performance);
   }
-  return 0;
+  return PerformanceOutcome::Applied;
 }
 
 void RestorePerformance(Engine& engine) {

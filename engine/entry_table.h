@@ -27,17 +27,22 @@ std::optional<std::string> ReadDriverName(std::string_view carPath, std::size_t 
 // missing or too short.
 std::string ReadPlayerName(const Engine& engine);
 
-// 1 when at least one car file is missing (see missingCars), else 0.
-int FindMissingCars(Engine& engine);
-// 1 when car files are missing (nothing is read), else 0.
-int ReadEntryTable(Engine& engine);
-// ApplyPerformanceSet: the cars' own values could not be kept in the
-// journal (shown); nothing is changed.
-inline constexpr int PerformanceNotKept = 2;
+// Whether the entry list's car files are all there; nothing is shown, the
+// missing ones are in missingCars.
+enum class CarFiles { Present = 0, Missing = 1 };
+CarFiles FindMissingCars(Engine& engine);
+// Missing: nothing is read.
+CarFiles ReadEntryTable(Engine& engine);
 
-// 1 when car files are missing (nothing is changed), PerformanceNotKept,
-// else 0. The cars' own values are in the journal before the set goes in.
-int ApplyPerformanceSet(Engine& engine);
+// What ApplyPerformanceSet did. The cars' own values are in the journal
+// before the set goes in.
+enum class PerformanceOutcome {
+  Applied = 0,
+  CarsMissing = 1,  // nothing shown (see missingCars); nothing is changed
+  NotKept = 2,      // the cars' own values could not be kept in the journal
+                    // (shown); nothing is changed
+};
+PerformanceOutcome ApplyPerformanceSet(Engine& engine);
 // Puts the cars' own values back, with those the journal holds for cars of
 // an earlier field.
 void RestorePerformance(Engine& engine);

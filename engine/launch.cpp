@@ -127,10 +127,10 @@ bool StartFileUsable(Engine& engine) {
 }
 
 // Said instead of the file tests, which would blame the player.
-int NotStartedFailure(Engine& engine, const host::ChildOutcome& sim) {
+LaunchOutcome NotStartedFailure(Engine& engine, const host::ChildOutcome& sim) {
   engine.ui.Show(
       {Message::SimNotStarted, engine.paths.simStartFile, sim.launcher, StartFileHostPath(engine)});
-  return LaunchFailed;
+  return LaunchOutcome::Failed;
 }
 
 void LeaveSimDir(Engine& engine) {
@@ -138,9 +138,9 @@ void LeaveSimDir(Engine& engine) {
   ChangeToDir(engine.returnDir);
 }
 
-int Fail(Engine& engine, Message message, const std::string& path) {
+LaunchOutcome Fail(Engine& engine, Message message, const std::string& path) {
   engine.ui.Show({message, path, {}});
-  return LaunchFailed;
+  return LaunchOutcome::Failed;
 }
 
 std::string RaceHeading(const Engine& engine) {
@@ -189,20 +189,20 @@ bool PatchRaceConfig(Engine& engine, int patch) {
   return true;
 }
 
-int LaunchQualifying(Engine& engine) {
-  if (!LaunchAllowed(engine)) return LaunchFailed;
-  if (FindMissingCars(engine) != 0) return LaunchCarsMissing;
-  if (!RaceConfigUsable(engine) || !StartFileUsable(engine)) return LaunchFailed;
+LaunchOutcome LaunchQualifying(Engine& engine) {
+  if (!LaunchAllowed(engine)) return LaunchOutcome::Failed;
+  if (FindMissingCars(engine) == CarFiles::Missing) return LaunchOutcome::CarsMissing;
+  if (!RaceConfigUsable(engine) || !StartFileUsable(engine)) return LaunchOutcome::Failed;
   WorkspacePaths& p = engine.paths;
   CompleteName(p.simQualResult, p.simDir, engine.race.raceNumberText + "qual.stn");
   SaveWorkingDir(engine);
   engine.ui.Show({Message::QualifyingStart, {}, {}});
 
   const std::optional<std::vector<std::string>> args = EnterSimDir(engine);
-  if (!args) return LaunchFailed;
+  if (!args) return LaunchOutcome::Failed;
   if (!PatchRaceConfig(engine, 1)) {
     LeaveSimDir(engine);
-    return LaunchFailed;
+    return LaunchOutcome::Failed;
   }
   const host::ChildOutcome sim = RunSim(engine, *args);
   LeaveSimDir(engine);
@@ -214,13 +214,13 @@ int LaunchQualifying(Engine& engine) {
   if (saveMissing) return Fail(engine, Message::QualSaveMissing, p.qualSaveFile);
   if (resultMissing) return Fail(engine, Message::QualResultMissing, p.simQualResult);
   engine.ui.Show({Message::QualifyingDone, {}, {}});
-  return LaunchDone;
+  return LaunchOutcome::Done;
 }
 
-int LaunchRace(Engine& engine) {
-  if (!LaunchAllowed(engine)) return LaunchFailed;
-  if (FindMissingCars(engine) != 0) return LaunchCarsMissing;
-  if (!RaceConfigUsable(engine) || !StartFileUsable(engine)) return LaunchFailed;
+LaunchOutcome LaunchRace(Engine& engine) {
+  if (!LaunchAllowed(engine)) return LaunchOutcome::Failed;
+  if (FindMissingCars(engine) == CarFiles::Missing) return LaunchOutcome::CarsMissing;
+  if (!RaceConfigUsable(engine) || !StartFileUsable(engine)) return LaunchOutcome::Failed;
   WorkspacePaths& p = engine.paths;
   // The sim saves the race under the name its stored copy keeps.
   CompleteName(p.simRaceResult, p.simDir, SeasonFileName(engine, SeasonFile::StoredRaceResult));
@@ -228,14 +228,16 @@ int LaunchRace(Engine& engine) {
   engine.ui.Show({Message::RaceStart, {}, {}});
 
   const std::optional<std::vector<std::string>> args = EnterSimDir(engine);
-  if (!args) return LaunchFailed;
+  if (!args) return LaunchOutcome::Failed;
   if (!PatchRaceConfig(engine, 1)) {
     LeaveSimDir(engine);
-    return LaunchFailed;
+    return LaunchOutcome::Failed;
   }
-  if (const int applied = ApplyPerformanceSet(engine); applied != 0) {
+  if (const PerformanceOutcome applied = ApplyPerformanceSet(engine);
+      applied != PerformanceOutcome::Applied) {
     LeaveSimDir(engine);
-    return applied == PerformanceNotKept ? LaunchFailed : LaunchCarsMissing;
+    return applied == PerformanceOutcome::NotKept ? LaunchOutcome::Failed
+                                                  : LaunchOutcome::CarsMissing;
   }
   const host::ChildOutcome sim = RunSim(engine, *args);
   // Without a saved result the race may go on later: the set stays in, and
@@ -253,10 +255,10 @@ int LaunchRace(Engine& engine) {
   if (notStarted) return NotStartedFailure(engine, sim);
   if (!saved) return Fail(engine, Message::RaceResultMissing, p.simRaceResult);
   engine.ui.Show({Message::RaceDone, {}, {}});
-  return LaunchDone;
+  return LaunchOutcome::Done;
 }
 
-int StoreRaceResult(Engine& engine, std::string_view simRaceResultPath) {
+StepOutcome StoreRaceResult(Engine& engine, std::string_view simRaceResultPath) {
   const std::string name = SeasonFileName(engine, SeasonFile::StoredRaceResult);
   const std::optional<std::vector<std::uint8_t>> body = host::ReadWholeFile(simRaceResultPath);
   // An unreadable result must not leave a stored result without its rows,
@@ -269,10 +271,10 @@ int StoreRaceResult(Engine& engine, std::string_view simRaceResultPath) {
   }
   if (body && host::WriteWholeFile(SeasonFilePath(engine, SeasonFile::StoredRaceResult), stored) ==
                   host::WriteOutcome::Written) {
-    return 0;
+    return StepOutcome::Done;
   }
   engine.ui.Show({Message::FileWriteFailed, name, {}});
-  return 1;
+  return StepOutcome::Shown;
 }
 
 }  // namespace stintor

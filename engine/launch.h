@@ -8,10 +8,12 @@
 
 namespace stintor {
 
-// Launch results.
-inline constexpr int LaunchDone = 0;
-inline constexpr int LaunchFailed = 1;       // shown by the launch
-inline constexpr int LaunchCarsMissing = 2;  // nothing shown; see missingCars
+// What a launch did.
+enum class LaunchOutcome {
+  Done = 0,
+  Failed = 1,       // shown by the launch
+  CarsMissing = 2,  // nothing shown; see missingCars
+};
 
 // Nonzero patches race.cfg with the race's record, zero puts it back. False
 // when that was not done: a patch that must stop the launch (shown: a file
@@ -19,10 +21,10 @@ inline constexpr int LaunchCarsMissing = 2;  // nothing shown; see missingCars
 // record not put back (the journal keeps it). A race.cfg that is not there,
 // or too short for the record, is left alone: true.
 bool PatchRaceConfig(Engine& engine, int patch);
-int LaunchQualifying(Engine& engine);
-int LaunchRace(Engine& engine);
+LaunchOutcome LaunchQualifying(Engine& engine);
+LaunchOutcome LaunchRace(Engine& engine);
 // Copies the sim's race result behind a heading into NN + "race.stn",
-// whole or not at all. 1 when it could not be stored (shown), else 0.
-int StoreRaceResult(Engine& engine, std::string_view simRaceResultPath);
+// whole or not at all; Shown when it could not be stored.
+StepOutcome StoreRaceResult(Engine& engine, std::string_view simRaceResultPath);
 
 }  // namespace stintor

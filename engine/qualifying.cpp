@@ -217,12 +217,12 @@ void ReadUserQualifying(Engine& engine) {
   }
 }
 
-int ReadRealQualifying(Engine& engine) {
+StepOutcome ReadRealQualifying(Engine& engine) {
   const int count = EntryRowCount(engine);
   const auto lines = RealListLines(engine.paths.realQualFile, count);
   if (!lines) {
     engine.ui.Show({Message::RealQualMissing, engine.paths.realQualFile, {}});
-    return 1;
+    return StepOutcome::Shown;
   }
   const std::int32_t base = engine.config.saveSlotBase;
   engine.field.rows[0].saveSlotOffset = base;
@@ -230,14 +230,14 @@ int ReadRealQualifying(Engine& engine) {
   NameFields fields;
   for (const std::string& line : *lines) fields.insert(RealNameField(line));
 
-  int result = 0;
+  StepOutcome result = StepOutcome::Done;
   for (const std::string_view line : *lines) {
     const std::int32_t position = host::NumberAt(line, RealPosColumn);
     const int i = OwnerOf(engine, line, count, fields);
     if (i == 0) {
       engine.ui.Show({Message::QualMismatch, std::string(From(line, RealCarColumn).substr(0, 2)),
                       RealNameField(line)});
-      result = 1;
+      result = StepOutcome::Shown;
       continue;
     }
     ResultRow& owner = engine.field.rows[i];
@@ -257,37 +257,37 @@ int ReadRealQualifying(Engine& engine) {
   const ResultRow& player = engine.field.rows[0];
   if (!HasFigure(engine, player)) {
     engine.ui.Show({Message::PlayerLapNotFound, player.resultName, {}});
-    result = 1;
+    result = StepOutcome::Shown;
   }
   for (int i = 1; i < count; ++i) {
     const ResultRow& row = engine.field.rows[i];
     if (row.saveSlotOffset == 0) {
       engine.ui.Show({Message::EntryNotInRealList, row.driverName, {}});
-      result = 1;
+      result = StepOutcome::Shown;
     } else if (!HasFigure(engine, row)) {
       engine.ui.Show({Message::ZeroQualifyingFigure, row.driverName, {}});
-      result = 1;
+      result = StepOutcome::Shown;
     }
   }
   return result;
 }
 
-int BuildStartingGrid(Engine& engine) {
+StepOutcome BuildStartingGrid(Engine& engine) {
   const std::string& savePath = engine.paths.qualSaveFile;
   host::File save = host::File::OpenForPatch(savePath);
   if (!save.IsOpen()) {
     const bool planted = host::Exists(savePath) && !host::StaysInFolder(savePath);
     engine.ui.Show({planted ? Message::SimFileRefused : Message::FileWriteFailed, savePath, {}});
-    return 1;
+    return StepOutcome::Shown;
   }
   const std::uint32_t reference = ReadReference(engine, save);
   if (reference == 0) {
     engine.ui.Show({Message::ZeroReferenceLap, {}, {}});
-    return 1;
+    return StepOutcome::Shown;
   }
 
   const int count = EntryRowCount(engine);
-  if (!KeepSlots(engine, save, count)) return 1;
+  if (!KeepSlots(engine, save, count)) return StepOutcome::Shown;
   double lapDistance = 0.0;
   float timeFactor = 100.0F;
   bool written = true;
@@ -327,7 +327,7 @@ int BuildStartingGrid(Engine& engine) {
   if (!save.Close() || !written) {
     // The journal keeps the slots' old bytes: the next start puts them back.
     engine.ui.Show({Message::FileWriteFailed, savePath, {}});
-    return 1;
+    return StepOutcome::Shown;
   }
   // The grid is meant to stay in the saved game.
   ForgetOriginals(engine, [&](const JournalEntry& e) { return e.file == savePath; });
@@ -335,7 +335,7 @@ int BuildStartingGrid(Engine& engine) {
   std::copy_n(engine.field.rows.begin(), count, engine.qualOrder.begin());
   SortQualifyingOrder(engine, 0, count);
   engine.gridBuilt = true;
-  return WriteQualifyingReport(engine) ? 0 : 1;
+  return WriteQualifyingReport(engine) ? StepOutcome::Done : StepOutcome::Shown;
 }
 
 std::optional<QualifyingReport> ReadQualifyingReport(const Workspace& workspace,

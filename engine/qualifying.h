@@ -15,15 +15,15 @@ namespace stintor {
 // Reads the player's figure from the saved qualifying result; a figure of 0
 // is left when the player's line is missing (ReadRealQualifying tells).
 void ReadUserQualifying(Engine& engine);
-// 0 when every line of the real list belonged to an entry, every entry was
-// named with a figure and the player's lap was found, so the grid can be
-// built; 1 otherwise (each problem has been shown).
-int ReadRealQualifying(Engine& engine);
-// 0 when the grid was written to the saved game and the report written
-// from QualifyingReportRows; 1 when the saved game holds no lap for the
-// player or a file could not be written (shown). Expects
-// ReadRealQualifying to have returned 0.
-int BuildStartingGrid(Engine& engine);
+// Done when every line of the real list belonged to an entry, every entry
+// was named with a figure and the player's lap was found, so the grid can be
+// built; Shown otherwise (each problem has been shown).
+StepOutcome ReadRealQualifying(Engine& engine);
+// Done when the grid was written to the saved game and the report written
+// from QualifyingReportRows; Shown when the saved game holds no lap for the
+// player or a file could not be written. Expects ReadRealQualifying to have
+// been Done.
+StepOutcome BuildStartingGrid(Engine& engine);
 void SortQualifyingOrder(RaceWeekend& weekend, int first, int count);
 
 // The qualifying report before its text: the values of its heading and the

@@ -11,24 +11,26 @@
 
 namespace stintor {
 
-int InstallRaceFolder(Engine& engine) {
+StepOutcome InstallRaceFolder(Engine& engine) {
   WorkspacePaths& p = engine.paths;
   p.raceFolder =
       host::ToLower(p.utilityDir + "\\races\\" + RaceNumberText(engine.race.raceNumber) + "\\");
   p.raceEntryList = host::ToLower(p.raceFolder + "stintor.lst");
-  if (CopyFileBlocks(engine, p.simEntryList, p.raceEntryList) != 0) return 1;
+  if (CopyFileBlocks(engine, p.simEntryList, p.raceEntryList) == StepOutcome::Shown) {
+    return StepOutcome::Shown;
+  }
   engine.ui.Show({Message::RaceFolderInstalled, {}, {}});
   engine.entries.playerName = ReadPlayerName(engine);
-  return 0;
+  return StepOutcome::Done;
 }
 
-int CopyFileBlocks(Engine& engine, std::string_view destination, std::string_view source) {
+StepOutcome CopyFileBlocks(Engine& engine, std::string_view destination, std::string_view source) {
   // Read-write on purpose: a write-protected source is refused like a
   // missing one.
   host::File from = host::File::OpenReadWrite(source);
   if (!from.IsOpen()) {
     engine.ui.Show({Message::InstallSourceMissing, std::string(source), {}});
-    return 1;
+    return StepOutcome::Shown;
   }
   std::vector<std::uint8_t> copy;
   std::vector<std::uint8_t> block(CopyBlockSize);
@@ -40,9 +42,9 @@ int CopyFileBlocks(Engine& engine, std::string_view destination, std::string_vie
   // The sim's entry list is replaced whole, a write-protected one too; one
   // that cannot be written leaves the old list and is no install.
   const host::WriteOutcome outcome = host::WriteWholeFile(destination, copy, {{}, true, {}});
-  if (outcome == host::WriteOutcome::Written) return 0;
+  if (outcome == host::WriteOutcome::Written) return StepOutcome::Done;
   engine.ui.Show({Message::FileWriteFailed, std::string(destination), {}});
-  return 1;
+  return StepOutcome::Shown;
 }
 
 }  // namespace stintor

@@ -15,6 +15,17 @@
 
 namespace stintor {
 
+// What a step that tells the user of its own failures did: Done, or Shown
+// when a check failed and the user has been told why.
+enum class StepOutcome { Done = 0, Shown = 1 };
+
+// What a start-up step did: Ok; Failed (the message has been shown, the
+// program ends with exit code 1); RaceFilesMissing (LoadCurrentRace only:
+// files the race type needs are missing, each has been reported; the
+// main-window builds end with exit code 1, the menu-screen build with its
+// farewell).
+enum class StartupStatus { Ok = 0, Failed = 1, RaceFilesMissing = 2 };
+
 inline constexpr int MaxEntries = 40;
 inline constexpr int MaxResultRows = 100;
 inline constexpr std::size_t RaceConfigSize = 94;

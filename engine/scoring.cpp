@@ -78,22 +78,22 @@ std::optional<RaceRows> ScoredRaceRows(const Workspace& workspace, const Current
   return ApplyPoints(SeasonPointsRule, ReadRaceResultLines(file, lineCap));
 }
 
-int ScoreRaceRows(Engine& engine) {
+StepOutcome ScoreRaceRows(Engine& engine) {
   std::optional<RaceRows> rows = ScoredRaceRows(engine, engine.race);
   if (!rows) {
     engine.ui.Show(
         {Message::StoredRaceMissing, SeasonFileName(engine, SeasonFile::StoredRaceResult), {}});
-    return 1;
+    return StepOutcome::Shown;
   }
   engine.raceRows = std::move(*rows);
   CorrectRaceRows(engine);
-  return 0;
+  return StepOutcome::Done;
 }
 
-int ScoreRace(Engine& engine) {
-  if (ScoreRaceRows(engine) != 0) return ScoreNoRaceResult;
-  if (UpdateSeasonTable(engine) != 0) return ScoreTableNotReplaced;
-  return WriteStandingsReport(engine) ? ScoreDone : ScoreReportNotWritten;
+ScoreOutcome ScoreRace(Engine& engine) {
+  if (ScoreRaceRows(engine) == StepOutcome::Shown) return ScoreOutcome::NoRaceResult;
+  if (UpdateSeasonTable(engine) == StepOutcome::Shown) return ScoreOutcome::TableNotReplaced;
+  return WriteStandingsReport(engine) ? ScoreOutcome::Done : ScoreOutcome::ReportNotWritten;
 }
 
 }  // namespace stintor

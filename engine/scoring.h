@@ -18,21 +18,23 @@ class TextReader;
 // What ScoreRace did. Every failure has been shown; the first two changed
 // nothing, and only a missing race result calls for the front end's own
 // follow-up.
-inline constexpr int ScoreDone = 0;
-inline constexpr int ScoreNoRaceResult = 1;      // the stored race result cannot be opened
-inline constexpr int ScoreTableNotReplaced = 2;  // the old season table stays
-// The race is in the season table, but its standings report could not be
-// written: the journal keeps the race's mark, and the next start writes it.
-inline constexpr int ScoreReportNotWritten = 3;
+enum class ScoreOutcome {
+  Done = 0,
+  NoRaceResult = 1,      // the stored race result cannot be opened
+  TableNotReplaced = 2,  // the old season table stays
+  // The race is in the season table, but its standings report could not be
+  // written: the journal keeps the race's mark, and the next start writes it.
+  ReportNotWritten = 3,
+};
 
 // Scores the stored race result, merges it into the season table and
 // writes the standings report.
-int ScoreRace(Engine& engine);
+ScoreOutcome ScoreRace(Engine& engine);
 // Leaves the stored race result's rows in raceRows, scored by
 // SeasonPointsRule with the race's corrections (corrections.h) and sorted
-// by points; 1 when the result cannot be opened (shown; raceRows stays as
-// it was). Corrections left out are shown and change nothing.
-int ScoreRaceRows(Engine& engine);
+// by points; Shown when the result cannot be opened (raceRows stays as it
+// was). Corrections left out are shown and change nothing.
+StepOutcome ScoreRaceRows(Engine& engine);
 // The rows of race's stored race result, scored and sorted as ScoreRaceRows
 // leaves them before the corrections, whichever race is current; nothing
 // when the result cannot be opened. Shows nothing.

@@ -236,15 +236,16 @@ host::WriteOutcome WriteSeasonTable(const Engine& engine, std::string_view table
                               {SeasonFilePath(engine, SeasonFile::TempTable), false, written});
 }
 
-int UpdateSeasonTable(Engine& engine) {
+StepOutcome UpdateSeasonTable(Engine& engine) {
   const std::string tablePath = SeasonFilePath(engine, SeasonFile::PointsTable);
   const std::span<const RaceRow> race = RaceRowsInUse(engine);
   if (!host::Exists(tablePath)) {
-    if (!ReplaceTable(engine, TableText(MergeIntoTable(race, std::nullopt)))) return 1;
+    if (!ReplaceTable(engine, TableText(MergeIntoTable(race, std::nullopt))))
+      return StepOutcome::Shown;
     const std::vector<SeasonRow> rows = NewTableRows(race);
     std::copy(rows.begin(), rows.end(), engine.seasonTable.rows.begin());
     engine.seasonTable.count = static_cast<std::int32_t>(rows.size());
-    return 0;
+    return StepOutcome::Done;
   }
 
   std::string table;
@@ -254,14 +255,14 @@ int UpdateSeasonTable(Engine& engine) {
     if (!old.IsOpen()) {
       engine.ui.Show(
           {Message::PointsTableMissing, SeasonFileName(engine, SeasonFile::PointsTable), {}});
-      return 1;
+      return StepOutcome::Shown;
     }
     table = TableText(MergeIntoTable(race, ReadTableLines(old)));
   }
-  if (!ReplaceTable(engine, table)) return 1;
+  if (!ReplaceTable(engine, table)) return StepOutcome::Shown;
   host::TextReader merged(tablePath);
   ReadSeasonRows(merged, engine.seasonTable);
-  return 0;
+  return StepOutcome::Done;
 }
 
 StandingsReport StandingsReportRows(const Engine& engine) {

@@ -17,9 +17,9 @@ namespace stintor {
 // Merges raceRows into the season table and leaves the whole table in
 // seasonTable (at most MaxResultRows of it), sorted by points; the first
 // race's table is the race's rows. The table is replaced by renaming a
-// fully written temporary table over it. 1 when that was not possible
-// (shown; the old table and seasonTable stay as they were), else 0.
-int UpdateSeasonTable(Engine& engine);
+// fully written temporary table over it. Shown when that was not possible
+// (the old table and seasonTable stay as they were).
+StepOutcome UpdateSeasonTable(Engine& engine);
 
 // A line of the season table as the merge reads it, and the driver's
 // figures as the reader takes them from it. The text is kept whole: a line

@@ -16,39 +16,39 @@
 namespace stintor {
 namespace {
 
-SessionOutcome OutcomeOfLaunch(const Engine& engine, int launched) {
+SessionOutcome OutcomeOfLaunch(const Engine& engine, LaunchOutcome launched) {
   if (engine.ui.ScreenLost()) return SessionOutcome::Failed;
   switch (launched) {
-    case LaunchDone:
+    case LaunchOutcome::Done:
       return SessionOutcome::Done;
-    case LaunchFailed:
+    case LaunchOutcome::Failed:
       return SessionOutcome::RetryWanted;
-    case LaunchCarsMissing:
+    case LaunchOutcome::CarsMissing:
       return SessionOutcome::CarsMissing;
-    default:
-      return SessionOutcome::Failed;
   }
+  return SessionOutcome::Failed;
 }
 
 // The steps after a launch that saved the session's files.
 SessionOutcome AfterQualifyingLaunch(Engine& engine) {
-  if (ReadEntryTable(engine) != 0) return SessionOutcome::CarsMissing;
+  if (ReadEntryTable(engine) == CarFiles::Missing) return SessionOutcome::CarsMissing;
   ReadUserQualifying(engine);
   // A real list that does not fit the entries, or a grid that could not be
   // built, has been shown; there is no report.
-  if (ReadRealQualifying(engine) != 0) return SessionOutcome::Failed;
-  if (BuildStartingGrid(engine) != 0) return SessionOutcome::Failed;
+  if (ReadRealQualifying(engine) != StepOutcome::Done) return SessionOutcome::Failed;
+  if (BuildStartingGrid(engine) != StepOutcome::Done) return SessionOutcome::Failed;
   return SessionOutcome::Done;
 }
 
 SessionOutcome AfterRaceLaunch(Engine& engine) {
-  if (StoreRaceResult(engine, engine.paths.simRaceResult) != 0) return SessionOutcome::Failed;
+  if (StoreRaceResult(engine, engine.paths.simRaceResult) != StepOutcome::Done)
+    return SessionOutcome::Failed;
   return SessionOutcome::Done;
 }
 
-SimSession RunSimSession(Engine& engine, int (*launch)(Engine&),
+SimSession RunSimSession(Engine& engine, LaunchOutcome (*launch)(Engine&),
                          SessionOutcome (*afterLaunch)(Engine&)) {
-  const int launched = launch(engine);
+  const LaunchOutcome launched = launch(engine);
   const SessionOutcome outcome = OutcomeOfLaunch(engine, launched);
   if (outcome != SessionOutcome::Done) return {outcome, launched};
   return {afterLaunch(engine), launched};
@@ -78,9 +78,9 @@ SessionOutcome MakeStandings(Engine& engine) {
     SettingsNotWritten(engine);
     return SessionOutcome::TableNotReplaced;
   }
-  const int scored = ScoreRace(engine);
-  if (scored == ScoreNoRaceResult) return SessionOutcome::NoRaceResult;
-  if (scored == ScoreTableNotReplaced) return SessionOutcome::TableNotReplaced;
+  const ScoreOutcome scored = ScoreRace(engine);
+  if (scored == ScoreOutcome::NoRaceResult) return SessionOutcome::NoRaceResult;
+  if (scored == ScoreOutcome::TableNotReplaced) return SessionOutcome::TableNotReplaced;
   // The race is in the season table now: the season moves on before
   // anything is shown, or a run ended meanwhile would count the race twice.
   // Without the new race number the next start would offer this race again.
@@ -91,7 +91,7 @@ SessionOutcome MakeStandings(Engine& engine) {
   // standings report and every report are on disk, so that the next start
   // writes what is missing.
   const bool reported = WriteRaceReports(engine);
-  if (moved && reported && scored == ScoreDone) ClearRaceMerged(engine);
+  if (moved && reported && scored == ScoreOutcome::Done) ClearRaceMerged(engine);
   return SessionOutcome::Done;
 }
 

@@ -6,6 +6,7 @@
 // front end.
 #pragma once
 
+#include "engine/launch.h"
 #include "engine/records.h"
 
 namespace stintor {
@@ -19,12 +20,11 @@ enum class SessionOutcome {
   TableNotReplaced,  // standings: the old season table stays (shown)
 };
 
-// A sim session's outcome with what its launch returned (LaunchDone,
-// LaunchFailed or LaunchCarsMissing, launch.h), which the window keeps as
-// the last session's result.
+// A sim session's outcome with what its launch returned, which the window
+// keeps as the last session's result.
 struct SimSession {
   SessionOutcome outcome;
-  int sessionResult;
+  LaunchOutcome sessionResult;
 };
 
 // Launch, entry table, the player's lap, the real list and the grid with

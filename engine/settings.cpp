@@ -15,10 +15,10 @@ namespace {
 
 constexpr std::size_t MaxStoredPathLength = 255;
 
-int FailStartup(Engine& engine, Message message) {
+StartupStatus FailStartup(Engine& engine, Message message) {
   engine.ui.Show({message, {}, {}});
   engine.settingsFile.Close();
-  return StartupFailed;
+  return StartupStatus::Failed;
 }
 
 // First start: asks until the user picks an existing start file or gives up.
@@ -38,7 +38,7 @@ std::optional<std::string> AskForStartFile(Engine& engine) {
   }
 }
 
-int CreateSettingsFile(Engine& engine) {
+StartupStatus CreateSettingsFile(Engine& engine) {
   // A folder without a calendar holds no season: that is said before the
   // player is asked for the sim, and no settings file is made.
   if (!host::Exists(SeasonFilePath(engine, SeasonFile::Calendar))) {
@@ -54,16 +54,16 @@ int CreateSettingsFile(Engine& engine) {
   if (!chosen) {
     engine.settingsFile.Close();
     host::Remove(path);
-    return StartupFailed;
+    return StartupStatus::Failed;
   }
   std::vector<std::uint8_t> rest{1, static_cast<std::uint8_t>(chosen->size())};
   rest.insert(rest.end(), chosen->begin(), chosen->end());
   engine.settingsFile.WriteAt(1, rest);
   engine.paths.simStartFile = *chosen;
-  return StartupOk;
+  return StartupStatus::Ok;
 }
 
-int ReadSettingsFile(Engine& engine) {
+StartupStatus ReadSettingsFile(Engine& engine) {
   const std::string path = SeasonFilePath(engine, SeasonFile::Settings);
   // Opened as the race-number patch will open it: a file that patch would
   // refuse (a link out of the folder, a second hard link) would leave the
@@ -79,14 +79,14 @@ int ReadSettingsFile(Engine& engine) {
     }
     engine.ui.Show({Message::SettingsUnopenable, SeasonFileName(engine, SeasonFile::Settings),
                     std::move(why)});
-    return StartupFailed;
+    return StartupStatus::Failed;
   }
   const std::int64_t length = engine.settingsFile.Length();
   if (length <= 2) {
     engine.ui.Show({Message::SettingsDamaged, {}, {}});
     engine.settingsFile.Close();
     host::Remove(path);
-    return StartupFailed;
+    return StartupStatus::Failed;
   }
   std::array<std::uint8_t, 3 + MaxStoredPathLength> bytes{};
   const std::size_t got = engine.settingsFile.ReadAt(0, bytes);
@@ -95,11 +95,11 @@ int ReadSettingsFile(Engine& engine) {
     engine.ui.Show({Message::SettingsUnopenable, SeasonFileName(engine, SeasonFile::Settings),
                     "it could not be read"});
     engine.settingsFile.Close();
-    return StartupFailed;
+    return StartupStatus::Failed;
   }
   engine.race.raceNumber = stored->raceNumber;
   engine.paths.simStartFile = stored->simStartFile;
-  return StartupOk;
+  return StartupStatus::Ok;
 }
 
 }  // namespace
@@ -131,15 +131,15 @@ void SplitStartFile(Workspace& workspace) {
   p.simEntryList = host::ToLower(JoinPath(JoinPath(p.simDir, "cars\\"), "stintor.lst"));
 }
 
-int OpenWorkspace(Engine& engine) {
+StartupStatus OpenWorkspace(Engine& engine) {
   WorkspacePaths& p = engine.paths;
   p.utilityDir = host::CurrentDir();
   SaveWorkingDir(engine);
   p.pointsTableFile = SeasonFilePath(engine, SeasonFile::PointsTable);
 
   const bool firstStart = !host::Exists(SeasonFilePath(engine, SeasonFile::Settings));
-  const int status = firstStart ? CreateSettingsFile(engine) : ReadSettingsFile(engine);
-  if (status != StartupOk) return status;
+  const StartupStatus status = firstStart ? CreateSettingsFile(engine) : ReadSettingsFile(engine);
+  if (status != StartupStatus::Ok) return status;
 
   SplitStartFile(engine);
   p.carSetList = host::ToLower(JoinPath(p.simDir, "cars\\bgn1999.lst"));
@@ -147,7 +147,7 @@ int OpenWorkspace(Engine& engine) {
   if (!host::Exists(p.simEntryList)) return FailStartup(engine, Message::EntryListMissing);
 
   ChangeToDir(engine.returnDir);
-  return StartupOk;
+  return StartupStatus::Ok;
 }
 
 namespace {

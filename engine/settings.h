@@ -15,14 +15,9 @@ namespace stintor {
 // Added to the race number in byte 0 of the settings file.
 inline constexpr std::uint8_t RaceNumberOffset = 0x5A;
 
-// Start-up results: 0 ready, 1 failed (the message has been shown, the
-// program ends with exit code 1).
-inline constexpr int StartupOk = 0;
-inline constexpr int StartupFailed = 1;
-
 // Finds the utility directory, creates or reads the settings file and sets
 // the sim paths. On success the settings file stays open for LoadCurrentRace.
-int OpenWorkspace(Engine& engine);
+StartupStatus OpenWorkspace(Engine& engine);
 // Moves the settings file on to the next race (byte 0 only, synced).
 bool AdvanceRaceNumber(Engine& engine);
 // Moves the settings file on past the given race unless it holds another:

@@ -258,7 +258,7 @@ bool SetJournalAside(Engine& engine, const JournalOnDisk& found) {
 
 }  // namespace
 
-int ClaimWorkspace(Engine& engine, ClaimMode mode) {
+StartupStatus ClaimWorkspace(Engine& engine, ClaimMode mode) {
   engine.paths.utilityDir = host::CurrentDir();
   engine.workspaceLock = host::FolderLock::Take(engine.paths.utilityDir);
   if (!engine.workspaceLock.IsHeld()) {
@@ -266,21 +266,21 @@ int ClaimWorkspace(Engine& engine, ClaimMode mode) {
     // would put back under it.
     const bool simRuns = engine.workspaceLock.StartedProgramRuns();
     engine.ui.Show({simRuns ? Message::SimStillRunning : Message::WorkspaceInUse, {}, {}});
-    return StartupFailed;
+    return StartupStatus::Failed;
   }
   if (mode == ClaimMode::LookOnly) {
     if (NewSeasonWaits(engine)) engine.ui.Show({Message::NewSeasonWaiting, {}, {}});
     if (JournalWaits(engine)) engine.ui.Show({Message::JournalWaiting, {}, {}});
-    return StartupOk;
+    return StartupStatus::Ok;
   }
   // The season files are read only once they are all in one season.
-  if (FinishNewSeason(engine) == NewSeasonLeft::Stuck) return StartupFailed;
-  if (mode == ClaimMode::LeaveJournal) return StartupOk;
+  if (FinishNewSeason(engine) == NewSeasonLeft::Stuck) return StartupStatus::Failed;
+  if (mode == ClaimMode::LeaveJournal) return StartupStatus::Ok;
   JournalOnDisk found = ReadJournal(engine);
   if (found.state == JournalState::Damaged || found.state == JournalState::Foreign) {
     // Left in place, it would be written over by the next journal.
     // The temporary table may be the one its lost mark was for: it stays.
-    return SetJournalAside(engine, found) ? StartupOk : StartupFailed;
+    return SetJournalAside(engine, found) ? StartupStatus::Ok : StartupStatus::Failed;
   }
   engine.journal = std::move(found.journal);
   const Journal left = engine.journal;
@@ -308,7 +308,7 @@ int ClaimWorkspace(Engine& engine, ClaimMode mode) {
   if (finished == Finished::Counted) {
     engine.ui.Show({Message::RaceCountedAtStart, RaceNumberText(left.mergedRace), {}});
   }
-  return StartupOk;
+  return StartupStatus::Ok;
 }
 
 }  // namespace stintor

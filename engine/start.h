@@ -53,7 +53,7 @@ enum class ClaimMode {
 // of this workspace can patch are put back (the others, and files that
 // cannot be patched in place, are named with why and left alone). Another
 // program's merge mark is its own to finish: its reports have its own layout.
-// StartupOk, or StartupFailed (shown).
-int ClaimWorkspace(Engine& engine, ClaimMode mode = ClaimMode::PutBack);
+// Ok, or Failed (shown).
+StartupStatus ClaimWorkspace(Engine& engine, ClaimMode mode = ClaimMode::PutBack);
 
 }  // namespace stintor

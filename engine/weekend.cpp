@@ -7,9 +7,9 @@
 
 namespace stintor {
 
-StartOutcome StartOutcomeOf(const WeekendRules& rules, int startupStatus) {
-  if (startupStatus == StartupOk) return StartOutcome::Ready;
-  if (startupStatus == StartupRaceFilesMissing && rules.missingRaceFilesEndQuietly) {
+StartOutcome StartOutcomeOf(const WeekendRules& rules, StartupStatus startupStatus) {
+  if (startupStatus == StartupStatus::Ok) return StartOutcome::Ready;
+  if (startupStatus == StartupStatus::RaceFilesMissing && rules.missingRaceFilesEndQuietly) {
     return StartOutcome::EndedQuietly;
   }
   return StartOutcome::Failed;
@@ -26,13 +26,13 @@ Refusal RefusalOf(const WeekendRules& rules, const SessionsRan& ran, bool qualif
 bool AsksRetry(SessionOutcome outcome) { return outcome == SessionOutcome::RetryWanted; }
 
 StartOutcome Weekend::Start() {
-  int status = ClaimWorkspace(engine_);
-  if (status == StartupOk) status = OpenWorkspace(engine_);
-  if (status == StartupOk) status = LoadCurrentRace(engine_);
+  StartupStatus status = ClaimWorkspace(engine_);
+  if (status == StartupStatus::Ok) status = OpenWorkspace(engine_);
+  if (status == StartupStatus::Ok) status = LoadCurrentRace(engine_);
   return StartOutcomeOf(rules_, status);
 }
 
-bool Weekend::InstallRace() { return InstallRaceFolder(engine_) == 0; }
+bool Weekend::InstallRace() { return InstallRaceFolder(engine_) == StepOutcome::Done; }
 
 Refusal Weekend::CanRun(WeekendSession session) const {
   return RefusalOf(rules_, ran_, QualifyingReportExists(engine_), session);

@@ -32,7 +32,7 @@ enum class StartOutcome {
   Failed,        // shown; the program ends with exit code 1
   EndedQuietly,  // each missing race file shown; the program ends normally
 };
-StartOutcome StartOutcomeOf(const WeekendRules& rules, int startupStatus);
+StartOutcome StartOutcomeOf(const WeekendRules& rules, StartupStatus startupStatus);
 
 // Why a session may not run now.
 enum class Refusal {
@@ -67,8 +67,8 @@ class Weekend {
   // session is refused from now on.
   void Ran(WeekendSession session);
   bool HasRun(WeekendSession session) const { return ran_[Index(session)]; }
-  // What the last sim launch returned (LaunchDone before any).
-  int sessionResult() const { return sessionResult_; }
+  // What the last sim launch returned (Done before any).
+  LaunchOutcome sessionResult() const { return sessionResult_; }
 
  private:
   static std::size_t Index(WeekendSession session) { return static_cast<std::size_t>(session); }
@@ -76,7 +76,7 @@ class Weekend {
   Engine& engine_;
   const WeekendRules& rules_;
   SessionsRan ran_{};
-  int sessionResult_ = 0;
+  LaunchOutcome sessionResult_ = LaunchOutcome::Done;
 };
 
 }  // namespace stintor

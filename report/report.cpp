@@ -515,7 +515,7 @@ void TakeUtilityFolderInside(const Run& run) {
 int NewSeason(Run& run, bool beforeEnd) {
   // A journal that waits is a program's to finish: it is looked at, not
   // replayed, and stops the new season.
-  if (ClaimWorkspace(run.engine, ClaimMode::LeaveJournal) != StartupOk) {
+  if (ClaimWorkspace(run.engine, ClaimMode::LeaveJournal) != StartupStatus::Ok) {
     return run.engine.workspaceLock.IsHeld() ? ExitNotWritten : ExitInUse;
   }
   const NewSeasonResult result = StartNewSeason(run.engine, beforeEnd);
@@ -550,7 +550,7 @@ int Execute(Run& run, Mode mode, const ExportTarget& target, bool beforeEnd) {
   // left waits for a program's start.
   const ClaimMode claim =
       mode == Mode::Check || Exporting(mode) ? ClaimMode::LookOnly : ClaimMode::PutBack;
-  if (ClaimWorkspace(run.engine, claim) != StartupOk) return ExitInUse;
+  if (ClaimWorkspace(run.engine, claim) != StartupStatus::Ok) return ExitInUse;
   const std::optional<CalendarLines> calendar = ReadCalendarLines(run.engine);
   if (!calendar) {
     // Run outside a season, the player learns where it looked and where to run it.

@@ -139,8 +139,8 @@ TEST(CurrentRace, RaceTypeZeroNeedsTheRealQualifyingList) {
   fs::current_path(ws.util);
   test::RecordingUi ui;
   Engine engine{StintorwConfig, ui};
-  ASSERT_EQ(OpenWorkspace(engine), StartupOk);
-  EXPECT_EQ(LoadCurrentRace(engine), StartupRaceFilesMissing);
+  ASSERT_EQ(OpenWorkspace(engine), StartupStatus::Ok);
+  EXPECT_EQ(LoadCurrentRace(engine), StartupStatus::RaceFilesMissing);
   EXPECT_EQ(ui.ids(), std::vector<Message>{Message::RealQualMissing});
   EXPECT_EQ(ui.notices[0].text, RaceFilePath(engine, 1, "qual.txt"));
   EXPECT_FALSE(engine.settingsFile.IsOpen());

@@ -205,7 +205,7 @@ class CorrectedStandings : public ::testing::Test {
 };
 
 TEST_F(CorrectedStandings, WithoutAFileTheTableIsTheRacesPoints) {
-  ASSERT_EQ(ScoreRace(engine), ScoreDone);
+  ASSERT_EQ(ScoreRace(engine), ScoreOutcome::Done);
   EXPECT_TRUE(ui.notices.empty());
   EXPECT_EQ(Table().substr(0, 4), "180 ");
 }
@@ -214,7 +214,7 @@ TEST_F(CorrectedStandings, TheRacesCorrectionsGoIntoTheTableAndItsReport) {
   test::WriteText(dir.path() / "stintor.cor",
                   "2|Al Unser Jr|-30|rough driving\n1|Ray Hale|-50|race 1 is not scored here\n"
                   "2|Ray Hale|+20|scoring error\n3|Nobody|5|race 3 comes later\n");
-  ASSERT_EQ(ScoreRace(engine), ScoreDone);
+  ASSERT_EQ(ScoreRace(engine), ScoreOutcome::Done);
   EXPECT_TRUE(ui.notices.empty());
   // 180 - 30, 175, 165 + 20: the rows in their new points order.
   EXPECT_EQ(Table(),
@@ -232,7 +232,7 @@ TEST_F(CorrectedStandings, WhatIsLeftOutIsShownTheFirstFewAndHowManyMore) {
   test::WriteText(dir.path() / "stintor.cor",
                   "2|Al Unser|-5|good line\n2|Unser|-5|contained\nbad\n2|Al Unser|0|zero\n"
                   "9|Al Unser|5|no race 9\nbad again\n");
-  ASSERT_EQ(ScoreRace(engine), ScoreDone);
+  ASSERT_EQ(ScoreRace(engine), ScoreOutcome::Done);
   EXPECT_EQ(ui.ids(), (std::vector<Message>{
                           Message::CorrectionDriverUnknown, Message::CorrectionLineMalformed,
                           Message::CorrectionPointsInvalid, Message::CorrectionsNotShown}));

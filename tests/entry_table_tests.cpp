@@ -69,7 +69,7 @@ class EntryTableTest : public ::testing::Test {
 TEST_F(EntryTableTest, ReadsEveryEntryIntoRowsAndResultRows) {
   const std::vector<CarSpec> cars{Car(0, 3), Car(1, 250), Car(2, 77)};
   WriteField(cars);
-  ASSERT_EQ(ReadEntryTable(engine), 0);
+  ASSERT_EQ(ReadEntryTable(engine), CarFiles::Present);
   EXPECT_EQ(engine.entries.entryCount, 3);
   EXPECT_EQ(engine.race.carCount, 3);
   EXPECT_EQ(engine.entries.missingCars, "");
@@ -91,8 +91,8 @@ TEST_F(EntryTableTest, ReadsEveryEntryIntoRowsAndResultRows) {
 TEST_F(EntryTableTest, ShortListLowersCarCountAndEntryCount) {
   WriteField({Car(0, 1), Car(1, 2)});
   engine.race.carCount = 6;
-  EXPECT_EQ(FindMissingCars(engine), 0);
-  ASSERT_EQ(ReadEntryTable(engine), 0);
+  EXPECT_EQ(FindMissingCars(engine), CarFiles::Present);
+  ASSERT_EQ(ReadEntryTable(engine), CarFiles::Present);
   EXPECT_EQ(engine.race.carCount, 2);
   EXPECT_EQ(engine.entries.entryCount, 2);
 }
@@ -103,7 +103,7 @@ TEST_F(EntryTableTest, CarCountAboveMaxEntriesIsCapped) {
   for (int i = 0; i < MaxEntries + 2; ++i) cars.push_back(Car(i, i));
   WriteField(cars);
   engine.race.carCount = 99;
-  ASSERT_EQ(ReadEntryTable(engine), 0);
+  ASSERT_EQ(ReadEntryTable(engine), CarFiles::Present);
   EXPECT_EQ(engine.race.carCount, MaxEntries);
   EXPECT_EQ(engine.entries.entryCount, MaxEntries);
 }
@@ -111,12 +111,12 @@ TEST_F(EntryTableTest, CarCountAboveMaxEntriesIsCapped) {
 TEST_F(EntryTableTest, EmptyNameEndsTheTableButNotTheMissingScan) {
   WriteField({Car(0, 1)}, {"", "car2.car", "gone.car"});
   ws.WriteCar(Car(2, 2));
-  EXPECT_EQ(FindMissingCars(engine), 1);
+  EXPECT_EQ(FindMissingCars(engine), CarFiles::Missing);
   EXPECT_EQ(engine.entries.missingCars, "GONE.CAR");
 
   WriteList({"car0.car", "", "car2.car"});
   engine.race.carCount = 3;
-  ASSERT_EQ(ReadEntryTable(engine), 0);
+  ASSERT_EQ(ReadEntryTable(engine), CarFiles::Present);
   EXPECT_EQ(engine.race.carCount, 1);
   EXPECT_EQ(engine.entries.entryCount, 1);
 }
@@ -127,10 +127,10 @@ TEST_F(EntryTableTest, MissingCarsAreListedInOrderAndNothingIsTouched) {
   WriteSet("  2  99  99  99  99  99  99  99  99\n");
   const auto before = CarBytes("car1.car");
 
-  EXPECT_EQ(FindMissingCars(engine), 1);
+  EXPECT_EQ(FindMissingCars(engine), CarFiles::Missing);
   EXPECT_EQ(engine.entries.missingCars, "GONE1.CAR, GONE2.CAR");
-  EXPECT_EQ(ReadEntryTable(engine), 1);
-  EXPECT_EQ(ApplyPerformanceSet(engine), 1);
+  EXPECT_EQ(ReadEntryTable(engine), CarFiles::Missing);
+  EXPECT_EQ(ApplyPerformanceSet(engine), PerformanceOutcome::CarsMissing);
   EXPECT_EQ(engine.entries.entryCount, 0);
   EXPECT_EQ(engine.entries.rows[1].carFile, "");
   EXPECT_EQ(engine.entries.savedRows[1].carFile, "");
@@ -140,7 +140,7 @@ TEST_F(EntryTableTest, MissingCarsAreListedInOrderAndNothingIsTouched) {
   // Found again: the list is rebuilt, not appended to.
   ws.WriteCar(CarSpec{"Gone1.car", 9, {}, "A", "B"});
   ws.WriteCar(CarSpec{"gone2.CAR", 9, {}, "A", "B"});
-  EXPECT_EQ(FindMissingCars(engine), 0);
+  EXPECT_EQ(FindMissingCars(engine), CarFiles::Present);
   EXPECT_EQ(engine.entries.missingCars, "");
 }
 
@@ -162,9 +162,9 @@ TEST_F(EntryTableTest, NamesLeavingTheCarsDirectoryCountAsMissing) {
                                longName};
   for (const std::string& name : names) {
     WriteField({Car(0, 1)}, {name});
-    EXPECT_EQ(FindMissingCars(engine), 1) << name;
+    EXPECT_EQ(FindMissingCars(engine), CarFiles::Missing) << name;
     EXPECT_EQ(engine.entries.missingCars, host::ToUpper(name));
-    EXPECT_EQ(ReadEntryTable(engine), 1) << name;
+    EXPECT_EQ(ReadEntryTable(engine), CarFiles::Missing) << name;
   }
 }
 
@@ -193,9 +193,9 @@ TEST_F(EntryTableTest, DamagedCarFilesCountAsMissingAndStayUntouched) {
     WriteList({"car0.car", car.file});
     engine.race.carCount = 2;
     WriteSet("  2  99  99  99  99  99  99  99  99\n");
-    EXPECT_EQ(FindMissingCars(engine), 1) << c.what;
+    EXPECT_EQ(FindMissingCars(engine), CarFiles::Missing) << c.what;
     EXPECT_EQ(engine.entries.missingCars, "CAR1.CAR") << c.what;
-    EXPECT_EQ(ApplyPerformanceSet(engine), 1) << c.what;
+    EXPECT_EQ(ApplyPerformanceSet(engine), PerformanceOutcome::CarsMissing) << c.what;
     EXPECT_EQ(CarBytes(car.file), bytes) << c.what;
   }
 }
@@ -205,7 +205,7 @@ TEST_F(EntryTableTest, LongNamesAreCutToTheirFields) {
   car.driverName = std::string(50, 'd') + "END";
   car.resultName = std::string(40, 'r') + "END";
   WriteField({Car(0, 1), car});
-  ASSERT_EQ(ReadEntryTable(engine), 0);
+  ASSERT_EQ(ReadEntryTable(engine), CarFiles::Present);
   const EntryRow& row = engine.entries.rows[1];
   EXPECT_EQ(row.driverName, std::string(EntryDriverNameRoom, 'd'));
   EXPECT_EQ(row.driverNameLength, 53);
@@ -221,7 +221,7 @@ TEST_F(EntryTableTest, NamesEndAtTheirFirstNul) {
   car.driverName = std::string("Al Unser\0Jr", 11);
   car.resultName = std::string("\0A.UNSER", 8);
   WriteField({Car(0, 1), car});
-  ASSERT_EQ(ReadEntryTable(engine), 0);
+  ASSERT_EQ(ReadEntryTable(engine), CarFiles::Present);
   const EntryRow& row = engine.entries.rows[1];
   EXPECT_EQ(row.driverName, "Al Unser");
   EXPECT_EQ(row.driverNameLength, 11);
@@ -239,8 +239,8 @@ TEST_F(EntryTableTest, BrokenEntryListLengthEndsTheList) {
     PutInt32(list, 12, length);  // the second entry's length
     test::WriteBytes(ws.cars() / "stintor.lst", list);
     engine.race.carCount = 2;
-    EXPECT_EQ(FindMissingCars(engine), 0) << length;
-    ASSERT_EQ(ReadEntryTable(engine), 0) << length;
+    EXPECT_EQ(FindMissingCars(engine), CarFiles::Present) << length;
+    ASSERT_EQ(ReadEntryTable(engine), CarFiles::Present) << length;
     EXPECT_EQ(engine.race.carCount, 1) << length;
   }
 }
@@ -275,7 +275,7 @@ TEST_F(PerformanceSetTest, LinesGoToTheFirstEntryAfterThePlayerWithTheNumber) {
   // Columns hold the values 6, 7, 4, 5, 2, 3, 0, 1 in that order.
   WriteSet(SetLine(7, {-60, 70, 40, 50, 20, 30, 999, 10}) + "\n" +
            SetLine(99, {1, 1, 1, 1, 1, 1, 1, 1}) + "\r\n" + "  8  61  71\n");
-  ASSERT_EQ(ApplyPerformanceSet(engine), 0);
+  ASSERT_EQ(ApplyPerformanceSet(engine), PerformanceOutcome::Applied);
 
   const std::array<std::int32_t, 8> fromLine{999, 10, 20, 30, 40, 50, -60, 70};
   std::array<std::int32_t, 8> shortLine = cars[1].performance;
@@ -299,14 +299,14 @@ TEST_F(PerformanceSetTest, ALineIsReadInPiecesOf119Characters) {
   std::string line = SetLine(8, {1, 2, 3, 4, 5, 6, 7, 8});
   line.resize(118, ' ');
   WriteSet(line + SetLine(9, {11, 12, 13, 14, 15, 16, 17, 18}) + "\n");
-  ASSERT_EQ(ApplyPerformanceSet(engine), 0);
+  ASSERT_EQ(ApplyPerformanceSet(engine), PerformanceOutcome::Applied);
   EXPECT_EQ(CarBytes(cars[1].file), Expected(1, {7, 8, 5, 6, 3, 4, 1, 2}));
   EXPECT_EQ(CarBytes(cars[4].file), Expected(4, {17, 18, 15, 16, 13, 14, 11, 12}));
 }
 
 TEST_F(PerformanceSetTest, RaceFolderWithoutSetFileChangesNoCar) {
   ASSERT_FALSE(fs::exists(ws.RaceFolder(5) / "05.set"));
-  ASSERT_EQ(ApplyPerformanceSet(engine), 0);
+  ASSERT_EQ(ApplyPerformanceSet(engine), PerformanceOutcome::Applied);
   for (std::size_t i = 0; i < cars.size(); ++i) EXPECT_EQ(CarBytes(cars[i].file), before[i]) << i;
   EXPECT_EQ(engine.entries.savedRows[4].performance, cars[4].performance);
 }

@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -54,6 +53,12 @@ struct ChildResult {
   std::vector<Message> notices;
 };
 
+// The status a child ends with when it exits with a step's outcome.
+template <class Outcome>
+int StatusOf(Outcome outcome) {
+  return static_cast<int>(outcome);
+}
+
 void ChownTree(const fs::path& root) {
   ASSERT_EQ(::lchown(root.c_str(), Nobody, Nobody), 0);
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
@@ -71,8 +76,10 @@ bool DropPrivileges() {
 
 // Runs the operation in a forked child, so a size limit or a dropped user
 // ends with it. The child sends the ids of its notices through a pipe and
-// exits with the operation's result; the files are checked afterwards.
-ChildResult RunInChild(const ChildLimits& limits, const std::function<int(EngineUi&)>& operation) {
+// exits with the operation's result (a step's outcome by its number); the
+// files are checked afterwards.
+template <class Operation>
+ChildResult RunInChild(const ChildLimits& limits, const Operation& operation) {
   int fds[2];
   if (::pipe(fds) != 0) return {};
   const pid_t pid = ::fork();
@@ -88,7 +95,7 @@ ChildResult RunInChild(const ChildLimits& limits, const std::function<int(Engine
       if (::setrlimit(RLIMIT_FSIZE, &budget) != 0) ::_exit(SkipStatus);
     }
     test::RecordingUi ui;
-    const int result = operation(ui);
+    const int result = static_cast<int>(operation(ui));
     for (const Notice& notice : ui.notices) {
       const auto id = static_cast<std::uint8_t>(notice.id);
       (void)!::write(fds[1], &id, 1);
@@ -133,9 +140,9 @@ class FaultTest : public ::testing::Test {
                        " 1 11 Al One            181.000\n 2 22 Bo Two            180.500\n",
                        " 22 906 907 904 905 902 903 900 901\n");
     fs::current_path(ws.util);
-    EXPECT_EQ(OpenWorkspace(engine), StartupOk);
-    EXPECT_EQ(LoadCurrentRace(engine), StartupOk);
-    EXPECT_EQ(InstallRaceFolder(engine), 0);
+    EXPECT_EQ(OpenWorkspace(engine), StartupStatus::Ok);
+    EXPECT_EQ(LoadCurrentRace(engine), StartupStatus::Ok);
+    EXPECT_EQ(InstallRaceFolder(engine), StepOutcome::Done);
     raceResult = "head 1\nhead 2\nhead 3\nhead 4\nhead 5\nhead 6\nhead 7\n" +
                  RaceLine(1, 11, "Al One", 200, 120) + RaceLine(2, 1, "Pat Player", 200, 80) +
                  RaceLine(3, 22, "Bo Two", 199, 0);
@@ -157,7 +164,7 @@ class FaultTest : public ::testing::Test {
   // The table after a merge that nothing disturbed.
   std::string MergedTable() {
     EXPECT_EQ(RunInChild({}, [&](EngineUi& childUi) { return ScoreRace(Scoring(childUi)); }).status,
-              0);
+              StatusOf(ScoreOutcome::Done));
     const std::string merged = Table();
     ResetSeasonFiles();
     return merged;
@@ -189,10 +196,10 @@ class FaultTest : public ::testing::Test {
   // the settings file: a race number past the calendar ends the season).
   Engine& Restarted(EngineUi& runUi, bool loadRace = true) {
     child = std::make_unique<Engine>(StintorwConfig, runUi);
-    EXPECT_EQ(ClaimWorkspace(*child), StartupOk);
-    EXPECT_EQ(OpenWorkspace(*child), StartupOk);
+    EXPECT_EQ(ClaimWorkspace(*child), StartupStatus::Ok);
+    EXPECT_EQ(OpenWorkspace(*child), StartupStatus::Ok);
     if (loadRace) {
-      EXPECT_EQ(LoadCurrentRace(*child), StartupOk);
+      EXPECT_EQ(LoadCurrentRace(*child), StartupStatus::Ok);
     }
     return *child;
   }
@@ -260,7 +267,8 @@ TEST_P(FullDisk, TableIsTheOldOrTheNewOneNeverAPart) {
   ASSERT_NE(run.status, SkipStatus) << "no file size limit here";
   // A table whose report did not fit is in place; the race's mark stays in
   // the journal for the next start to write the report.
-  EXPECT_EQ(run.status, c.tableReplaced ? ScoreReportNotWritten : ScoreTableNotReplaced);
+  EXPECT_EQ(run.status, StatusOf(c.tableReplaced ? ScoreOutcome::ReportNotWritten
+                                                 : ScoreOutcome::TableNotReplaced));
   EXPECT_EQ(run.notices, c.notices);
   if (c.tableReplaced) {
     EXPECT_EQ(Table(), merged);
@@ -311,9 +319,9 @@ TEST_P(ReadOnly, TableIsTheOldOrTheNewOneNeverAPart) {
   fs::permissions(target, fs::perms::owner_write, fs::perm_options::add);
   if (run.status == SkipStatus) GTEST_SKIP() << "cannot run as a user that permissions stop";
   const bool reported = std::string_view(c.readOnly) != "01stand.stn";
-  EXPECT_EQ(run.status, !c.tableReplaced ? ScoreTableNotReplaced
-                        : reported       ? ScoreDone
-                                         : ScoreReportNotWritten);
+  EXPECT_EQ(run.status, StatusOf(!c.tableReplaced ? ScoreOutcome::TableNotReplaced
+                                 : reported       ? ScoreOutcome::Done
+                                                  : ScoreOutcome::ReportNotWritten));
   EXPECT_EQ(run.notices, c.notices);
   EXPECT_EQ(Table(), c.tableReplaced ? merged : oldTable);
   ExpectSimFilesWhole();
@@ -342,7 +350,7 @@ TEST_F(FaultTest, SettingsFileThatCannotBeOpenedIsKept) {
   });
   fs::permissions(settings, fs::perms::owner_write, fs::perm_options::add);
   if (run.status == SkipStatus) GTEST_SKIP() << "cannot run as a user that permissions stop";
-  EXPECT_EQ(run.status, StartupFailed);
+  EXPECT_EQ(run.status, StatusOf(StartupStatus::Failed));
   EXPECT_EQ(run.notices, std::vector<Message>{Message::SettingsUnopenable});
   EXPECT_EQ(test::ReadBytes(settings), before);
 }
@@ -351,7 +359,7 @@ TEST_F(FaultTest, SettingsFileThatCannotBeOpenedIsKept) {
 
 struct SimEndCase {
   const char* name;
-  int (*launch)(Engine&);
+  LaunchOutcome (*launch)(Engine&);
   const char* script;
   bool kill;
   Message missing;
@@ -375,7 +383,7 @@ TEST_P(SimEnd, RaceConfigIsPutBackAndTheUtilityDirectoryIsCurrent) {
     });
   }
   const std::string utilDir = host::CurrentDir();
-  EXPECT_EQ(c.launch(engine), LaunchFailed);
+  EXPECT_EQ(c.launch(engine), LaunchOutcome::Failed);
   if (killer.joinable()) killer.join();
   EXPECT_TRUE(fs::exists(dir.path() / "seen.txt")) << "the sim ran";
   EXPECT_EQ(ui.ids().back(), c.missing);
@@ -415,7 +423,7 @@ TEST_F(FaultTest, ReadOnlyCarFileKeepsItsValuesAndTheOthersComeBack) {
       RunInChild({{}, car}, [&](EngineUi& childUi) { return LaunchRace(Scoring(childUi)); });
   fs::permissions(car, fs::perms::owner_read | fs::perms::owner_write);
   if (run.status == SkipStatus) GTEST_SKIP() << "cannot run as a user that permissions stop";
-  EXPECT_EQ(run.status, LaunchDone);
+  EXPECT_EQ(run.status, StatusOf(LaunchOutcome::Done));
   EXPECT_TRUE(fs::exists(dir.path() / "seen.txt"));
   ExpectSimFilesWhole();
 }
@@ -432,7 +440,7 @@ TEST_P(CarChange, WhileTheSimRunsNothingIsCreatedOrLengthened) {
   const CarChangeCase& c = GetParam();
   test::WriteText(dir.path() / "result.txt", raceResult);
   WriteStartFile("write-race-result 01 result.txt\n", c.duringSim);
-  EXPECT_EQ(LaunchRace(engine), LaunchDone);
+  EXPECT_EQ(LaunchRace(engine), LaunchOutcome::Done);
   if (c.car1Size) {
     EXPECT_EQ(fs::file_size(ws.cars() / "car1.car"), *c.car1Size);
   } else {
@@ -451,9 +459,9 @@ INSTANTIATE_TEST_SUITE_P(Changes, CarChange,
 TEST_F(FaultTest, CarGoneAfterQualifyingStopsTheGridBeforeAnythingIsWritten) {
   WriteStartFile("write-qual-result 01 speed 180.000\nsave-game daytona racesave.bin 50000\n",
                  "rm cars/car1.car");
-  ASSERT_EQ(LaunchQualifying(engine), LaunchDone);
+  ASSERT_EQ(LaunchQualifying(engine), LaunchOutcome::Done);
   const Bytes save = test::ReadBytes(ws.tracks() / "daytona" / "racesave.bin");
-  EXPECT_EQ(ReadEntryTable(engine), 1);
+  EXPECT_EQ(ReadEntryTable(engine), CarFiles::Missing);
   EXPECT_EQ(engine.entries.missingCars, "CAR1.CAR");
   EXPECT_EQ(test::ReadBytes(ws.tracks() / "daytona" / "racesave.bin"), save);
   EXPECT_FALSE(fs::exists(ws.util / "01qual_r.stn"));
@@ -482,7 +490,7 @@ TEST_P(Damaged, ScoringKeepsEveryDriverAndEveryLineWhole) {
   const DamagedCase& c = GetParam();
   if (!c.raceResult.empty()) test::WriteText(ws.util / "01race.stn", c.raceResult);
   if (!c.seasonTable.empty()) test::WriteText(ws.util / "Stintor.pts", c.seasonTable);
-  EXPECT_EQ(ScoreRace(engine), 0);
+  EXPECT_EQ(ScoreRace(engine), ScoreOutcome::Done);
   const std::string table = Table();
   for (const std::string& line : c.inTable) EXPECT_NE(table.find(line), std::string::npos) << line;
   EXPECT_EQ(table.back(), '\n');
@@ -534,7 +542,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FaultTest, DamagedRealListBuildsNoGridOutsideTheSavedGame) {
   WriteStartFile("write-qual-result 01 speed 180.000\nsave-game daytona racesave.bin 50000\n");
-  ASSERT_EQ(LaunchQualifying(engine), LaunchDone);
+  ASSERT_EQ(LaunchQualifying(engine), LaunchOutcome::Done);
   const fs::path saveFile = ws.tracks() / "daytona" / "racesave.bin";
   const Bytes save = test::ReadBytes(saveFile);
   const std::string lists[] = {
@@ -546,9 +554,9 @@ TEST_F(FaultTest, DamagedRealListBuildsNoGridOutsideTheSavedGame) {
   for (const std::string& list : lists) {
     test::WriteText(ws.RaceFolder(1) / "01qual.txt", list);
     fs::remove(ws.util / "01qual_r.stn");
-    ASSERT_EQ(ReadEntryTable(engine), 0);
+    ASSERT_EQ(ReadEntryTable(engine), CarFiles::Present);
     ReadUserQualifying(engine);
-    if (ReadRealQualifying(engine) == 0) (void)BuildStartingGrid(engine);
+    if (ReadRealQualifying(engine) == StepOutcome::Done) (void)BuildStartingGrid(engine);
     EXPECT_EQ(fs::file_size(saveFile), save.size());
     ExpectSimFilesWhole();
   }
@@ -558,7 +566,7 @@ TEST_F(FaultTest, DamagedRealListBuildsNoGridOutsideTheSavedGame) {
 
 struct InterruptCase {
   const char* name;
-  int (*launch)(Engine&);
+  LaunchOutcome (*launch)(Engine&);
   std::vector<std::string> restored;  // as the start names them
 };
 
@@ -595,11 +603,11 @@ TEST_F(FaultTest, ASecondProgramOnTheWorkspaceIsRefusedUntilTheFirstEnds) {
   Engine& running = Restarted(first);
   test::RecordingUi second;
   Engine other{StintorwConfig, second};
-  EXPECT_EQ(ClaimWorkspace(other), StartupFailed);
+  EXPECT_EQ(ClaimWorkspace(other), StartupStatus::Failed);
   EXPECT_EQ(second.ids(), std::vector<Message>{Message::WorkspaceInUse});
   running.workspaceLock = {};
   second.notices.clear();
-  EXPECT_EQ(ClaimWorkspace(other), StartupOk);
+  EXPECT_EQ(ClaimWorkspace(other), StartupStatus::Ok);
   EXPECT_TRUE(second.notices.empty());
   // A holder that is killed leaves nothing stuck.
   other.workspaceLock = {};
@@ -612,7 +620,7 @@ TEST_F(FaultTest, ASecondProgramOnTheWorkspaceIsRefusedUntilTheFirstEnds) {
                        })
                 .status,
             -1);
-  EXPECT_EQ(ClaimWorkspace(other), StartupOk);
+  EXPECT_EQ(ClaimWorkspace(other), StartupStatus::Ok);
 }
 
 struct MergeEndCase {
@@ -653,7 +661,7 @@ INSTANTIATE_TEST_SUITE_P(Moments, MergeEnd,
                          CaseName<MergeEndCase>);
 
 TEST_F(FaultTest, AMergedRaceIsMarkedUntilItsStandingsAreWhole) {
-  ASSERT_EQ(ScoreRace(engine), 0);
+  ASSERT_EQ(ScoreRace(engine), ScoreOutcome::Done);
   EXPECT_TRUE(test::ReadText(ws.util / "stintor.jnl").starts_with("stintor journal 2\nmerged 1 "));
   EXPECT_TRUE(RaceMarkedMerged(engine));
   ASSERT_TRUE(AdvanceRaceNumber(engine));
@@ -686,9 +694,9 @@ TEST_P(Planted, NoWriteGoesThroughALinkOutOfTheWorkspace) {
     fs::create_symlink(outside, planted);
   }
   if (c.install) {
-    EXPECT_EQ(InstallRaceFolder(engine), 0);
+    EXPECT_EQ(InstallRaceFolder(engine), StepOutcome::Done);
   } else {
-    EXPECT_EQ(ScoreRace(engine), 0);
+    EXPECT_EQ(ScoreRace(engine), ScoreOutcome::Done);
   }
   EXPECT_EQ(test::ReadText(outside), "keep me\n");
   EXPECT_FALSE(fs::is_symlink(ws.util / "Stintor.pts"));
@@ -712,30 +720,30 @@ TEST_F(FaultTest, ACarFileLinkedOutOfTheCarsFolderIsMissingAndNeverPatched) {
   const Bytes own = test::ReadBytes(outside);
   fs::create_symlink(outside, ws.cars() / "car2.car");
   WriteStartFile("record seen.txt\n");
-  EXPECT_EQ(LaunchRace(engine), LaunchCarsMissing);
+  EXPECT_EQ(LaunchRace(engine), LaunchOutcome::CarsMissing);
   EXPECT_EQ(engine.entries.missingCars, "CAR2.CAR");
   EXPECT_EQ(test::ReadBytes(outside), own);
   // A link to a car beside it is a car like any other.
   fs::remove(ws.cars() / "car2.car");
   fs::rename(outside, ws.cars() / "car2.own");
   fs::create_symlink("car2.own", ws.cars() / "car2.car");
-  EXPECT_EQ(FindMissingCars(engine), 0);
+  EXPECT_EQ(FindMissingCars(engine), CarFiles::Present);
 }
 
 // --- Files too short for a patch, and writes that do not fit ---------------
 
 TEST_F(FaultTest, ASavedGameShorterThanItsSlotsIsNotLengthened) {
   WriteStartFile("write-qual-result 01 speed 180.000\nsave-game daytona racesave.bin 50000\n");
-  ASSERT_EQ(LaunchQualifying(engine), LaunchDone);
+  ASSERT_EQ(LaunchQualifying(engine), LaunchOutcome::Done);
   const fs::path saveFile = ws.tracks() / "daytona" / "racesave.bin";
   Bytes save = test::ReadBytes(saveFile);
   save.resize(320);  // the player's slot, not the others
   test::WriteBytes(saveFile, save);
-  ASSERT_EQ(ReadEntryTable(engine), 0);
+  ASSERT_EQ(ReadEntryTable(engine), CarFiles::Present);
   ReadUserQualifying(engine);
-  ASSERT_EQ(ReadRealQualifying(engine), 0);
+  ASSERT_EQ(ReadRealQualifying(engine), StepOutcome::Done);
   ui.notices.clear();
-  EXPECT_EQ(BuildStartingGrid(engine), 1);
+  EXPECT_EQ(BuildStartingGrid(engine), StepOutcome::Shown);
   EXPECT_EQ(ui.ids(), std::vector<Message>{Message::SimFileRefused});
   EXPECT_EQ(test::ReadBytes(saveFile), save);
   EXPECT_FALSE(fs::exists(ws.util / "01qual_r.stn"));
@@ -761,13 +769,13 @@ TEST_P(CutWrite, AFileThatDoesNotFitIsNotWrittenAtAll) {
   const bool existed = fs::exists(target);
   const Bytes before = existed ? test::ReadBytes(target) : Bytes{};
   if (!install) {
-    ASSERT_EQ(LaunchRace(engine), LaunchDone);
+    ASSERT_EQ(LaunchRace(engine), LaunchOutcome::Done);
   }
   const ChildResult run = RunInChild({rlim_t{20}, {}}, [&](EngineUi& childUi) {
     Engine& e = Scoring(childUi);
     return install ? InstallRaceFolder(e) : StoreRaceResult(e, e.paths.simRaceResult);
   });
-  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.status, StatusOf(StepOutcome::Shown));
   EXPECT_EQ(run.notices.back(), Message::FileWriteFailed);
   EXPECT_EQ(std::count(run.notices.begin(), run.notices.end(), Message::RaceFolderInstalled), 0);
   EXPECT_EQ(fs::exists(target), existed);

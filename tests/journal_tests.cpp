@@ -79,7 +79,7 @@ class JournalTest : public ::testing::Test {
   }
 
   // A start of a program on the workspace, as far as its claim.
-  int Claim(ClaimMode mode = ClaimMode::PutBack) {
+  StartupStatus Claim(ClaimMode mode = ClaimMode::PutBack) {
     run = std::make_unique<Engine>(StintorwConfig, ui);
     return ClaimWorkspace(*run, mode);
   }
@@ -112,7 +112,7 @@ TEST_P(ForeignPlaces, AreNamedAndLeftAlone) {
   const std::string foreign = GetParam().path(*this);
   WriteJournal(PatchRaceConfig() + "run " + GetParam().place + " " + foreign + "\n");
 
-  ASSERT_EQ(Claim(), StartupOk);
+  ASSERT_EQ(Claim(), StartupStatus::Ok);
   EXPECT_EQ(Victim(), "victim's own bytes");
   EXPECT_EQ(test::ReadText(dir.path() / "elsewhere" / "racesave.bin"), "victim's own bytes");
   EXPECT_TRUE(RaceConfigPutBack());
@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
 // names the sim folder it wrote in.
 TEST_F(JournalTest, ASignedJournalIsPutBackInItsSimFolder) {
   WriteJournal(PatchRaceConfig() + PatchPlayerCar());
-  ASSERT_EQ(Claim(), StartupOk);
+  ASSERT_EQ(Claim(), StartupStatus::Ok);
   EXPECT_TRUE(RaceConfigPutBack());
   EXPECT_TRUE(PlayerCarPutBack());
   ASSERT_EQ(ui.ids(), std::vector{Message::SimFilesRestored});
@@ -208,7 +208,7 @@ TEST_P(FromElsewhere, PutsNothingBackAndNamesTheSimFolder) {
   const std::vector<std::uint8_t> patchedConfig = test::ReadBytes(ws.sim / "race.cfg");
   const std::vector<std::uint8_t> patchedCar = test::ReadBytes(ws.cars() / "t_player.car");
 
-  ASSERT_EQ(Claim(), StartupOk);
+  ASSERT_EQ(Claim(), StartupStatus::Ok);
   EXPECT_EQ(test::ReadBytes(ws.sim / "race.cfg"), patchedConfig);
   EXPECT_EQ(test::ReadBytes(ws.cars() / "t_player.car"), patchedCar);
   ASSERT_EQ(ui.ids(), std::vector{Message::JournalForeign});
@@ -260,7 +260,7 @@ TEST_F(JournalTest, ASecondJournalFromElsewhereStopsTheStart) {
   const std::string journal =
       Unsigned(SealedJournalText("stintor journal 2\n" + PatchRaceConfig()));
   test::WriteText(ws.util / "stintor.jnl", journal);
-  EXPECT_EQ(Claim(), StartupFailed);
+  EXPECT_EQ(Claim(), StartupStatus::Failed);
   ASSERT_EQ(ui.ids(), std::vector{Message::JournalForeign});
   EXPECT_EQ(ui.notices[0].text, "stintor.jnl");
   EXPECT_EQ(test::ReadText(ws.util / "stintor.jnl"), journal);
@@ -284,7 +284,7 @@ class NotPutBack : public JournalTest, public ::testing::WithParamInterface<Refu
 TEST_P(NotPutBack, IsNamedWithWhy) {
   const fs::path outside = GetParam().plant(*this);
   const std::vector<std::uint8_t> kept = test::ReadBytes(outside);
-  ASSERT_EQ(Claim(), StartupOk);
+  ASSERT_EQ(Claim(), StartupStatus::Ok);
   EXPECT_EQ(test::ReadBytes(outside), kept);
   ASSERT_EQ(ui.ids(), std::vector{GetParam().said});
   EXPECT_EQ(ui.notices[0].text, GetParam().named(*this));
@@ -351,7 +351,7 @@ TEST_P(Damaged, PutsNothingBackAndStopsTheLaunches) {
   test::WriteText(ws.util / "stintor.jnl", damaged);
   const std::vector<std::uint8_t> patched = test::ReadBytes(ws.sim / "race.cfg");
 
-  ASSERT_EQ(Claim(), StartupOk);
+  ASSERT_EQ(Claim(), StartupStatus::Ok);
   EXPECT_EQ(test::ReadBytes(ws.sim / "race.cfg"), patched);
   EXPECT_FALSE(fs::exists(ws.util / "stintor.jnl"));
   EXPECT_EQ(test::ReadText(ws.util / "stintor.jnl.damaged"), damaged);
@@ -360,9 +360,9 @@ TEST_P(Damaged, PutsNothingBackAndStopsTheLaunches) {
   EXPECT_EQ(ui.notices[0].detail, GetParam().named);
 
   ui.notices.clear();
-  ASSERT_EQ(OpenWorkspace(*run), StartupOk);
-  ASSERT_EQ(LoadCurrentRace(*run), StartupOk);
-  EXPECT_EQ(LaunchQualifying(*run), LaunchFailed);
+  ASSERT_EQ(OpenWorkspace(*run), StartupStatus::Ok);
+  ASSERT_EQ(LoadCurrentRace(*run), StartupStatus::Ok);
+  EXPECT_EQ(LaunchQualifying(*run), LaunchOutcome::Failed);
   EXPECT_EQ(ui.ids(), std::vector{Message::JournalDamaged});
   EXPECT_EQ(test::ReadBytes(ws.sim / "race.cfg"), patched) << "nothing was patched";
   EXPECT_FALSE(fs::exists(ws.util / "stintor.jnl"));
@@ -424,7 +424,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(JournalTest, ASecondDamagedJournalIsLeftWhereItIsAndTheStartRefused) {
   test::WriteText(ws.util / "stintor.jnl.damaged", "the first one\n");
   test::WriteText(ws.util / "stintor.jnl", "not a journal\n");
-  EXPECT_EQ(Claim(), StartupFailed);
+  EXPECT_EQ(Claim(), StartupStatus::Failed);
   ASSERT_EQ(ui.ids(), std::vector{Message::JournalDamaged});
   EXPECT_EQ(ui.notices[0].text, "stintor.jnl");
   EXPECT_EQ(test::ReadText(ws.util / "stintor.jnl"), "not a journal\n");
@@ -439,7 +439,7 @@ TEST_F(JournalTest, ALookWritesNothing) {
   test::WriteText(ws.util / "stintor.jnl", journal);
   test::WriteText(ws.util / "01stand.stn.tmp", "left");
   const std::vector<std::uint8_t> patched = test::ReadBytes(ws.sim / "race.cfg");
-  ASSERT_EQ(Claim(ClaimMode::LookOnly), StartupOk);
+  ASSERT_EQ(Claim(ClaimMode::LookOnly), StartupStatus::Ok);
   EXPECT_EQ(ui.ids(), std::vector{Message::JournalWaiting});
   EXPECT_EQ(test::ReadText(ws.util / "stintor.jnl"), journal);
   EXPECT_EQ(test::ReadBytes(ws.sim / "race.cfg"), patched);
@@ -463,7 +463,7 @@ TEST_P(ForeignMarks, MoveNothing) {
     test::WriteText(ws.util / "Stintor.tmp", GetParam().tempTable);
   WriteJournal(GetParam().mark);
   const std::vector<std::uint8_t> settings = test::ReadBytes(ws.util / "stinta.ini");
-  ASSERT_EQ(Claim(), StartupOk);
+  ASSERT_EQ(Claim(), StartupStatus::Ok);
   EXPECT_TRUE(ui.notices.empty());
   EXPECT_EQ(test::ReadBytes(ws.util / "stinta.ini"), settings);
   EXPECT_EQ(test::ReadText(ws.util / "Stintor.pts"), "the season so far\n");
@@ -488,7 +488,7 @@ TEST_F(JournalTest, TheProgramsOwnTemporaryFilesGoAtTheStart) {
                                         "season.html.tmp.old", "256race.stn.tmp"};
   for (const std::string& name : own) test::WriteText(ws.util / name, "left");
   for (const std::string& name : others) test::WriteText(ws.util / name, "kept");
-  ASSERT_EQ(Claim(), StartupOk);
+  ASSERT_EQ(Claim(), StartupStatus::Ok);
   for (const std::string& name : own) EXPECT_FALSE(fs::exists(ws.util / name)) << name;
   for (const std::string& name : others) EXPECT_TRUE(fs::exists(ws.util / name)) << name;
 }
@@ -496,7 +496,7 @@ TEST_F(JournalTest, TheProgramsOwnTemporaryFilesGoAtTheStart) {
 // Opening a FIFO for reading waits for a writer that never comes.
 TEST_F(JournalTest, AFifoIsNeverWaitedOn) {
   ASSERT_EQ(::mkfifo((ws.util / "stintor.jnl").c_str(), 0600), 0);
-  ASSERT_EQ(Claim(), StartupOk);
+  ASSERT_EQ(Claim(), StartupStatus::Ok);
   EXPECT_EQ(ui.ids(), std::vector{Message::JournalDamaged});
   fs::remove(ws.util / "stintor.jnl.damaged");
 
@@ -506,13 +506,13 @@ TEST_F(JournalTest, AFifoIsNeverWaitedOn) {
   WriteJournal("run 31 " + std::string(64, '1') + " " + SimDos() + "cars\\car9.car\n");
   run = {};
   ui.notices.clear();
-  ASSERT_EQ(Claim(), StartupOk);
+  ASSERT_EQ(Claim(), StartupStatus::Ok);
   EXPECT_TRUE(ui.notices.empty());
 
   fs::remove(ws.util / "stintor.cal");
   ASSERT_EQ(::mkfifo((ws.util / "stintor.cal").c_str(), 0600), 0);
-  ASSERT_EQ(OpenWorkspace(*run), StartupOk);
-  EXPECT_EQ(LoadCurrentRace(*run), StartupFailed);
+  ASSERT_EQ(OpenWorkspace(*run), StartupStatus::Ok);
+  EXPECT_EQ(LoadCurrentRace(*run), StartupStatus::Failed);
   EXPECT_EQ(ui.ids(), std::vector{Message::CalendarMissing});
 }
 
@@ -530,7 +530,7 @@ TEST_P(SettingsLinks, AreRefusedAtTheStart) {
   GetParam().plant(settings, dir.path() / "outside.ini");
   const std::vector<std::uint8_t> bytes = test::ReadBytes(settings);
   Engine engine{StintorwConfig, ui};
-  EXPECT_EQ(OpenWorkspace(engine), StartupFailed);
+  EXPECT_EQ(OpenWorkspace(engine), StartupStatus::Failed);
   ASSERT_EQ(ui.ids(), std::vector{Message::SettingsUnopenable});
   EXPECT_EQ(ui.notices[0].detail, "it is a link out of the folder or has a second hard link");
   EXPECT_EQ(test::ReadBytes(settings), bytes);

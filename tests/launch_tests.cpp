@@ -75,9 +75,9 @@ class LaunchTest : public ::testing::Test {
     raceConfig = test::PatternBytes(128, 3);
     test::WriteBytes(ws.sim / "race.cfg", raceConfig);
     fs::current_path(ws.util);
-    EXPECT_EQ(OpenWorkspace(engine), StartupOk);
-    EXPECT_EQ(LoadCurrentRace(engine), StartupOk);
-    EXPECT_EQ(InstallRaceFolder(engine), 0);
+    EXPECT_EQ(OpenWorkspace(engine), StartupStatus::Ok);
+    EXPECT_EQ(LoadCurrentRace(engine), StartupStatus::Ok);
+    EXPECT_EQ(InstallRaceFolder(engine), StepOutcome::Done);
     ui.notices.clear();
     ui.events.clear();
   }
@@ -118,8 +118,8 @@ TEST_F(LaunchTest, MissingCarsStopBothLaunchesBeforeAnythingIsTouched) {
   WriteSimScript(RecordAndScribble());
   fs::remove(ws.cars() / "car2.car");
   const std::string cwd = host::CurrentDir();
-  EXPECT_EQ(LaunchQualifying(engine), LaunchCarsMissing);
-  EXPECT_EQ(LaunchRace(engine), LaunchCarsMissing);
+  EXPECT_EQ(LaunchQualifying(engine), LaunchOutcome::CarsMissing);
+  EXPECT_EQ(LaunchRace(engine), LaunchOutcome::CarsMissing);
   EXPECT_EQ(engine.entries.missingCars, "CAR2.CAR");
   EXPECT_TRUE(ui.events.empty());
   EXPECT_EQ(host::CurrentDir(), cwd);
@@ -130,7 +130,7 @@ TEST_F(LaunchTest, MissingCarsStopBothLaunchesBeforeAnythingIsTouched) {
 TEST_F(LaunchTest, QualifyingPatchesRaceConfigOnlyWhileTheSimRuns) {
   WriteSimScript(RecordAndScribble() + SaveGame() + SaveQualResult());
   ui.simArguments = {"-a b", "c"};
-  ASSERT_EQ(LaunchQualifying(engine), LaunchDone);
+  ASSERT_EQ(LaunchQualifying(engine), LaunchOutcome::Done);
 
   EXPECT_EQ(ui.events,
             (std::vector<std::string>{Event(Message::QualifyingStart), "ask-sim-arguments",
@@ -188,7 +188,7 @@ TEST_F(LaunchTest, QualifyingReportsTheFirstMissingFile) {
     fs::remove(ws.sim / "05qual.stn");
     ui.notices.clear();
     WriteSimScript(ScribbleRaceConfig() + c.script);
-    EXPECT_EQ(LaunchQualifying(engine), LaunchFailed) << c.script;
+    EXPECT_EQ(LaunchQualifying(engine), LaunchOutcome::Failed) << c.script;
     ASSERT_EQ(ui.ids(), (std::vector<Message>{Message::QualifyingStart, c.expected}));
     EXPECT_EQ(ui.notices[1].text, c.path);
     if (!c.text.empty()) {
@@ -203,7 +203,7 @@ TEST_F(LaunchTest, RaceWithResultPutsTheCarsBack) {
   const Bytes car2 = test::ReadBytes(ws.cars() / "car2.car");
   const Bytes car1 = test::ReadBytes(ws.cars() / "car1.car");
   WriteSimScript(RecordAndScribble() + SaveRaceResult());
-  ASSERT_EQ(LaunchRace(engine), LaunchDone);
+  ASSERT_EQ(LaunchRace(engine), LaunchOutcome::Done);
   EXPECT_EQ(ui.events,
             (std::vector<std::string>{Event(Message::RaceStart), "ask-sim-arguments", "before-sim",
                                       "after-sim", Event(Message::RaceDone)}));
@@ -228,7 +228,7 @@ TEST_F(LaunchTest, RaceWithResultPutsTheCarsBack) {
 TEST_F(LaunchTest, RaceLeftWithoutResultKeepsTheSetUntilASecondRunSaves) {
   const Bytes own = test::ReadBytes(ws.cars() / "car2.car");
   WriteSimScript(RecordAndScribble());
-  ASSERT_EQ(LaunchRace(engine), LaunchFailed);
+  ASSERT_EQ(LaunchRace(engine), LaunchOutcome::Failed);
   ASSERT_EQ(ui.ids(), (std::vector<Message>{Message::RaceStart, Message::RaceResultMissing}));
   const std::string result = host::ToLower(test::Dos(ws.sim)) + "\\05race.stn";
   EXPECT_EQ(ui.notices[1].text, result);
@@ -244,13 +244,13 @@ TEST_F(LaunchTest, RaceLeftWithoutResultKeepsTheSetUntilASecondRunSaves) {
   // finished race puts back the car's own values, not the set.
   LaunchUi laterUi;
   Engine later{StintorwConfig, laterUi};
-  ASSERT_EQ(ClaimWorkspace(later), StartupOk);
-  ASSERT_EQ(OpenWorkspace(later), StartupOk);
-  ASSERT_EQ(LoadCurrentRace(later), StartupOk);
+  ASSERT_EQ(ClaimWorkspace(later), StartupStatus::Ok);
+  ASSERT_EQ(OpenWorkspace(later), StartupStatus::Ok);
+  ASSERT_EQ(LoadCurrentRace(later), StartupStatus::Ok);
   EXPECT_TRUE(laterUi.notices.empty());
   EXPECT_EQ(test::ReadBytes(ws.cars() / "car2.car"), atSecondStart);
   WriteSimScript("copy cars/car2.car seen_car2.car\n" + SaveRaceResult());
-  ASSERT_EQ(LaunchRace(later), LaunchDone);
+  ASSERT_EQ(LaunchRace(later), LaunchOutcome::Done);
   EXPECT_EQ(Sim("seen_car2.car"), atSecondStart);
   EXPECT_EQ(test::ReadBytes(ws.cars() / "car2.car"), own);
   EXPECT_FALSE(fs::exists(ws.util / "stintor.jnl"));
@@ -320,16 +320,16 @@ TEST_F(LaunchTest, ASimThatCannotStartIsSaidSoAndLosesNothing) {
       ui.notices.clear();
       ui.events.clear();
 
-      const int result = race ? LaunchRace(engine) : LaunchQualifying(engine);
+      const LaunchOutcome result = race ? LaunchRace(engine) : LaunchQualifying(engine);
 
       EXPECT_EQ(Folded(fs::current_path()), Folded(ws.util)) << what;
       EXPECT_EQ(Sim("race.cfg"), raceConfig) << what;
       EXPECT_EQ(Sim("cars/car2.car"), carBefore) << what;
       if (c.tried == nullptr) {
-        EXPECT_EQ(result, LaunchDone) << what;
+        EXPECT_EQ(result, LaunchOutcome::Done) << what;
         continue;
       }
-      EXPECT_EQ(result, LaunchFailed) << what;
+      EXPECT_EQ(result, LaunchOutcome::Failed) << what;
       const Message start = race ? Message::RaceStart : Message::QualifyingStart;
       EXPECT_EQ(ui.events,
                 (std::vector<std::string>{Event(start), "ask-sim-arguments", "before-sim",
@@ -377,17 +377,17 @@ TEST_F(LaunchTest, AStartFileThatIsNoProgramIsSaidBeforeTheStartMessage) {
       ui.notices.clear();
       ui.events.clear();
 
-      const int result = race ? LaunchRace(engine) : LaunchQualifying(engine);
+      const LaunchOutcome result = race ? LaunchRace(engine) : LaunchQualifying(engine);
 
       EXPECT_EQ(Folded(fs::current_path()), Folded(ws.util)) << what;
       EXPECT_EQ(Sim("race.cfg"), raceConfig) << what;
       if (c.said == nullptr) {
-        EXPECT_EQ(result, LaunchDone) << what;
+        EXPECT_EQ(result, LaunchOutcome::Done) << what;
         continue;
       }
       const Message said = std::string(c.said) == "missing" ? Message::SimStartFileMissing
                                                             : Message::SimStartFileNotAProgram;
-      EXPECT_EQ(result, LaunchFailed) << what;
+      EXPECT_EQ(result, LaunchOutcome::Failed) << what;
       EXPECT_EQ(ui.events, std::vector<std::string>{Event(said)}) << what;
       ASSERT_EQ(ui.notices.size(), 1U) << what;
       EXPECT_EQ(ui.notices[0].text, engine.paths.simStartFile) << what;
@@ -402,7 +402,7 @@ TEST_F(LaunchTest, CarGoneAfterTheCheckStopsTheRaceAndRestoresEverything) {
   WriteSimScript(RecordAndScribble());
   ui.removeAtArguments = ws.cars() / "car1.car";
   const Bytes car2 = test::ReadBytes(ws.cars() / "car2.car");
-  EXPECT_EQ(LaunchRace(engine), LaunchCarsMissing);
+  EXPECT_EQ(LaunchRace(engine), LaunchOutcome::CarsMissing);
   EXPECT_EQ(ui.ids(), std::vector<Message>{Message::RaceStart});
   EXPECT_EQ(engine.entries.missingCars, "CAR1.CAR");
   EXPECT_FALSE(fs::exists(ws.sim / "ran.txt"));
@@ -460,7 +460,8 @@ TEST_F(LaunchTest, ARaceConfigThatCannotBePatchedStopsTheLaunch) {
         if (!whileStartMessage) cause.arrange();
         ui.notices.clear();
 
-        EXPECT_EQ(race ? LaunchRace(engine) : LaunchQualifying(engine), LaunchFailed) << what;
+        EXPECT_EQ(race ? LaunchRace(engine) : LaunchQualifying(engine), LaunchOutcome::Failed)
+            << what;
 
         const Message start = race ? Message::RaceStart : Message::QualifyingStart;
         const std::vector<Message> shown = whileStartMessage
@@ -494,13 +495,13 @@ TEST_F(LaunchTest, RaceConfigWithoutAWholeRecordIsLeftAlone) {
   for (const std::size_t size : {std::size_t{0}, std::size_t{1}, RaceConfigSize - 1}) {
     const Bytes shortConfig = test::PatternBytes(size, 9);
     test::WriteBytes(ws.sim / "race.cfg", shortConfig);
-    ASSERT_EQ(LaunchQualifying(engine), LaunchDone) << size;
+    ASSERT_EQ(LaunchQualifying(engine), LaunchOutcome::Done) << size;
     EXPECT_EQ(Sim("seen.cfg"), shortConfig) << size;
     EXPECT_EQ(Sim("race.cfg"), shortConfig) << size;
   }
   fs::remove(ws.sim / "race.cfg");
   fs::remove(ws.sim / "seen.cfg");
-  ASSERT_EQ(LaunchQualifying(engine), LaunchDone);
+  ASSERT_EQ(LaunchQualifying(engine), LaunchOutcome::Done);
   EXPECT_FALSE(fs::exists(ws.sim / "race.cfg"));
   EXPECT_FALSE(fs::exists(ws.sim / "seen.cfg"));
 }

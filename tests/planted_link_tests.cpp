@@ -55,7 +55,7 @@ class PlantedLinks : public ::testing::Test {
   bool VictimWhole() const { return fs::exists(victim) && test::ReadText(victim) == Own; }
   std::string SimDos() const { return host::ToLower(test::Dos(ws.sim)) + "\\"; }
 
-  int Claim() {
+  StartupStatus Claim() {
     run = std::make_unique<Engine>(StintorwConfig, ui);
     return ClaimWorkspace(*run, ClaimMode::PutBack);
   }
@@ -74,7 +74,7 @@ class PlantedLinks : public ::testing::Test {
 TEST_F(PlantedLinks, ATemporaryFilesNameLeavesItsFileAtTheStart) {
   for (const char* name : {"season.html.tmp", "Stintor.tmp", "stintor.jnl.tmp"}) {
     Plant(ws.util / name);
-    EXPECT_EQ(Claim(), StartupOk) << name;
+    EXPECT_EQ(Claim(), StartupStatus::Ok) << name;
     EXPECT_TRUE(VictimWhole()) << name;
     EXPECT_TRUE(ui.ids().empty()) << name;
     test::RemoveName(ws.util / name);
@@ -89,7 +89,7 @@ TEST_F(PlantedLinks, AJournalThatIsALinkIsDamagedAndItsFileStays) {
   const std::string journal = test::ReadText(victim);
   Plant(ws.util / "stintor.jnl");
   // Windows cannot set a link aside: the start stops there.
-  EXPECT_EQ(Claim(), Windows ? StartupFailed : StartupOk);
+  EXPECT_EQ(Claim(), Windows ? StartupStatus::Failed : StartupStatus::Ok);
   EXPECT_EQ(ui.ids(), std::vector{Message::JournalDamaged});
   EXPECT_EQ(test::ReadText(victim), journal);
   EXPECT_FALSE(fs::exists(outside / "stintor.jnl.damaged"));
@@ -124,7 +124,7 @@ TEST_P(LinkedPutBack, WritesNothingOutside) {
                   SealedJournalText("stintor journal 2\nrun " + std::to_string(c.offset) + " " +
                                     std::string(2 * c.length, '4') + " " + entry + "\n"));
 
-  ASSERT_EQ(Claim(), StartupOk);
+  ASSERT_EQ(Claim(), StartupStatus::Ok);
   EXPECT_TRUE(VictimWhole());
   for (const Notice& notice : ui.notices) {
     EXPECT_NE(notice.id, Message::SimFilesRestored) << notice.text;
@@ -153,10 +153,10 @@ INSTANTIATE_TEST_SUITE_P(
 // stops each launch at the missing cars (the front end's box) before
 // anything is patched.
 TEST_F(PlantedLinks, AWeekendOverLinkedSimFilesFindsTheCarsMissing) {
-  ASSERT_EQ(Claim(), StartupOk);
-  ASSERT_EQ(OpenWorkspace(*run), StartupOk);
-  ASSERT_EQ(LoadCurrentRace(*run), StartupOk);
-  ASSERT_EQ(InstallRaceFolder(*run), 0);
+  ASSERT_EQ(Claim(), StartupStatus::Ok);
+  ASSERT_EQ(OpenWorkspace(*run), StartupStatus::Ok);
+  ASSERT_EQ(LoadCurrentRace(*run), StartupStatus::Ok);
+  ASSERT_EQ(InstallRaceFolder(*run), StepOutcome::Done);
   fs::rename(ws.sim / "race.cfg", outside / "race.cfg");
   fs::rename(ws.cars() / "car2.car", outside / "car2.car");
   const auto cfg = test::ReadBytes(outside / "race.cfg");
@@ -166,8 +166,8 @@ TEST_F(PlantedLinks, AWeekendOverLinkedSimFilesFindsTheCarsMissing) {
     GTEST_SKIP() << "no symbolic links here";
   }
   ui.notices.clear();
-  EXPECT_EQ(LaunchQualifying(*run), LaunchCarsMissing);
-  EXPECT_EQ(LaunchRace(*run), LaunchCarsMissing);
+  EXPECT_EQ(LaunchQualifying(*run), LaunchOutcome::CarsMissing);
+  EXPECT_EQ(LaunchRace(*run), LaunchOutcome::CarsMissing);
   EXPECT_EQ(run->entries.missingCars, "CAR2.CAR");
   EXPECT_TRUE(ui.ids().empty());
   EXPECT_EQ(test::ReadBytes(outside / "race.cfg"), cfg);
@@ -192,11 +192,11 @@ TEST(LinkedFolderAbove, TheSeasonIsPlayedAsAnyOther) {
   fs::current_path(ws.util);
   test::RecordingUi ui;
   Engine engine(StintorwConfig, ui);
-  ASSERT_EQ(ClaimWorkspace(engine, ClaimMode::PutBack), StartupOk);
-  ASSERT_EQ(OpenWorkspace(engine), StartupOk);
-  ASSERT_EQ(LoadCurrentRace(engine), StartupOk);
-  EXPECT_EQ(InstallRaceFolder(engine), 0);
-  EXPECT_EQ(FindMissingCars(engine), 0);
+  ASSERT_EQ(ClaimWorkspace(engine, ClaimMode::PutBack), StartupStatus::Ok);
+  ASSERT_EQ(OpenWorkspace(engine), StartupStatus::Ok);
+  ASSERT_EQ(LoadCurrentRace(engine), StartupStatus::Ok);
+  EXPECT_EQ(InstallRaceFolder(engine), StepOutcome::Done);
+  EXPECT_EQ(FindMissingCars(engine), CarFiles::Present);
   EXPECT_EQ(host::WhyNotPatchable(test::Dos(ws.sim / "race.cfg")), host::PatchRefusal::None);
   EXPECT_EQ(ui.ids(), std::vector{Message::RaceFolderInstalled});
 }

@@ -61,9 +61,9 @@ class Grid : public ::testing::Test {
   std::string Report() { return test::ReadText(dir.path() / "05qual_r.stn"); }
   bool ReportWritten() { return fs::exists(dir.path() / "05qual_r.stn"); }
 
-  int Qualify() {
+  StepOutcome Qualify() {
     ReadUserQualifying(engine);
-    if (ReadRealQualifying(engine) != 0) return 1;
+    if (ReadRealQualifying(engine) != StepOutcome::Done) return StepOutcome::Shown;
     return BuildStartingGrid(engine);
   }
   std::uint32_t GridTime(int i) const { return engine.field.rows[i].qualTime; }
@@ -92,7 +92,7 @@ TEST_F(Grid, SpeedModeWorkedFigures) {
   const std::vector<std::uint8_t> before = SaveWithLap(30000);
   WriteSave(before);
 
-  ASSERT_EQ(Qualify(), 0);
+  ASSERT_EQ(Qualify(), StepOutcome::Done);
   EXPECT_TRUE(ui.notices.empty());
   EXPECT_FLOAT_EQ(engine.field.rows[0].qualSpeed, 189.0F);
   EXPECT_EQ(GridTime(0), 28571U);
@@ -153,7 +153,7 @@ TEST_P(GridStrength, PlayerGridTimeFollowsTheStrength) {
   WriteReal(RealLine("1", "21", "Ann Alpha", "181.000") +
             RealLine("2", "22", "Bob Bravo", "179.500"));
   WriteSave(SaveWithLap(30000));
-  ASSERT_EQ(Qualify(), 0);
+  ASSERT_EQ(Qualify(), StepOutcome::Done);
   EXPECT_EQ(GridTime(0), GetParam().playerGrid);
   // The real drivers are measured against the player's unadjusted lap.
   EXPECT_EQ(GridTime(1), 29834U);
@@ -167,7 +167,7 @@ TEST_F(Grid, SpeedsPrintedSevenWideAtAndBelowOneHundred) {
   WriteReal(RealLine("1", "21", "Ann Alpha", "100.000") +
             RealLine("2", "22", "Bob Bravo", "99.500"));
   WriteSave(SaveWithLap(30000));
-  ASSERT_EQ(Qualify(), 0);
+  ASSERT_EQ(Qualify(), StepOutcome::Done);
   const std::string report = Report();
   EXPECT_NE(report.find("2      Ann Alpha                              100.000       54.000\r\n"),
             std::string::npos)
@@ -189,10 +189,10 @@ TEST_F(Grid, TimeModeWorkedFigures) {
   ReadUserQualifying(engine);
   EXPECT_FALSE(engine.qualBySpeed);
   EXPECT_EQ(engine.field.rows[0].qualTime, 30122U);  // the seconds were held as float
-  ASSERT_EQ(ReadRealQualifying(engine), 0);
+  ASSERT_EQ(ReadRealQualifying(engine), StepOutcome::Done);
   EXPECT_EQ(GridTime(1), 30500U);
   EXPECT_EQ(GridTime(2), 70000U);
-  ASSERT_EQ(BuildStartingGrid(engine), 0);
+  ASSERT_EQ(BuildStartingGrid(engine), StepOutcome::Done);
   EXPECT_EQ(GridTime(0), 29820U);  // F = 99
   EXPECT_EQ(GridTime(1), 30500U);
   EXPECT_EQ(GridTime(2), 70000U);
@@ -226,7 +226,7 @@ TEST_P(GridFactor, TimeModeScalesByTheWholePercentage) {
   engine.field.rows[1].qualTime = 30200;
   engine.field.rows[2].qualTime = 30100;
   WriteSave(SaveWithLap(GetParam().reference));
-  ASSERT_EQ(BuildStartingGrid(engine), 0);
+  ASSERT_EQ(BuildStartingGrid(engine), StepOutcome::Done);
   EXPECT_EQ(GridTime(0), GetParam().playerGrid);
   EXPECT_EQ(GridTime(1), 30200U);
   EXPECT_EQ(GridTime(2), 30100U);
@@ -292,7 +292,7 @@ TEST_F(Grid, RealListReadingRules) {
             RealLine(" 5", "35", "Cid Cobb", "178.000") +     // 5 entries: ends the list
             RealLine(" 4", "34", "Al Unser", "177.000"));
   ReadUserQualifying(engine);
-  EXPECT_EQ(ReadRealQualifying(engine), 1);
+  EXPECT_EQ(ReadRealQualifying(engine), StepOutcome::Shown);
 
   // The entry named exactly takes the line, not the first one it contains.
   EXPECT_EQ(engine.field.rows[2].realQualPos, 0);
@@ -400,7 +400,7 @@ TEST_F(Grid, NegativePositionEndsTheList) {
   WriteReal(RealLine(" 1", "21", "Ann Alpha", "181.000") + RealLine("-1", "", "", "") +
             RealLine(" 2", "22", "Bob Bravo", "179.500"));
   ReadUserQualifying(engine);
-  EXPECT_EQ(ReadRealQualifying(engine), 1);
+  EXPECT_EQ(ReadRealQualifying(engine), StepOutcome::Shown);
   EXPECT_EQ(ui.ids(), std::vector<Message>{Message::EntryNotInRealList});
 }
 
@@ -432,11 +432,11 @@ TEST_P(GridArithmetic, GridTimesToTheLastBit) {
             RealLine(" 2", "22", "Bob Bravo", c.realFigure));
   WriteSave(SaveWithLap(c.reference));
   ReadUserQualifying(engine);
-  ASSERT_EQ(ReadRealQualifying(engine), 0);
+  ASSERT_EQ(ReadRealQualifying(engine), StepOutcome::Done);
   if (!engine.qualBySpeed) {
     EXPECT_EQ(GridTime(1), c.realListTime);
   }
-  ASSERT_EQ(BuildStartingGrid(engine), 0);
+  ASSERT_EQ(BuildStartingGrid(engine), StepOutcome::Done);
   EXPECT_EQ(GridTime(0), c.playerGrid);
   EXPECT_EQ(GridTime(1), c.realGrid);
 }
@@ -504,7 +504,7 @@ TEST_P(GridRefusal, NothingIsWrittenFromAMissingFigure) {
   WriteReal(c.real);
   const std::vector<std::uint8_t> before = SaveWithLap(c.reference);
   WriteSave(before);
-  EXPECT_EQ(Qualify(), 1);
+  EXPECT_EQ(Qualify(), StepOutcome::Shown);
   EXPECT_EQ(Save(), before);
   EXPECT_FALSE(ReportWritten());
   ASSERT_EQ(ui.ids(), std::vector<Message>{c.message});
@@ -533,7 +533,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Grid, MissingRealListIsReported) {
   WriteUser(UserLine("P.Player", "180.000", ""));
   ReadUserQualifying(engine);
-  EXPECT_EQ(ReadRealQualifying(engine), 1);
+  EXPECT_EQ(ReadRealQualifying(engine), StepOutcome::Shown);
   EXPECT_EQ(ui.ids(), std::vector<Message>{Message::RealQualMissing});
 }
 
@@ -547,7 +547,7 @@ TEST_F(SecondBuildGrid, SlotsStartAt36) {
   WriteReal(FullList);
   const std::vector<std::uint8_t> before = SaveWithLap(30000, 36);
   WriteSave(before);
-  ASSERT_EQ(Qualify(), 0);
+  ASSERT_EQ(Qualify(), StepOutcome::Done);
   const std::vector<std::uint8_t> save = Save();
   ExpectSlot(save, before, 36, 28571);
   ExpectSlot(save, before, 40, 29834);
@@ -565,7 +565,7 @@ TEST_F(MenuScreenGrid, TimeModeReadsTwoBytesOfThePlayersSlot) {
   WriteReal(RealLine("1", "21", "Ann Alpha", "30.500") +
             RealLine("2", "22", "Bob Bravo", "1:10.000"));
   WriteSave(SaveWithLap(0x7F00'0000 + 30123));
-  ASSERT_EQ(Qualify(), 0);
+  ASSERT_EQ(Qualify(), StepOutcome::Done);
   EXPECT_EQ(GridTime(0), 29820U);
   EXPECT_EQ(GridTime(2), 70000U);
   const std::string title = "\t\tQualifying order in Race No 05 at daytona track\r\n\r\n";
@@ -576,7 +576,7 @@ TEST_F(MenuScreenGrid, SpeedModeReadsTheWholeSlot) {
   WriteUser(UserLine("P.Player", "180.000", ""));
   WriteReal(FullList);
   WriteSave(SaveWithLap(30000));
-  ASSERT_EQ(Qualify(), 0);
+  ASSERT_EQ(Qualify(), StepOutcome::Done);
   EXPECT_EQ(GridTime(0), 28571U);
   EXPECT_EQ(GridTime(1), 29834U);
   EXPECT_EQ(GridTime(2), 30083U);

@@ -26,7 +26,7 @@ class RaceFolderTest : public ::testing::Test {
   win::BoxText Box(std::size_t i) const {
     return win::EngineMessageBox(win::StintorwWindowBuild, ui.notices.at(i));
   }
-  int Copy(const fs::path& destination, const fs::path& source) {
+  StepOutcome Copy(const fs::path& destination, const fs::path& source) {
     return CopyFileBlocks(engine, test::Dos(destination), test::Dos(source));
   }
 
@@ -39,7 +39,7 @@ class RaceFolderTest : public ::testing::Test {
 TEST_F(RaceFolderTest, InstallCopiesTheEntryListTellsTheUserAndReadsThePlayer) {
   ws.WriteRaceFolder(5, {"t_player.car", "car1.car", "car2.car"});
   ws.WriteCar({"t_player.car", 1, {}, "Pat Player", "P.PLAYER"});
-  ASSERT_EQ(InstallRaceFolder(engine), 0);
+  ASSERT_EQ(InstallRaceFolder(engine), StepOutcome::Done);
 
   EXPECT_EQ(test::ReadBytes(ws.cars() / "stintor.lst"),
             test::ReadBytes(ws.RaceFolder(5) / "stintor.lst"));
@@ -73,14 +73,14 @@ TEST_F(RaceFolderTest, PlayerNameFromTheFieldsPresentOnly) {
     fs::remove(ws.cars() / "t_player.car");
     if (!c.bytes.empty()) test::WriteBytes(ws.cars() / "t_player.car", c.bytes);
     engine.entries.playerName = "old";
-    ASSERT_EQ(InstallRaceFolder(engine), 0) << c.what;
+    ASSERT_EQ(InstallRaceFolder(engine), StepOutcome::Done) << c.what;
     EXPECT_EQ(engine.entries.playerName, c.expected) << c.what;
   }
 }
 
 TEST_F(RaceFolderTest, MissingRaceEntryListStopsTheInstall) {
   const auto before = test::ReadBytes(ws.cars() / "stintor.lst");
-  EXPECT_EQ(InstallRaceFolder(engine), 1);
+  EXPECT_EQ(InstallRaceFolder(engine), StepOutcome::Shown);
   EXPECT_EQ(test::ReadBytes(ws.cars() / "stintor.lst"), before);
   ASSERT_EQ(ui.ids(), std::vector<Message>{Message::InstallSourceMissing});
   EXPECT_EQ(ui.notices[0].text, engine.paths.raceEntryList);
@@ -96,7 +96,7 @@ TEST_F(RaceFolderTest, CopiesEverySizeWhole) {
     const auto bytes = test::PatternBytes(size);
     test::WriteBytes(dir.path() / "source", bytes);
     test::WriteBytes(dir.path() / "destination", test::PatternBytes(30000, 7));
-    ASSERT_EQ(Copy(dir.path() / "destination", dir.path() / "source"), 0);
+    ASSERT_EQ(Copy(dir.path() / "destination", dir.path() / "source"), StepOutcome::Done);
     EXPECT_EQ(test::ReadBytes(dir.path() / "destination"), bytes) << size;
   }
   EXPECT_TRUE(ui.notices.empty());
@@ -106,7 +106,7 @@ TEST_F(RaceFolderTest, WriteProtectedDestinationIsReplaced) {
   test::WriteBytes(dir.path() / "source", test::PatternBytes(100));
   test::WriteBytes(dir.path() / "destination", test::PatternBytes(10, 50));
   fs::permissions(dir.path() / "destination", fs::perms::owner_read);
-  ASSERT_EQ(Copy(dir.path() / "destination", dir.path() / "source"), 0);
+  ASSERT_EQ(Copy(dir.path() / "destination", dir.path() / "source"), StepOutcome::Done);
   EXPECT_EQ(test::ReadBytes(dir.path() / "destination"), test::PatternBytes(100));
 }
 
@@ -120,7 +120,7 @@ TEST_F(RaceFolderTest, MissingOrWriteProtectedSourceLeavesTheDestination) {
   for (const char* name : {"absent", "protected"}) {
     if (std::string(name) == "protected" && !protectionHolds) continue;
     ui.notices.clear();
-    EXPECT_EQ(Copy(dir.path() / "destination", dir.path() / name), 1) << name;
+    EXPECT_EQ(Copy(dir.path() / "destination", dir.path() / name), StepOutcome::Shown) << name;
     EXPECT_EQ(test::ReadBytes(dir.path() / "destination"), old) << name;
     ASSERT_EQ(ui.ids(), std::vector<Message>{Message::InstallSourceMissing}) << name;
     EXPECT_EQ(ui.notices[0].text, test::Dos(dir.path() / name));

@@ -42,7 +42,7 @@ class Scoring : public ::testing::Test {
     engine.race.raceNumberText = "05";
     engine.race.carCount = 40;
   }
-  int Score(const std::vector<ResultLine>& lines) {
+  StepOutcome Score(const std::vector<ResultLine>& lines) {
     test::WriteText(dir.path() / "05race.stn", StoredRace(lines));
     return ScoreRaceRows(engine);
   }
@@ -69,7 +69,7 @@ struct ScoringCase {
 class ScoringTable : public Scoring, public ::testing::WithParamInterface<ScoringCase> {};
 
 TEST_P(ScoringTable, PointsAndBonuses) {
-  ASSERT_EQ(Score(GetParam().lines), 0);
+  ASSERT_EQ(Score(GetParam().lines), StepOutcome::Done);
   EXPECT_EQ(Points(), GetParam().expected);
 }
 INSTANTIATE_TEST_SUITE_P(
@@ -106,7 +106,7 @@ TEST_F(Scoring, RowFieldsFromTheColumns) {
                    {"5", "1", 8, "Bob Bravo", 199, 0},
                    {"10", "2", 9, "Cid Cobb", 198, 0},
                    {"DQ", "4", 10, "Dan Delta", 12, 0}}),
-            0);
+            StepOutcome::Done);
   struct Expected {
     int finish, wins, poles, top5, top10, car, laps;
   };
@@ -135,7 +135,7 @@ TEST_F(Scoring, LinesBeyondTheCarCountAreIgnored) {
   ASSERT_EQ(Score({{"1", "1", 3, "Ann Alpha", 200, 0},
                    {"2", "2", 4, "Bob Bravo", 200, 0},
                    {"3", "3", 5, "Cid Cobb", 200, 0}}),
-            0);
+            StepOutcome::Done);
   EXPECT_EQ(engine.raceRows.count, 2);
 }
 
@@ -144,7 +144,7 @@ TEST_F(Scoring, LinesBeyondTheFortiethAreIgnored) {
   std::vector<ResultLine> lines;
   for (int i = 0; i < 43; ++i)
     lines.push_back({std::to_string(i + 1), "9", i, "Driver " + std::to_string(i), 100, 0});
-  ASSERT_EQ(Score(lines), 0);
+  ASSERT_EQ(Score(lines), StepOutcome::Done);
   ASSERT_EQ(engine.raceRows.count, 40);
   EXPECT_EQ(engine.raceRows.rows[39].driverName, "Driver 39");
   EXPECT_EQ(engine.raceRows.rows[39].points, 43);
@@ -153,7 +153,7 @@ TEST_F(Scoring, LinesBeyondTheFortiethAreIgnored) {
 TEST_F(Scoring, MissingStoredResultChangesNothing) {
   engine.raceRows.count = 3;
   engine.raceRows.rows[0].driverName = "kept";
-  EXPECT_EQ(ScoreRace(engine), 1);
+  EXPECT_EQ(ScoreRace(engine), ScoreOutcome::NoRaceResult);
   EXPECT_EQ(engine.raceRows.count, 3);
   EXPECT_EQ(engine.raceRows.rows[0].driverName, "kept");
   EXPECT_FALSE(fs::exists(dir.path() / "Stintor.pts"));
@@ -173,7 +173,7 @@ TEST_F(Scoring, TwoRacesToTheStandings) {
   test::WriteText(dir.path() / "05race.stn", StoredRace({{"1", "2", 107, "Ann Alpha", 200, 120},
                                                          {"2", "1", 22, "Bob Bravo", 200, 80},
                                                          {"3", "3", 5, "Cid Cobb", 199, 0}}));
-  ASSERT_EQ(ScoreRace(engine), 0);
+  ASSERT_EQ(ScoreRace(engine), ScoreOutcome::Done);
 
   engine.race.raceNumberText = "06";
   engine.race.eventName = "Rockingham 200";
@@ -181,7 +181,7 @@ TEST_F(Scoring, TwoRacesToTheStandings) {
   test::WriteText(dir.path() / "06race.stn", StoredRace({{"1", "1", 5, "Cid Cobb", 200, 150},
                                                          {"2", "2", 22, "Bob Bravo", 200, 50},
                                                          {"3", "3", 9, "Dan Delta", 190, 0}}));
-  ASSERT_EQ(ScoreRace(engine), 0);
+  ASSERT_EQ(ScoreRace(engine), ScoreOutcome::Done);
   EXPECT_TRUE(ui.notices.empty());
 
   EXPECT_EQ(test::ReadText(dir.path() / "Stintor.pts"),

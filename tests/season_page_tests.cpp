@@ -149,7 +149,7 @@ class SeasonPage : public ::testing::Test {
     for (int race = 1; race <= 2; ++race) {
       engine.race = CalendarRace(race, ParseRaceLine(calendar->lines[race + 1]));
       engine.race.raceCount = calendar->raceCount;
-      EXPECT_EQ(ScoreRace(engine), ScoreDone);
+      EXPECT_EQ(ScoreRace(engine), ScoreOutcome::Done);
     }
     page = SeasonPageHtml(engine, CodePage::Windows1252);
   }
@@ -468,7 +468,7 @@ class FullFieldSeason : public ::testing::Test {
     const auto calendar = ReadCalendarLines(engine);
     for (int race = 1; race <= 2; ++race) {
       engine.race = CalendarRace(race, ParseRaceLine(calendar->lines[race + 1]));
-      EXPECT_EQ(ScoreRace(engine), ScoreDone);
+      EXPECT_EQ(ScoreRace(engine), ScoreOutcome::Done);
     }
     EXPECT_TRUE(WriteSeasonPage(engine, CodePage::Windows1252));
   }
@@ -666,7 +666,7 @@ class KeptSeason {
   // The standings step: the race merged into the table and the page written.
   void Step(int race) {
     UseRace(race);
-    if (ScoreRace(engine) == ScoreDone) {
+    if (ScoreRace(engine) == ScoreOutcome::Done) {
       EXPECT_TRUE(WriteSeasonPage(engine, CodePage::Windows1252)) << race;
     }
   }

@@ -83,7 +83,7 @@ const std::string StandingsHeading =
 TEST_F(Season, FirstRaceCreatesTheTableInPointsOrder) {
   SetRace({{"Ann Alpha", 107, 185, 1, 200, 120}, {"Bob Bravo", 22, 170, 2, 200, 0}});
   engine.raceRows.rows[1].starts = 0;  // every line of a new table counts one start
-  ASSERT_EQ(UpdateSeasonTable(engine), 0);
+  ASSERT_EQ(UpdateSeasonTable(engine), StepOutcome::Done);
   WriteStandingsReport(engine);
   EXPECT_EQ(Table(),
             "185  07 Ann Alpha                 200   120   1  1  0  1  1  1  1 \r\n"
@@ -102,7 +102,7 @@ TEST_F(Season, MergeKeepsOldLinesInPlaceAndAppendsNewDrivers) {
   const std::string absent = "300  9  Old Timer                 400   10    2  0  0  1  2  3  8 \n";
   WriteTable(absent + "200  12 Ann Alpha                 390   50    2  1  1  1  1  3  30\n");
   SetRace({{"Cid Cobb", 107, 180, 1}, {"Ann Alpha", 14, 170, 12, 199, 0}});
-  ASSERT_EQ(UpdateSeasonTable(engine), 0);
+  ASSERT_EQ(UpdateSeasonTable(engine), StepOutcome::Done);
   EXPECT_EQ(Table(),
             "300  9  Old Timer                 400   10    2  0  0  1  2  3  8 \r\n"
             "370  14 Ann Alpha                 589   50    3  1  1  1  1  3  30\r\n"
@@ -122,7 +122,7 @@ TEST_F(Season, MergeKeepsOldLinesInPlaceAndAppendsNewDrivers) {
 TEST_F(Season, MergeLeavesTheRaceRowsAndGivesTheReportRows) {
   WriteTable("200  12 Ann Alpha                 390   50    2  1  1  1  1  3  30\n");
   SetRace({{"Cid Cobb", 107, 180, 1}, {"Ann Alpha", 14, 170, 12, 199, 0}});
-  ASSERT_EQ(UpdateSeasonTable(engine), 0);
+  ASSERT_EQ(UpdateSeasonTable(engine), StepOutcome::Done);
   EXPECT_EQ(engine.raceRows.count, 2);
   EXPECT_EQ(engine.raceRows.rows[1].points, 170);
   EXPECT_EQ(engine.raceRows.rows[1].starts, 1);
@@ -147,7 +147,7 @@ class BestWorst : public Season, public ::testing::WithParamInterface<BestWorstC
 TEST_P(BestWorst, MergedWithTheOldLine) {
   WriteTable("200  12 Ann Alpha                 390   50    2  1  1  1  1  3  30\n");
   SetRace({{"Ann Alpha", 12, 150, GetParam().finish}});
-  ASSERT_EQ(UpdateSeasonTable(engine), 0);
+  ASSERT_EQ(UpdateSeasonTable(engine), StepOutcome::Done);
   EXPECT_EQ(engine.seasonTable.rows[0].bestFinish, GetParam().best);
   EXPECT_EQ(engine.seasonTable.rows[0].worstFinish, GetParam().worst);
 }
@@ -175,7 +175,7 @@ TEST_P(SeasonNames, EachLineGoesToItsOwnDriver) {
   for (const auto& [name, points] : c.oldTable) old += TableLineOf(name, points);
   WriteTable(old);
   SetRace(c.race);
-  ASSERT_EQ(UpdateSeasonTable(engine), 0);
+  ASSERT_EQ(UpdateSeasonTable(engine), StepOutcome::Done);
   std::vector<std::pair<std::string, int>> lines;
   std::istringstream table(Table());
   for (std::string line; std::getline(table, line);) {
@@ -241,7 +241,7 @@ TEST_F(Season, EqualSeasonPointsKeepTheFileOrder) {
       "300  2  Old Timer                 10    0     1  0  0  0  0  20 20\n"
       "100  3  Amy Apple                 10    0     1  0  0  0  0  20 20\n");
   SetRace({{"Old Timer", 2, 50, 30}});
-  ASSERT_EQ(UpdateSeasonTable(engine), 0);
+  ASSERT_EQ(UpdateSeasonTable(engine), StepOutcome::Done);
   EXPECT_EQ(Rows(), (std::vector<std::pair<std::string, int>>{
                         {"Old Timer", 350}, {"Zed Zulu", 100}, {"Amy Apple", 100}}));
 }
@@ -249,7 +249,7 @@ TEST_F(Season, EqualSeasonPointsKeepTheFileOrder) {
 TEST_F(Season, NewDriverAfterALastLineWithoutLineFeedStartsItsOwnLine) {
   WriteTable("100  1  Zed Zulu                  10    0     1  0  0  0  0  20 20");
   SetRace({{"Amy Apple", 3, 175, 1}});
-  ASSERT_EQ(UpdateSeasonTable(engine), 0);
+  ASSERT_EQ(UpdateSeasonTable(engine), StepOutcome::Done);
   EXPECT_EQ(Table(),
             "100  1  Zed Zulu                  10    0     1  0  0  0  0  20 20\r\n"
             "175  3  Amy Apple                 200   0     1  1  0  1  1  1  1 \r\n");
@@ -264,7 +264,7 @@ TEST_F(Season, TableBeyondTheRowsIsKeptWhole) {
   }
   WriteTable(old);
   SetRace({{"Newcomer", 3, 175, 1}});
-  ASSERT_EQ(UpdateSeasonTable(engine), 0);
+  ASSERT_EQ(UpdateSeasonTable(engine), StepOutcome::Done);
   const std::string table = Table();
   EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 106);
   EXPECT_NE(table.find("Driver 104"), std::string::npos);
@@ -277,7 +277,7 @@ TEST_F(Season, UnwritableTemporaryTableLeavesTheOldTable) {
   WriteTable(old);
   fs::create_directory(dir.path() / "Stintor.tmp");  // cannot be created as a file
   SetRace({{"Ann Alpha", 12, 150, 4}});
-  EXPECT_EQ(UpdateSeasonTable(engine), 1);
+  EXPECT_EQ(UpdateSeasonTable(engine), StepOutcome::Shown);
   EXPECT_EQ(Table(), old);
   ASSERT_EQ(ui.ids(), std::vector<Message>{Message::FileWriteFailed});
   EXPECT_EQ(ui.notices[0].text, "Stintor.pts");
@@ -556,7 +556,7 @@ class NamesThatContainOneAnother : public ::testing::TestWithParam<NamePair> {
     const auto calendar = ReadCalendarLines(engine);
     ASSERT_TRUE(calendar);
     engine.race = CalendarRace(race, ParseRaceLine(calendar->lines[race + 1]));
-    ASSERT_EQ(ScoreRace(engine), ScoreDone);
+    ASSERT_EQ(ScoreRace(engine), ScoreOutcome::Done);
   }
   std::vector<std::pair<std::string, int>> Standings() const {
     std::vector<std::pair<std::string, int>> rows;
@@ -657,7 +657,7 @@ class MenuScreenSeason : public Season {
 
 TEST_F(MenuScreenSeason, LowerCaseTableAndShorterRule) {
   SetRace({{"Ann Alpha", 3, 185, 1}});
-  ASSERT_EQ(UpdateSeasonTable(engine), 0);
+  ASSERT_EQ(UpdateSeasonTable(engine), StepOutcome::Done);
   EXPECT_TRUE(fs::exists(dir.path() / "stintor.pts"));
   WriteStandingsReport(engine);
   EXPECT_NE(Standings().find("worst\r\n" + std::string(96, '=') + "\r\n 1 "), std::string::npos);

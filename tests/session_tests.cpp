@@ -45,9 +45,9 @@ class SessionTest : public ::testing::Test {
     ws.WriteCar({"car2.car", 22, {21, 22, 23, 24, 25, 26, 27, 28}, "Bo Two", "B.TWO"});
     ws.WriteRaceFolder(5, {"t_player.car", "car1.car", "car2.car"}, "", "");
     fs::current_path(ws.util);
-    EXPECT_EQ(OpenWorkspace(engine), StartupOk);
-    EXPECT_EQ(LoadCurrentRace(engine), StartupOk);
-    EXPECT_EQ(InstallRaceFolder(engine), 0);
+    EXPECT_EQ(OpenWorkspace(engine), StartupStatus::Ok);
+    EXPECT_EQ(LoadCurrentRace(engine), StartupStatus::Ok);
+    EXPECT_EQ(InstallRaceFolder(engine), StepOutcome::Done);
     // The engine finds its files through the utility folder, not here.
     fs::current_path(ws.sim);
     ui.notices.clear();
@@ -87,21 +87,21 @@ TEST_F(SessionTest, TheLaunchDecidesTheOutcome) {
     std::string sim;
     bool loseScreen;
     SessionOutcome outcome;
-    int sessionResult;
+    LaunchOutcome sessionResult;
     bool simRan;
   } cases[] = {
       {"qualifying, car missing", RunQualifyingSession, "car2.car", "", false,
-       SessionOutcome::CarsMissing, LaunchCarsMissing, false},
+       SessionOutcome::CarsMissing, LaunchOutcome::CarsMissing, false},
       {"qualifying, nothing saved", RunQualifyingSession, nullptr, "", false,
-       SessionOutcome::RetryWanted, LaunchFailed, true},
+       SessionOutcome::RetryWanted, LaunchOutcome::Failed, true},
       {"race, car missing", RunRaceSession, "car1.car", "", false, SessionOutcome::CarsMissing,
-       LaunchCarsMissing, false},
+       LaunchOutcome::CarsMissing, false},
       {"race, nothing saved", RunRaceSession, nullptr, "", false, SessionOutcome::RetryWanted,
-       LaunchFailed, true},
+       LaunchOutcome::Failed, true},
       {"race, screen lost", RunRaceSession, nullptr, "write 05race.stn race\n", true,
-       SessionOutcome::Failed, LaunchDone, true},
+       SessionOutcome::Failed, LaunchOutcome::Done, true},
       {"race, saved", RunRaceSession, nullptr, "write 05race.stn race\n", false,
-       SessionOutcome::Done, LaunchDone, true},
+       SessionOutcome::Done, LaunchOutcome::Done, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -178,7 +178,7 @@ TEST_F(SessionTest, TheSeasonPageFollowsTheStandingsOrIsSaidToFail) {
   fs::current_path(ws.util);
   test::RecordingUi next;
   Engine restarted{engine.config, next};
-  ASSERT_EQ(ClaimWorkspace(restarted), StartupOk);
+  ASSERT_EQ(ClaimWorkspace(restarted), StartupStatus::Ok);
   EXPECT_TRUE(next.notices.empty());
   const std::string page = test::ReadText(ws.util / "season.html");
   EXPECT_NE(page.find("Season standings after Race No 05"), std::string::npos);

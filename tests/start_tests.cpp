@@ -69,7 +69,7 @@ using Make = void (*)(StartFolder&);
 struct StartCase {
   const char* name;
   Make make;
-  int result;
+  StartupStatus result;
   std::vector<Message> said;
   std::vector<std::string> present = {};  // in the utility folder after the start
   std::vector<std::string> absent = {};
@@ -105,7 +105,7 @@ TEST_P(StartTable, DoesWhatItsStateAsks) {
   GetParam().make(f);
   test::RecordingUi ui;
   Engine engine{StintorwConfig, ui};
-  int result = -1;
+  std::optional<StartupStatus> result;
   if (f.simHoldsLock) {
     // The holder starts a sim with the lock's mark and is gone while it runs.
     const test::PortableSim sim(STINTOR_PORTABLE_SIM, f.dir.path() / "script.txt");
@@ -116,7 +116,7 @@ TEST_P(StartTable, DoesWhatItsStateAsks) {
     host::RunAndWait(
         test::Dos(f.dir.path() / "child.exe"), {}, host::Launcher::Wine,
         [&] {
-          if (result != -1) return;
+          if (result) return;
           held.reset();
           result = ClaimWorkspace(engine);
         },
@@ -142,17 +142,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StartCase{"HeldByAnotherProgram",
                   [](StartFolder& f) { f.holder = host::FolderLock::Take(f.UtilDos()); },
-                  StartupFailed,
+                  StartupStatus::Failed,
                   {Message::WorkspaceInUse}},
         StartCase{"HeldByTheSimAKilledRunLeft",
                   [](StartFolder& f) { f.simHoldsLock = true; },
-                  StartupFailed,
+                  StartupStatus::Failed,
                   {Message::SimStillRunning}},
         StartCase{"ANewSeasonLeft",
                   [](StartFolder& f) {
                     test::WriteText(f.ws.util / "stintor.new", "stintor new season\nseasons\\01\n");
                   },
-                  StartupOk,
+                  StartupStatus::Ok,
                   {Message::NewSeasonFinished},
                   {"seasons/01"},
                   {"stintor.new"}},
@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                     test::WriteText(f.ws.util / "stintor.jnl.tmp", "cut");
                     test::WriteText(f.ws.util / "01stand.stn.tmp", "cut");
                   },
-                  StartupOk,
+                  StartupStatus::Ok,
                   {},
                   {},
                   {"stintor.jnl.tmp", "01stand.stn.tmp", "stintor.jnl"}},
@@ -171,27 +171,27 @@ INSTANTIATE_TEST_SUITE_P(
                     f.WriteJournal("run 0 41414141 " +
                                    host::ToLower(test::Dos(f.dir.path() / "victim.txt")) + "\n");
                   },
-                  StartupOk,
+                  StartupStatus::Ok,
                   {Message::JournalRefused},
                   {},
                   {"stintor.jnl"}},
         StartCase{"RunOriginals",
                   [](StartFolder& f) { f.WriteJournal(f.PatchRaceConfig("run")); },
-                  StartupOk,
+                  StartupStatus::Ok,
                   {Message::SimFilesRestored},
                   {},
                   {"stintor.jnl"},
                   true},
         StartCase{"KeptOriginals",
                   [](StartFolder& f) { f.WriteJournal(f.PatchRaceConfig("kept")); },
-                  StartupOk,
+                  StartupStatus::Ok,
                   {},
                   {"stintor.jnl"},
                   {},
                   false},
         StartCase{"AMergedRace",
                   LeaveMergedRace,
-                  StartupOk,
+                  StartupStatus::Ok,
                   {Message::RaceCountedAtStart},
                   {"Stintor.pts", "01stand.stn"},
                   {"Stintor.tmp", "stintor.jnl"}},
@@ -199,13 +199,13 @@ INSTANTIATE_TEST_SUITE_P(
                   [](StartFolder& f) {
                     test::WriteText(f.ws.util / "stintor.jnl", "stintor journal 2\nrun 0 zz\n");
                   },
-                  StartupOk,
+                  StartupStatus::Ok,
                   {Message::JournalDamaged},
                   {"stintor.jnl.damaged"},
                   {"stintor.jnl"}},
         StartCase{"AJournalNotSignedHere",
                   LeaveUnsignedJournal,
-                  StartupOk,
+                  StartupStatus::Ok,
                   {Message::JournalForeign},
                   {"stintor.jnl.foreign"},
                   {"stintor.jnl"},
@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
                     test::WriteText(f.ws.util / "stintor.jnl.damaged", "the first");
                     test::WriteText(f.ws.util / "stintor.jnl", "stintor journal 2\nrun 0 zz\n");
                   },
-                  StartupFailed,
+                  StartupStatus::Failed,
                   {Message::JournalDamaged},
                   {"stintor.jnl", "stintor.jnl.damaged"}}),
     [](const ::testing::TestParamInfo<StartCase>& c) { return std::string(c.param.name); });

@@ -25,10 +25,10 @@ class Startup : public ::testing::Test {
     fs::current_path(ws.util);
   }
 
-  int Open() { return OpenWorkspace(engine); }
-  int OpenAndLoad() {
-    const int status = OpenWorkspace(engine);
-    return status == StartupOk ? LoadCurrentRace(engine) : status;
+  StartupStatus Open() { return OpenWorkspace(engine); }
+  StartupStatus OpenAndLoad() {
+    const StartupStatus status = OpenWorkspace(engine);
+    return status == StartupStatus::Ok ? LoadCurrentRace(engine) : status;
   }
   std::vector<std::uint8_t> Settings() { return test::ReadBytes(ws.util / "stinta.ini"); }
   std::string BoxText(std::size_t i) { return win::EngineMessageBox(build, ui.notices.at(i)).text; }
@@ -45,7 +45,7 @@ TEST_F(Startup, FirstStartStoresTheChosenStartFile) {
   // A chosen path of any case is stored lower-cased.
   const std::string chosen = ws.StartFileDos();
   ui.startFileAnswers = {chosen};
-  ASSERT_EQ(Open(), StartupOk);
+  ASSERT_EQ(Open(), StartupStatus::Ok);
   const std::string lower = host::ToLower(chosen);
   std::vector<std::uint8_t> expected{1 + RaceNumberOffset, 1,
                                      static_cast<std::uint8_t>(lower.size())};
@@ -60,7 +60,7 @@ TEST_F(Startup, FirstStartStoresTheChosenStartFile) {
 }
 
 TEST_F(Startup, FirstStartCancelledThenCancelLeavesNoSettingsFile) {
-  EXPECT_EQ(Open(), StartupFailed);
+  EXPECT_EQ(Open(), StartupStatus::Failed);
   EXPECT_FALSE(fs::exists(ws.util / "stinta.ini"));
   ASSERT_EQ(ui.notices.size(), 1U);
   EXPECT_EQ(ui.notices[0].id, Message::StartFileNotFound);
@@ -74,7 +74,7 @@ TEST_F(Startup, FirstStartCancelledThenCancelLeavesNoSettingsFile) {
 TEST_F(Startup, FirstStartWithoutACalendarNamesItBeforeAskingForTheSim) {
   fs::remove(ws.util / "stintor.cal");
   ui.startFileAnswers = {ws.StartFileDos()};
-  EXPECT_EQ(Open(), StartupFailed);
+  EXPECT_EQ(Open(), StartupStatus::Failed);
   EXPECT_EQ(ui.startFileQuestions, 0);
   EXPECT_EQ(ui.ids(), std::vector<Message>{Message::CalendarMissing});
   EXPECT_EQ(BoxText(0).substr(0, 57), "'stintor.cal' file was not found in the util directory !\n");
@@ -85,7 +85,7 @@ TEST_F(Startup, FirstStartWithoutACalendarNamesItBeforeAskingForTheSim) {
 TEST_F(Startup, RetryAsksAgainAndTheEmptyCandidateNeverPasses) {
   ui.retryAnswers = {true, true};
   ui.startFileAnswers = {};  // cancelled twice: the candidate stays empty
-  EXPECT_EQ(Open(), StartupFailed);
+  EXPECT_EQ(Open(), StartupStatus::Failed);
   EXPECT_EQ(ui.startFileQuestions, 3);
   EXPECT_EQ(ui.notices.size(), 3U);
 }
@@ -93,14 +93,14 @@ TEST_F(Startup, RetryAsksAgainAndTheEmptyCandidateNeverPasses) {
 TEST_F(Startup, CancelledDialogKeepsTheEarlierCandidate) {
   ui.startFileAnswers = {test::Dos(ws.sim / "wrong.exe")};
   ui.retryAnswers = {true};
-  EXPECT_EQ(Open(), StartupFailed);
+  EXPECT_EQ(Open(), StartupStatus::Failed);
   ASSERT_EQ(ui.notices.size(), 2U);
   EXPECT_EQ(ui.notices[1].text, host::ToLower(test::Dos(ws.sim / "wrong.exe")));
 }
 
 TEST_F(Startup, PathLongerThanTheFileCanHoldIsRefused) {
   ui.startFileAnswers = {"z:\\" + std::string(260, 'a')};
-  EXPECT_EQ(Open(), StartupFailed);
+  EXPECT_EQ(Open(), StartupStatus::Failed);
   EXPECT_EQ(ui.ids(), std::vector<Message>{Message::StartFileTooLong});
   EXPECT_FALSE(fs::exists(ws.util / "stinta.ini"));
 }
@@ -112,14 +112,14 @@ TEST_F(Startup, StartFilePathOfExactly255CharactersIsStored) {
   ASSERT_LT(name.size(), 256U);
   test::WriteText(ws.sim / name, "#!/bin/sh\n");
   ui.startFileAnswers = {prefix + name};
-  ASSERT_EQ(Open(), StartupOk);
+  ASSERT_EQ(Open(), StartupStatus::Ok);
   const std::vector<std::uint8_t> settings = Settings();
   ASSERT_EQ(settings.size(), 3U + 255U);
   EXPECT_EQ(settings[2], 255);
   engine.settingsFile.Close();
 
   Engine again{config, ui};
-  ASSERT_EQ(OpenWorkspace(again), StartupOk);
+  ASSERT_EQ(OpenWorkspace(again), StartupStatus::Ok);
   EXPECT_EQ(again.paths.simStartFile, host::ToLower(prefix + name));
   EXPECT_EQ(again.paths.simStartName, host::ToLower(name));
 }
@@ -129,7 +129,7 @@ TEST_F(Startup, StoredPathOfTenCharactersReadsBack) {
   fs::create_directories(ws.util / "s");
   ws.WriteSettings("stinta.ini", 4, "z:\\s\\a.exe");
   EXPECT_EQ(Settings()[2], 10);
-  EXPECT_EQ(Open(), StartupFailed);  // no car set in z:\s, but the path was read
+  EXPECT_EQ(Open(), StartupStatus::Failed);  // no car set in z:\s, but the path was read
   EXPECT_EQ(engine.paths.simStartFile, "z:\\s\\a.exe");
   EXPECT_EQ(engine.paths.simDir, "z:\\s\\");
   EXPECT_EQ(engine.race.raceNumber, 4);
@@ -155,7 +155,7 @@ TEST_F(Startup, DamagedSettingsFileIsDeleted) {
   for (std::size_t size : {0U, 1U, 2U}) {
     test::WriteBytes(ws.util / "stinta.ini", std::vector<std::uint8_t>(size, 7));
     ui.notices.clear();
-    EXPECT_EQ(Open(), StartupFailed) << size;
+    EXPECT_EQ(Open(), StartupStatus::Failed) << size;
     EXPECT_EQ(ui.ids(), std::vector<Message>{Message::SettingsDamaged});
     EXPECT_FALSE(fs::exists(ws.util / "stinta.ini")) << size;
   }
@@ -180,11 +180,11 @@ TEST_F(Startup, UnopenableSettingsFileIsNamedWithTheReason) {
 TEST_F(Startup, MissingCarSetAndEntryList) {
   ws.WriteSettings("stinta.ini", 1, ws.StartFileDos());
   fs::remove(ws.cars() / "stintor.lst");
-  EXPECT_EQ(Open(), StartupFailed);
+  EXPECT_EQ(Open(), StartupStatus::Failed);
   EXPECT_EQ(ui.ids(), std::vector<Message>{Message::EntryListMissing});
   fs::remove(ws.cars() / "bgn1999.lst");
   ui.notices.clear();
-  EXPECT_EQ(Open(), StartupFailed);
+  EXPECT_EQ(Open(), StartupStatus::Failed);
   EXPECT_EQ(ui.ids(), std::vector<Message>{Message::CarSetMissing});
   EXPECT_EQ(BoxText(0),
             "You must use Varnel's 1999 BGN original carset\n"
@@ -199,12 +199,12 @@ TEST_F(Startup, UpperCaseSimFoldersAreFound) {
   ws.WriteCalendar({RaceLine{}});
   ws.WriteRaceFolder(1, {});
   ws.WriteSettings("stinta.ini", 1, ws.StartFileDos());
-  EXPECT_EQ(OpenAndLoad(), StartupOk) << ui.events.size();
+  EXPECT_EQ(OpenAndLoad(), StartupStatus::Ok) << ui.events.size();
 }
 
 TEST_F(Startup, AdvanceRaceNumberChangesByteZeroOnly) {
   ws.WriteSettings("stinta.ini", 5, ws.StartFileDos());
-  ASSERT_EQ(Open(), StartupOk);
+  ASSERT_EQ(Open(), StartupStatus::Ok);
   engine.settingsFile.Close();
   const auto before = Settings();
   ASSERT_TRUE(AdvanceRaceNumber(engine));
@@ -256,7 +256,7 @@ TEST_F(Calendar, ReadsTheRaceLine) {
   r.windSpeed = 12;
   r.windDirection = "SW";
   ws.WriteCalendar({r});
-  ASSERT_EQ(OpenAndLoad(), StartupOk);
+  ASSERT_EQ(OpenAndLoad(), StartupStatus::Ok);
   const CurrentRace& race = engine.race;
   EXPECT_EQ(race.raceCount, 1);
   EXPECT_EQ(race.eventName, "ABCDEFGHIJKLMNOPQRST");
@@ -282,7 +282,7 @@ TEST_F(Calendar, RaceCountAgainstLines) {
         for (auto& l : lines) s += l + "\n";
         return s;
       }());
-  EXPECT_EQ(OpenAndLoad(), StartupOk);
+  EXPECT_EQ(OpenAndLoad(), StartupStatus::Ok);
   test::WriteText(
       ws.util / "stintor.cal", "10\nheading\n" + std::string() + [&] {
         std::string s;
@@ -290,7 +290,7 @@ TEST_F(Calendar, RaceCountAgainstLines) {
         return s;
       }());
   ui.notices.clear();
-  EXPECT_EQ(OpenAndLoad(), StartupFailed);
+  EXPECT_EQ(OpenAndLoad(), StartupStatus::Failed);
   EXPECT_EQ(ui.ids(), std::vector<Message>{Message::NotEnoughRaces});
 }
 
@@ -304,16 +304,16 @@ TEST_F(Calendar, ALineIsReadInPiecesOf249Characters) {
   struct Case {
     std::size_t firstLineLength;  // race 1's line, padded with blanks
     std::string after;            // what follows on the same line
-    int status;
+    StartupStatus status;
     const char* eventName;
   };
   const Case cases[] = {
-      {248, "", StartupOk, "Second"},
+      {248, "", StartupStatus::Ok, "Second"},
       // With the line feed the line is 250 characters: the feed alone is the
       // next line, and race 2 finds no data.
-      {249, "", StartupFailed, ""},
+      {249, "", StartupStatus::Failed, ""},
       // What stands from column 249 on is the next line: race 2.
-      {249, test::CalendarLine(2, piece), StartupOk, "Piece"},
+      {249, test::CalendarLine(2, piece), StartupStatus::Ok, "Piece"},
   };
   for (const Case& c : cases) {
     std::string first = test::CalendarLine(1, RaceLine{});
@@ -331,9 +331,9 @@ TEST_F(Calendar, SeasonOverAfterTheLastRace) {
   ws.WriteCalendar({RaceLine{}, RaceLine{}});
   ws.WriteRaceFolder(2, {});
   ws.WriteSettings("stinta.ini", 2, ws.StartFileDos());
-  EXPECT_EQ(OpenAndLoad(), StartupOk);
+  EXPECT_EQ(OpenAndLoad(), StartupStatus::Ok);
   ws.WriteSettings("stinta.ini", 3, ws.StartFileDos());
-  EXPECT_EQ(OpenAndLoad(), StartupFailed);
+  EXPECT_EQ(OpenAndLoad(), StartupStatus::Failed);
   ASSERT_EQ(ui.ids(), std::vector<Message>{Message::SeasonOver});
   const win::BoxText box = win::EngineMessageBox(build, ui.notices[0]);
   EXPECT_EQ(box.caption, "Warning !");
@@ -363,12 +363,12 @@ TEST_F(Calendar, EventAndTrackColumns) {
   for (const Case& c : cases) {
     WriteCalendarLines(1, {c.line});
     ui.notices.clear();
-    const int status = OpenAndLoad();
+    const StartupStatus status = OpenAndLoad();
     if (c.expected == Message::FileWriteFailed) {
-      EXPECT_EQ(status, StartupOk) << c.line;
+      EXPECT_EQ(status, StartupStatus::Ok) << c.line;
       EXPECT_EQ(engine.race.eventName, c.event);
     } else {
-      EXPECT_EQ(status, StartupFailed) << c.line;
+      EXPECT_EQ(status, StartupStatus::Failed) << c.line;
       EXPECT_EQ(ui.ids(), std::vector<Message>{c.expected}) << c.line;
     }
   }
@@ -380,7 +380,7 @@ TEST_F(Calendar, TrackNameKeepsItsCaseForDisplay) {
   RaceLine r;
   r.trackName = "DayTona";
   ws.WriteCalendar({r});
-  ASSERT_EQ(OpenAndLoad(), StartupOk);
+  ASSERT_EQ(OpenAndLoad(), StartupStatus::Ok);
   EXPECT_EQ(engine.race.trackName, "DayTona");
   EXPECT_EQ(engine.paths.trackDir, engine.paths.simDir + "tracks\\daytona\\");
   EXPECT_EQ(engine.paths.trackFile, engine.paths.trackDir + "daytona.dat");
@@ -398,7 +398,7 @@ TEST_F(Calendar, WindDirections) {
   RaceLine r;
   r.windDirection = "SE";
   ws.WriteCalendar({r});
-  ASSERT_EQ(OpenAndLoad(), StartupOk);
+  ASSERT_EQ(OpenAndLoad(), StartupStatus::Ok);
   EXPECT_EQ(engine.race.windDirection, 224);
 }
 
@@ -406,7 +406,7 @@ TEST_F(Calendar, BlankNumberColumnTakesTheNextNumber) {
   std::string line = test::CalendarLine(1, RaceLine{});
   line.replace(37, 6, "      ");  // car count left blank up to the next column
   WriteCalendarLines(1, {line});
-  ASSERT_EQ(OpenAndLoad(), StartupOk);
+  ASSERT_EQ(OpenAndLoad(), StartupStatus::Ok);
   EXPECT_EQ(engine.race.carCount, 95);
 }
 
@@ -415,7 +415,7 @@ TEST_F(Calendar, RaceFilesOfTheRaceType) {
   r.raceType = 1;
   ws.WriteCalendar({r});
   fs::remove(ws.RaceFolder(1) / "01qual.txt");
-  EXPECT_EQ(OpenAndLoad(), StartupRaceFilesMissing);
+  EXPECT_EQ(OpenAndLoad(), StartupStatus::RaceFilesMissing);
   EXPECT_EQ(ui.ids(), (std::vector<Message>{Message::RealGridMissing, Message::RealQualMissing}));
   EXPECT_EQ(ui.notices[1].text, RaceFilePath(engine, 1, "qual.txt"));
   EXPECT_EQ(BoxText(0), "The following file is missing, but is necessary to run the race:\n  '" +
@@ -427,18 +427,18 @@ TEST_F(Calendar, RaceFilesOfTheRaceType) {
   r.raceType = 2;
   ws.WriteCalendar({r});
   ui.notices.clear();
-  EXPECT_EQ(OpenAndLoad(), StartupRaceFilesMissing);
+  EXPECT_EQ(OpenAndLoad(), StartupStatus::RaceFilesMissing);
   EXPECT_EQ(ui.ids(), std::vector<Message>{Message::PointsTableMissing});
 
   r.raceType = 3;
   ws.WriteCalendar({r});
   ui.notices.clear();
-  EXPECT_EQ(OpenAndLoad(), StartupOk);
+  EXPECT_EQ(OpenAndLoad(), StartupStatus::Ok);
   EXPECT_TRUE(ui.notices.empty());
 }
 
 TEST_F(Calendar, MissingCalendar) {
-  EXPECT_EQ(OpenAndLoad(), StartupFailed);
+  EXPECT_EQ(OpenAndLoad(), StartupStatus::Failed);
   EXPECT_EQ(ui.ids(), std::vector<Message>{Message::CalendarMissing});
   EXPECT_FALSE(engine.settingsFile.IsOpen());
 }
@@ -448,7 +448,7 @@ TEST_F(Calendar, RaceSevenNamesItsFiles) {
   ws.WriteCalendar(races);
   ws.WriteRaceFolder(7, {});
   ws.WriteSettings("stinta.ini", 7, ws.StartFileDos());
-  ASSERT_EQ(OpenAndLoad(), StartupOk);
+  ASSERT_EQ(OpenAndLoad(), StartupStatus::Ok);
   EXPECT_EQ(engine.race.raceNumberText, "07");
   EXPECT_EQ(engine.paths.realQualFile,
             host::ToLower(engine.paths.utilityDir) + "\\races\\07\\07qual.txt");

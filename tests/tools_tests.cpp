@@ -291,12 +291,12 @@ TEST_F(DemoWorkspace, EveryBuildStartsStraightAway) {
   for (const BuildConfig* config : {&StintorwConfig, &StintorbConfig}) {
     fs::current_path(util);
     Engine engine(*config, ui);
-    ASSERT_EQ(OpenWorkspace(engine), StartupOk) << config->programName;
-    ASSERT_EQ(LoadCurrentRace(engine), StartupOk) << config->programName;
+    ASSERT_EQ(OpenWorkspace(engine), StartupStatus::Ok) << config->programName;
+    ASSERT_EQ(LoadCurrentRace(engine), StartupStatus::Ok) << config->programName;
     EXPECT_EQ(engine.race.raceNumber, 1);
     EXPECT_EQ(engine.race.raceCount, 4);
     EXPECT_EQ(engine.paths.simStartName, "nascar.exe");
-    EXPECT_EQ(InstallRaceFolder(engine), 0);
+    EXPECT_EQ(InstallRaceFolder(engine), StepOutcome::Done);
     EXPECT_EQ(engine.entries.playerName, "Robin Ashdale");
   }
   EXPECT_EQ(ui.notices.size(), 2U) << "only the two install notices";
@@ -310,10 +310,10 @@ TEST_F(DemoWorkspace, EveryRaceHasItsCarsRealListAndDifferentWeather) {
   for (int race = 1; race <= 4; ++race) {
     fs::current_path(util);
     Engine engine(StintorwConfig, ui);
-    ASSERT_EQ(OpenWorkspace(engine), StartupOk);
-    ASSERT_EQ(LoadCurrentRace(engine), StartupOk) << "race " << race;
-    ASSERT_EQ(InstallRaceFolder(engine), 0);
-    ASSERT_EQ(ReadEntryTable(engine), 0) << engine.entries.missingCars;
+    ASSERT_EQ(OpenWorkspace(engine), StartupStatus::Ok);
+    ASSERT_EQ(LoadCurrentRace(engine), StartupStatus::Ok) << "race " << race;
+    ASSERT_EQ(InstallRaceFolder(engine), StepOutcome::Done);
+    ASSERT_EQ(ReadEntryTable(engine), CarFiles::Present) << engine.entries.missingCars;
     EXPECT_EQ(engine.entries.entryCount, engine.race.carCount);
     EXPECT_EQ(engine.field.rows[0].driverName, "Robin Ashdale");
     tracks.insert(engine.race.trackName);
@@ -325,7 +325,7 @@ TEST_F(DemoWorkspace, EveryRaceHasItsCarsRealListAndDifferentWeather) {
     engine.field.rows[0].qualSpeed = 150.0F;  // the player's lap, as if qualified
     engine.field.rows[0].qualTime = 60000;
     const std::size_t before = ui.notices.size();
-    EXPECT_EQ(ReadRealQualifying(engine), 0) << "race " << race;
+    EXPECT_EQ(ReadRealQualifying(engine), StepOutcome::Done) << "race " << race;
     EXPECT_EQ(ui.notices.size(), before);
     for (int i = 1; i < engine.entries.entryCount; ++i) {
       const ResultRow& row = engine.field.rows[i];
@@ -340,7 +340,7 @@ TEST_F(DemoWorkspace, EveryRaceHasItsCarsRealListAndDifferentWeather) {
 
     // The set changes the real drivers' values and never the player's.
     const auto playerBefore = engine.entries.rows[0].performance;
-    ASSERT_EQ(ApplyPerformanceSet(engine), 0);
+    ASSERT_EQ(ApplyPerformanceSet(engine), PerformanceOutcome::Applied);
     EXPECT_EQ(engine.entries.rows[0].performance, playerBefore);
     int changed = 0;
     for (int i = 1; i < engine.entries.entryCount; ++i) {
@@ -386,20 +386,20 @@ TEST_F(DemoWorkspace, EngineRunsQualifyingAndRaceWithTheStandInSim) {
   SetEnv("STINTOR_SIM_SCRIPT", nullptr);
   fs::current_path(util);
   Engine engine(StintorwConfig, ui);
-  ASSERT_EQ(OpenWorkspace(engine), StartupOk);
-  ASSERT_EQ(LoadCurrentRace(engine), StartupOk);
-  ASSERT_EQ(InstallRaceFolder(engine), 0);
-  ASSERT_EQ(LaunchQualifying(engine), 0);
-  ASSERT_EQ(ReadEntryTable(engine), 0);
+  ASSERT_EQ(OpenWorkspace(engine), StartupStatus::Ok);
+  ASSERT_EQ(LoadCurrentRace(engine), StartupStatus::Ok);
+  ASSERT_EQ(InstallRaceFolder(engine), StepOutcome::Done);
+  ASSERT_EQ(LaunchQualifying(engine), LaunchOutcome::Done);
+  ASSERT_EQ(ReadEntryTable(engine), CarFiles::Present);
   ReadUserQualifying(engine);
   EXPECT_TRUE(engine.qualBySpeed);
   EXPECT_GT(engine.field.rows[0].qualSpeed, 160.0F);
-  ASSERT_EQ(ReadRealQualifying(engine), 0);
+  ASSERT_EQ(ReadRealQualifying(engine), StepOutcome::Done);
   BuildStartingGrid(engine);
 
-  ASSERT_EQ(LaunchRace(engine), 0);
+  ASSERT_EQ(LaunchRace(engine), LaunchOutcome::Done);
   StoreRaceResult(engine, engine.paths.simRaceResult);
-  ASSERT_EQ(ScoreRaceRows(engine), 0);
+  ASSERT_EQ(ScoreRaceRows(engine), StepOutcome::Done);
   const int n = engine.raceRows.count;
   ASSERT_EQ(n, 25);
   std::set<int> finish;

@@ -15,20 +15,20 @@ constexpr WeekendRules Menu{.sessionsRunOnce = false, .missingRaceFilesEndQuietl
 TEST(Weekend, StartOutcomes) {
   struct Case {
     WeekendRules rules;
-    int status;
+    StartupStatus status;
     StartOutcome outcome;
   };
   const Case cases[] = {
-      {Window, StartupOk, StartOutcome::Ready},
-      {Window, StartupFailed, StartOutcome::Failed},
-      {Window, StartupRaceFilesMissing, StartOutcome::Failed},
-      {Menu, StartupOk, StartOutcome::Ready},
-      {Menu, StartupFailed, StartOutcome::Failed},
-      {Menu, StartupRaceFilesMissing, StartOutcome::EndedQuietly},
+      {Window, StartupStatus::Ok, StartOutcome::Ready},
+      {Window, StartupStatus::Failed, StartOutcome::Failed},
+      {Window, StartupStatus::RaceFilesMissing, StartOutcome::Failed},
+      {Menu, StartupStatus::Ok, StartOutcome::Ready},
+      {Menu, StartupStatus::Failed, StartOutcome::Failed},
+      {Menu, StartupStatus::RaceFilesMissing, StartOutcome::EndedQuietly},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(StartOutcomeOf(c.rules, c.status), c.outcome)
-        << c.status << (c.rules.missingRaceFilesEndQuietly ? " menu" : " window");
+        << static_cast<int>(c.status) << (c.rules.missingRaceFilesEndQuietly ? " menu" : " window");
   }
 }
 

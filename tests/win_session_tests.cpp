@@ -111,7 +111,7 @@ TEST_F(Session, AWholeRaceWeekend) {
   Qualify();
   EXPECT_EQ(Boxes(), Lines(std::begin(QualifyingBoxes), std::end(QualifyingBoxes)));
   EXPECT_TRUE(form->qualifyingDone());
-  EXPECT_EQ(form->sessionResult(), 0);
+  EXPECT_EQ(form->sessionResult(), LaunchOutcome::Done);
   EXPECT_EQ(Caption(), "Qualifying results");
   EXPECT_EQ(w.ListItems(), FileLines(w.ws.util / "01qual_r.stn", false));
   EXPECT_EQ(w.ListItems().at(0), "          Qualifying order in Race No 01 at daytona track");
@@ -332,7 +332,7 @@ TEST_P(RetryTest, CancelLeavesTheFlagUnset) {
                           c.failureTail);
   EXPECT_EQ(shown[2], c.retryBox);
   EXPECT_FALSE((w.program.mainForm.get()->*c.flag)());
-  EXPECT_EQ(w.program.mainForm->sessionResult(), 1);
+  EXPECT_EQ(w.program.mainForm->sessionResult(), LaunchOutcome::Failed);
   EXPECT_EQ(Caption(), shownBefore) << "no report is shown";
 }
 
@@ -349,7 +349,7 @@ TEST_P(RetryTest, RetryRunsTheSimAgain) {
   };
   w.Click(c.button);
   EXPECT_TRUE((w.program.mainForm.get()->*c.flag)());
-  EXPECT_EQ(w.program.mainForm->sessionResult(), 0);
+  EXPECT_EQ(w.program.mainForm->sessionResult(), LaunchOutcome::Done);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -447,7 +447,7 @@ TEST_F(Session, MissingCarsStopEitherLaunch) {
                                          "can't determine ") +
                              c.what + " results !!!\n"})
         << c.button;
-    EXPECT_EQ(w.program.mainForm->sessionResult(), 2);
+    EXPECT_EQ(w.program.mainForm->sessionResult(), LaunchOutcome::CarsMissing);
     EXPECT_FALSE((w.program.mainForm.get()->*c.flag)());
   }
   EXPECT_FALSE(SimRan());

@@ -42,7 +42,7 @@ class TMainForm : public QMainWindow, private FormView {
   bool qualifyingDone() const { return model_.HasRun(WeekendSession::Qualifying); }
   bool raceDone() const { return model_.HasRun(WeekendSession::Race); }
   bool standingsDone() const { return model_.HasRun(WeekendSession::Standings); }
-  int sessionResult() const { return model_.sessionResult(); }
+  LaunchOutcome sessionResult() const { return model_.sessionResult(); }
 
  private:
   void BuildLayout();

@@ -124,7 +124,7 @@ class WindowModel {
   void PageNotOpened(const std::string& hostPath);
 
   bool HasRun(WeekendSession session) const { return weekend_.HasRun(session); }
-  int sessionResult() const { return weekend_.sessionResult(); }
+  LaunchOutcome sessionResult() const { return weekend_.sessionResult(); }
 
  private:
   void Press(WeekendSession session);

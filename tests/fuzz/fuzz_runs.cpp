@@ -58,7 +58,7 @@ void RunEntryTable(FuzzWorkspace& fw) {
   if (!engine) return;
   // The set's way in reads the entry table, which runs the missing cars
   // check on the same scan.
-  if (ApplyPerformanceSet(*engine) == 0) RestorePerformance(*engine);
+  if (ApplyPerformanceSet(*engine) == PerformanceOutcome::Applied) RestorePerformance(*engine);
 }
 
 void RunGrid(FuzzWorkspace& fw) {
@@ -68,9 +68,9 @@ void RunGrid(FuzzWorkspace& fw) {
   p.simQualResult = p.simDir + "01qual.stn";
   p.qualSaveFile = p.trackDir + "racesave.bin";
   fw.Write(fw.workspace().tracks() / "daytona" / "racesave.bin", test::PatternBytes(600));
-  if (ReadEntryTable(*engine) != 0) return;
+  if (ReadEntryTable(*engine) != CarFiles::Present) return;
   ReadUserQualifying(*engine);
-  if (ReadRealQualifying(*engine) == 0) (void)BuildStartingGrid(*engine);
+  if (ReadRealQualifying(*engine) == StepOutcome::Done) (void)BuildStartingGrid(*engine);
 }
 
 void RunScoring(FuzzWorkspace& fw) {
@@ -115,8 +115,8 @@ void RunClaim(FuzzWorkspace& fw) {
   }
   SilentUi ui;
   Engine engine(StintorwConfig, ui);
-  if (ClaimWorkspace(engine) != StartupOk) return;
-  if (OpenWorkspace(engine) != StartupOk) return;
+  if (ClaimWorkspace(engine) != StartupStatus::Ok) return;
+  if (OpenWorkspace(engine) != StartupStatus::Ok) return;
   LoadCurrentRace(engine);
 }
 

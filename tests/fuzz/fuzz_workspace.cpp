@@ -79,7 +79,8 @@ void FuzzWorkspace::Write(const std::filesystem::path& path, std::span<const std
 
 std::unique_ptr<Engine> FuzzWorkspace::StartedEngine() {
   auto engine = std::make_unique<Engine>(StintorwConfig, ui_);
-  if (OpenWorkspace(*engine) != StartupOk || LoadCurrentRace(*engine) != StartupOk) return nullptr;
+  if (OpenWorkspace(*engine) != StartupStatus::Ok || LoadCurrentRace(*engine) != StartupStatus::Ok)
+    return nullptr;
   return engine;
 }
 
