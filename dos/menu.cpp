@@ -144,7 +144,7 @@ bool StartUp(StintaB& program) {
   const CurrentRace& race = program.engine.race;
   screen.race = {race.raceNumberText, race.eventName, race.trackName};
   DrawMenuScreen(screen);
-  if (!program.weekend.InstallRace()) {
+  if (program.weekend.InstallRace() == StepOutcome::Shown) {
     EndWithFailure(program);
     return false;
   }

@@ -222,7 +222,7 @@ bool KeepSavedRows(Engine& engine, std::size_t count) {
     originals.push_back({CarFilePath(engine, saved.carFile), PerformanceOffset,
                          PerformanceBytes(saved.performance)});
   }
-  return KeepOriginals(engine, originals);
+  return KeepOriginals(engine, originals) == StepOutcome::Done;
 }
 
 }  // namespace

@@ -345,10 +345,10 @@ bool JournalWaits(const JournalOnDisk& found) {
 
 bool JournalWaits(const Engine& engine) { return JournalWaits(ReadJournal(engine)); }
 
-bool LaunchAllowed(Engine& engine) {
-  if (!host::Exists(DamagedPath(engine))) return true;
+StepOutcome LaunchAllowed(Engine& engine) {
+  if (!host::Exists(DamagedPath(engine))) return StepOutcome::Done;
   engine.ui.Show({Message::JournalDamaged, SeasonFileName(engine, SeasonFile::DamagedJournal), {}});
-  return false;
+  return StepOutcome::Shown;
 }
 
 std::optional<std::vector<std::uint8_t>> RecordedOriginal(const Engine& engine,
@@ -359,7 +359,7 @@ std::optional<std::vector<std::uint8_t>> RecordedOriginal(const Engine& engine,
   return e->original;
 }
 
-bool KeepOriginals(Engine& engine, const std::vector<JournalEntry>& originals) {
+StepOutcome KeepOriginals(Engine& engine, const std::vector<JournalEntry>& originals) {
   // What a start would refuse to put back is never patched: the launches
   // name their files as a start expects, but a folder on the way may be a
   // link out of the sim. (An engine that opened no workspace has no sim.)
@@ -367,7 +367,7 @@ bool KeepOriginals(Engine& engine, const std::vector<JournalEntry>& originals) {
   for (const JournalEntry& original : originals) {
     if (!simDir.empty() && !host::NoFolderLinkBelow(simDir, original.file)) {
       engine.ui.Show({Message::SimFileRefused, original.file, {}});
-      return false;
+      return StepOutcome::Shown;
     }
   }
   const Journal before = engine.journal;
@@ -378,9 +378,9 @@ bool KeepOriginals(Engine& engine, const std::vector<JournalEntry>& originals) {
       engine.journal.entries.push_back(original);
     }
   }
-  if (SaveJournal(engine)) return true;
+  if (SaveJournal(engine)) return StepOutcome::Done;
   engine.journal = before;
-  return false;
+  return StepOutcome::Shown;
 }
 
 bool PutBackOriginals(Engine& engine, const EntryFilter& matches) {
@@ -410,15 +410,15 @@ void KeepPatched(Engine& engine, const EntryFilter& matches) {
   if (changed) SaveJournal(engine);
 }
 
-bool MarkRaceMerged(Engine& engine, std::span<const std::uint8_t> table) {
+StepOutcome MarkRaceMerged(Engine& engine, std::span<const std::uint8_t> table) {
   Journal& journal = engine.journal;
   journal.mergedRace = engine.race.raceNumber;
   journal.mergedSize = static_cast<std::int64_t>(table.size());
   journal.mergedChecksum = host::Crc32(table);
   journal.mergedBy = std::string(engine.config.programName);
-  if (SaveJournal(engine)) return true;
+  if (SaveJournal(engine)) return StepOutcome::Done;
   journal.mergedRace = -1;
-  return false;
+  return StepOutcome::Shown;
 }
 
 bool RaceMarkedMerged(const Engine& engine) {

@@ -50,9 +50,9 @@ bool PutBackOriginal(const JournalEntry& entry);
 // race's set in the cars on purpose.
 bool JournalWaits(const JournalOnDisk& found);
 bool JournalWaits(const Engine& engine);
-// False (shown) while a damaged journal is set aside: a launch would start a
-// new journal over the sim's files that one may still name.
-bool LaunchAllowed(Engine& engine);
+// Shown while a damaged journal is set aside: a launch would start a new
+// journal over the sim's files that one may still name.
+StepOutcome LaunchAllowed(Engine& engine);
 
 using EntryFilter = std::function<bool(const JournalEntry&)>;
 
@@ -61,9 +61,9 @@ std::optional<std::vector<std::uint8_t>> RecordedOriginal(const Engine& engine,
                                                           std::string_view file,
                                                           std::int64_t offset);
 // Records the originals before they are patched (a place already recorded
-// keeps its first original) and syncs the journal. False when it cannot be
-// written (shown): then nothing may be patched.
-bool KeepOriginals(Engine& engine, const std::vector<JournalEntry>& originals);
+// keeps its first original) and syncs the journal. Shown when a file is
+// refused or the journal cannot be written: then nothing may be patched.
+StepOutcome KeepOriginals(Engine& engine, const std::vector<JournalEntry>& originals);
 // Writes back the originals of the entries that match and forgets those put
 // back. False when one could not be put back (it stays in the journal).
 bool PutBackOriginals(Engine& engine, const EntryFilter& matches);
@@ -76,9 +76,9 @@ void KeepPatched(Engine& engine, const EntryFilter& matches);
 
 // The merged season table of the current race (its bytes on disk) is whole
 // as the temporary table and is about to replace the table; from here on a
-// start finishes the move, the standings report and the page. False when
-// the mark cannot be written (shown).
-bool MarkRaceMerged(Engine& engine, std::span<const std::uint8_t> table);
+// start finishes the move, the standings report and the page. Shown when
+// the mark cannot be written.
+StepOutcome MarkRaceMerged(Engine& engine, std::span<const std::uint8_t> table);
 // True while the journal marks the current race as merged: it is in the
 // table and is never merged again.
 bool RaceMarkedMerged(const Engine& engine);

@@ -150,18 +150,18 @@ std::string RaceHeading(const Engine& engine) {
 
 }  // namespace
 
-bool PatchRaceConfig(Engine& engine, int patch) {
+PatchOutcome PatchRaceConfig(Engine& engine, int patch) {
   // Only a record that was patched is put back.
-  if (patch == 0 && !engine.raceConfigPatched) return true;
+  if (patch == 0 && !engine.raceConfigPatched) return PatchOutcome::Done;
   const std::string& path = engine.paths.raceConfigFile;
   // Looked at again: the file may have changed while the start message was up.
-  if (patch != 0 && RaceConfigRefused(engine)) return false;
+  if (patch != 0 && RaceConfigRefused(engine)) return PatchOutcome::Shown;
   host::File file = host::File::OpenForPatch(path);
-  if (!file.IsOpen()) return patch != 0;
+  if (!file.IsOpen()) return patch != 0 ? PatchOutcome::Done : PatchOutcome::NotPutBack;
   auto& record = engine.workingRaceConfig;
   if (patch != 0) {
     // A shorter file holds no record; it is neither patched nor lengthened.
-    if (file.ReadAt(0, record) != record.size()) return true;
+    if (file.ReadAt(0, record) != record.size()) return PatchOutcome::Done;
     // The original goes to the journal before the patch; one an earlier
     // run left there is the true one.
     const auto recorded = RecordedOriginal(engine, path, 0);
@@ -172,25 +172,26 @@ bool PatchRaceConfig(Engine& engine, int patch) {
     }
     const std::vector<std::uint8_t> original(engine.savedRaceConfig.begin(),
                                              engine.savedRaceConfig.end());
-    if (!KeepOriginals(engine, {{path, 0, original, false}})) return false;
+    if (KeepOriginals(engine, {{path, 0, original, false}}) == StepOutcome::Shown)
+      return PatchOutcome::Shown;
     SetRaceFields(engine.race, record);
   } else {
     record = engine.savedRaceConfig;
   }
   if (!file.WriteAt(0, record) || !file.Sync()) {
-    if (patch == 0) return false;
+    if (patch == 0) return PatchOutcome::NotPutBack;
     // Part of the record may be in: it is put back as any patched one.
     engine.raceConfigPatched = true;
     engine.ui.Show({Message::FileWriteFailed, path, {}});
-    return false;
+    return PatchOutcome::Shown;
   }
   engine.raceConfigPatched = patch != 0;
   if (patch == 0) ForgetOriginals(engine, [&](const JournalEntry& e) { return e.file == path; });
-  return true;
+  return PatchOutcome::Done;
 }
 
 LaunchOutcome LaunchQualifying(Engine& engine) {
-  if (!LaunchAllowed(engine)) return LaunchOutcome::Failed;
+  if (LaunchAllowed(engine) == StepOutcome::Shown) return LaunchOutcome::Failed;
   if (FindMissingCars(engine) == CarFiles::Missing) return LaunchOutcome::CarsMissing;
   if (!RaceConfigUsable(engine) || !StartFileUsable(engine)) return LaunchOutcome::Failed;
   WorkspacePaths& p = engine.paths;
@@ -200,7 +201,7 @@ LaunchOutcome LaunchQualifying(Engine& engine) {
 
   const std::optional<std::vector<std::string>> args = EnterSimDir(engine);
   if (!args) return LaunchOutcome::Failed;
-  if (!PatchRaceConfig(engine, 1)) {
+  if (PatchRaceConfig(engine, 1) == PatchOutcome::Shown) {
     LeaveSimDir(engine);
     return LaunchOutcome::Failed;
   }
@@ -218,7 +219,7 @@ LaunchOutcome LaunchQualifying(Engine& engine) {
 }
 
 LaunchOutcome LaunchRace(Engine& engine) {
-  if (!LaunchAllowed(engine)) return LaunchOutcome::Failed;
+  if (LaunchAllowed(engine) == StepOutcome::Shown) return LaunchOutcome::Failed;
   if (FindMissingCars(engine) == CarFiles::Missing) return LaunchOutcome::CarsMissing;
   if (!RaceConfigUsable(engine) || !StartFileUsable(engine)) return LaunchOutcome::Failed;
   WorkspacePaths& p = engine.paths;
@@ -229,7 +230,7 @@ LaunchOutcome LaunchRace(Engine& engine) {
 
   const std::optional<std::vector<std::string>> args = EnterSimDir(engine);
   if (!args) return LaunchOutcome::Failed;
-  if (!PatchRaceConfig(engine, 1)) {
+  if (PatchRaceConfig(engine, 1) == PatchOutcome::Shown) {
     LeaveSimDir(engine);
     return LaunchOutcome::Failed;
   }

@@ -15,12 +15,18 @@ enum class LaunchOutcome {
   CarsMissing = 2,  // nothing shown; see missingCars
 };
 
-// Nonzero patches race.cfg with the race's record, zero puts it back. False
-// when that was not done: a patch that must stop the launch (shown: a file
-// that cannot be patched, the journal or the record not written), or a
-// record not put back (the journal keeps it). A race.cfg that is not there,
-// or too short for the record, is left alone: true.
-bool PatchRaceConfig(Engine& engine, int patch);
+// What PatchRaceConfig did.
+enum class PatchOutcome {
+  Done = 0,
+  // The patch must stop the launch: a file that cannot be patched, the
+  // journal or the record not written (shown).
+  Shown = 1,
+  NotPutBack = 2,  // nothing shown; the journal keeps the record
+};
+// Nonzero patches race.cfg with the race's record, zero puts it back. A
+// race.cfg that is not there, or too short for the record, is left alone:
+// Done.
+PatchOutcome PatchRaceConfig(Engine& engine, int patch);
 LaunchOutcome LaunchQualifying(Engine& engine);
 LaunchOutcome LaunchRace(Engine& engine);
 // Copies the sim's race result behind a heading into NN + "race.stn",

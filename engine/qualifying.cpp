@@ -177,7 +177,7 @@ bool KeepSlots(Engine& engine, const host::File& save, int count) {
   }
   std::vector<std::uint8_t> original(static_cast<std::size_t>(end - first));
   if (save.ReadAt(first, original) != original.size()) return false;
-  return KeepOriginals(engine, {{path, first, std::move(original), false}});
+  return KeepOriginals(engine, {{path, first, std::move(original), false}}) == StepOutcome::Done;
 }
 
 bool FasterOrEqualSpeed(const ResultRow& later, const ResultRow& earlier) {

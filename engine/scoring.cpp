@@ -93,7 +93,8 @@ StepOutcome ScoreRaceRows(Engine& engine) {
 ScoreOutcome ScoreRace(Engine& engine) {
   if (ScoreRaceRows(engine) == StepOutcome::Shown) return ScoreOutcome::NoRaceResult;
   if (UpdateSeasonTable(engine) == StepOutcome::Shown) return ScoreOutcome::TableNotReplaced;
-  return WriteStandingsReport(engine) ? ScoreOutcome::Done : ScoreOutcome::ReportNotWritten;
+  return WriteStandingsReport(engine) == StepOutcome::Done ? ScoreOutcome::Done
+                                                           : ScoreOutcome::ReportNotWritten;
 }
 
 }  // namespace stintor

@@ -129,9 +129,10 @@ TableLines MergedLines(std::span<const RaceRow> raceRows, TableLines old) {
 // a start that finds the race number not moved on moves it.
 bool ReplaceTable(Engine& engine, const std::string& table) {
   bool marked = false;
-  const host::WriteOutcome outcome = WriteSeasonTable(
-      engine, table,
-      [&](std::span<const std::uint8_t> bytes) { return marked = MarkRaceMerged(engine, bytes); });
+  const host::WriteOutcome outcome =
+      WriteSeasonTable(engine, table, [&](std::span<const std::uint8_t> bytes) {
+        return marked = MarkRaceMerged(engine, bytes) == StepOutcome::Done;
+      });
   if (outcome == host::WriteOutcome::Written) return true;
   if (marked) ClearRaceMerged(engine);
   const bool readOnly = outcome == host::WriteOutcome::ReadOnly;
@@ -291,13 +292,13 @@ std::string StandingsReportText(const StandingsReport& standings, int ruleLength
   return text;
 }
 
-bool WriteStandingsReport(Engine& engine) {
+StepOutcome WriteStandingsReport(Engine& engine) {
   host::TextWriter report(SeasonFilePath(engine, SeasonFile::StandingsReport));
   report.Write(StandingsReportText(StandingsReportRows(engine), engine.config.standingsRuleLength));
-  if (report.Close()) return true;
+  if (report.Close()) return StepOutcome::Done;
   engine.ui.Show(
       {Message::FileWriteFailed, SeasonFileName(engine, SeasonFile::StandingsReport), {}});
-  return false;
+  return StepOutcome::Shown;
 }
 
 }  // namespace stintor

@@ -81,8 +81,8 @@ StandingsReport StandingsReportRows(const Engine& engine);
 // The report's text (line feeds as in memory) with a rule of ruleLength
 // equals signs under its heading.
 std::string StandingsReportText(const StandingsReport& standings, int ruleLength);
-// Writes the text of StandingsReportRows; a report that cannot be written
-// is shown (false).
-bool WriteStandingsReport(Engine& engine);
+// Writes the text of StandingsReportRows; Shown when the report cannot be
+// written.
+StepOutcome WriteStandingsReport(Engine& engine);
 
 }  // namespace stintor

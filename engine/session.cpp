@@ -95,17 +95,19 @@ SessionOutcome MakeStandings(Engine& engine) {
   return SessionOutcome::Done;
 }
 
-bool WriteStandingsOf(Engine& engine, int raceNumber) {
+RewriteOutcome WriteStandingsOf(Engine& engine, int raceNumber) {
   const std::optional<CalendarLines> calendar = ReadCalendarLines(engine);
   const auto line = static_cast<std::size_t>(raceNumber) + 1;
-  if (!calendar || raceNumber < 1 || line >= calendar->lines.size()) return false;
+  if (!calendar || raceNumber < 1 || line >= calendar->lines.size())
+    return RewriteOutcome::RaceNotFound;
   engine.race = CalendarRace(raceNumber, ParseRaceLine(calendar->lines[line]));
   host::TextReader table(SeasonFilePath(engine, SeasonFile::PointsTable));
-  if (!table.IsOpen()) return false;
+  if (!table.IsOpen()) return RewriteOutcome::RaceNotFound;
   ReadSeasonRows(table, engine.seasonTable);
   engine.entries.playerName = ReadPlayerName(engine);
-  const bool reported = WriteStandingsReport(engine);
-  return WriteRaceReports(engine) && reported;
+  const bool reported = WriteStandingsReport(engine) == StepOutcome::Done;
+  return WriteRaceReports(engine) && reported ? RewriteOutcome::Written
+                                              : RewriteOutcome::NotWritten;
 }
 
 bool QualifyingReportExists(const Engine& engine) {

@@ -38,9 +38,13 @@ SimSession RunRaceSession(Engine& engine);
 SessionOutcome MakeStandings(Engine& engine);
 // The standings report and the registered reports of a race already in the
 // season table, as its standings step writes them; for a start that finishes a
-// step a run ended in. False when the calendar has no such race, the table
-// cannot be read or either file could not be written (shown).
-bool WriteStandingsOf(Engine& engine, int raceNumber);
+// step a run ended in.
+enum class RewriteOutcome {
+  Written = 0,
+  NotWritten = 1,    // either file could not be written (shown)
+  RaceNotFound = 2,  // the calendar has no such race or the table cannot be read
+};
+RewriteOutcome WriteStandingsOf(Engine& engine, int raceNumber);
 
 // The race may start once this race's qualifying report exists, whichever
 // run wrote it.

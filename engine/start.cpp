@@ -200,7 +200,7 @@ Finished FinishMergedRace(Engine& engine) {
     journal.mergedRace = -1;
     return Finished::Nothing;
   }
-  if (WriteStandingsOf(engine, race)) journal.mergedRace = -1;
+  if (WriteStandingsOf(engine, race) == RewriteOutcome::Written) journal.mergedRace = -1;
   return notMoved ? Finished::Counted : Finished::StandingsWritten;
 }
 

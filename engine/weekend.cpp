@@ -32,7 +32,7 @@ StartOutcome Weekend::Start() {
   return StartOutcomeOf(rules_, status);
 }
 
-bool Weekend::InstallRace() { return InstallRaceFolder(engine_) == StepOutcome::Done; }
+StepOutcome Weekend::InstallRace() { return InstallRaceFolder(engine_); }
 
 Refusal Weekend::CanRun(WeekendSession session) const {
   return RefusalOf(rules_, ran_, QualifyingReportExists(engine_), session);

@@ -55,8 +55,8 @@ class Weekend {
   // current race from the calendar.
   StartOutcome Start();
   // Installs the current race's folder into the sim, once the race is on
-  // the screen; false (shown) ends the program with exit code 1.
-  bool InstallRace();
+  // the screen; Shown ends the program with exit code 1.
+  StepOutcome InstallRace();
 
   Refusal CanRun(WeekendSession session) const;
   // Runs the session; while a sim session's launch fails the user is asked

@@ -639,7 +639,7 @@ TEST_P(MergeEnd, TheRaceIsCountedOnce) {
   } else {
     test::WriteText(ws.util / "Stintor.tmp", merged);
   }
-  ASSERT_TRUE(MarkRaceMerged(engine, host::Bytes(merged)));
+  ASSERT_EQ(MarkRaceMerged(engine, host::Bytes(merged)), StepOutcome::Done);
   test::RecordingUi next;
   Engine& run = Restarted(next, false);
   EXPECT_EQ(next.ids(), std::vector<Message>{Message::RaceCountedAtStart});

@@ -218,7 +218,7 @@ TEST_P(FromElsewhere, PutsNothingBackAndNamesTheSimFolder) {
   EXPECT_FALSE(fs::exists(ws.util / "stintor.jnl"));
   EXPECT_EQ(test::ReadText(ws.util / "stintor.jnl.foreign"), journal);
   // What it names was never this player's to put back: the launches go on.
-  EXPECT_TRUE(LaunchAllowed(*run));
+  EXPECT_EQ(LaunchAllowed(*run), StepOutcome::Done);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -367,7 +367,7 @@ TEST_P(Damaged, PutsNothingBackAndStopsTheLaunches) {
   EXPECT_EQ(test::ReadBytes(ws.sim / "race.cfg"), patched) << "nothing was patched";
   EXPECT_FALSE(fs::exists(ws.util / "stintor.jnl"));
   fs::remove(ws.util / "stintor.jnl.damaged");
-  EXPECT_TRUE(LaunchAllowed(*run));
+  EXPECT_EQ(LaunchAllowed(*run), StepOutcome::Done);
 }
 
 constexpr const char* Both = "race.cfg, t_player.car";

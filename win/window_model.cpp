@@ -118,7 +118,7 @@ bool WindowModel::Start() {
 }
 
 void WindowModel::InstallRace() {
-  if (weekend_.InstallRace()) return;
+  if (weekend_.InstallRace() == StepOutcome::Done) return;
   startedUp_ = false;
   view_.CloseWindow();
 }
