@@ -2,7 +2,8 @@
 // 100 races. The reads and writes of files have their floor beside them:
 // the same files by the same paths, with only the system calls that doing
 // it safely takes. The standings step of race 100 has the step of race 1
-// beside it, a baseline of how the step grows with the season, and the
+// beside it, a baseline of how the step grows with the season (its floor
+// is standings_process's, as a whole process), and the
 // printed page the plain page of its text. Each ratio is printed at the end.
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench_season.h"
 #include "engine/calendar.h"
 #include "engine/entry_table.h"
 #include "engine/qualifying.h"
@@ -223,127 +225,23 @@ void BM_WriteStandingsReportFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteStandingsReportFloor);
 
-// A season of races of 40 cars from a pool of 50 drivers, each race with
-// its stored result and qualifying report. The standings step of race n
-// starts from the files that steps 1 to n - 1 left, in a new engine, as a
-// new run of a program would.
-constexpr int SeasonRaces = 100;
-constexpr int SeasonDrivers = 50;
-
-class BenchSeason {
- public:
-  explicit BenchSeason(int races) : ws_(dir_.path() / "Season") {
-    ws_.WriteSim();
-    ws_.WriteTrack("daytona");
-    std::vector<test::RaceLine> calendar;
-    for (int r = 1; r <= races; ++r) {
-      test::RaceLine race;
-      race.eventName = "Bench " + std::to_string(r);
-      race.carCount = Cars;
-      calendar.push_back(race);
-      ws_.WriteRaceFolder(r, {}, "", "");
-      WriteRace(r);
-    }
-    ws_.WriteCalendar(calendar);
-    fs::current_path(ws_.util);
-    // The files before race 1, then those the steps leave before race 100.
-    ws_.WriteSettings("stinta.ini", 1, ws_.StartFileDos());
-    before_[0] = Snapshot();
-    for (int r = 1; r < races; ++r) Step();
-    before_[1] = Snapshot();
-  }
-
-  // Puts back the season's files as they were before the step of race n
-  // (1 or the last race).
-  void Before(int n) {
-    const Files& files = before_[n == 1 ? 0 : 1];
-    for (const auto& [name, bytes] : files) {
-      if (bytes) {
-        test::WriteBytes(ws_.util / name, *bytes);
-      } else {
-        fs::remove(ws_.util / name);
-      }
-    }
-  }
-
-  const fs::path& util() const { return ws_.util; }
-
-  // The standings step of the settings file's race in a new engine; false when it failed.
-  bool Step() {
-    Engine engine(StintorwConfig, ui_);
-    if (OpenWorkspace(engine) != StartupStatus::Ok || LoadCurrentRace(engine) != StartupStatus::Ok)
-      return false;
-    engine.entries.playerName = DriverName(0);
-    return MakeStandings(engine) == SessionOutcome::Done;
-  }
-
- private:
-  using Files = std::vector<std::pair<std::string, std::optional<std::vector<std::uint8_t>>>>;
-
-  static std::string DriverName(int i) {
-    char name[32];
-    std::snprintf(name, sizeof name, "Season Driver %02d", i);
-    return name;
-  }
-
-  void WriteRace(int r) {
-    const std::string nn = RaceNumberText(r);
-    std::string result =
-        "          Race results:\n"
-        "               Race No " +
-        nn +
-        " at 'Bench' ('daytona' track)\n\r"
-        "h3\nh4\nh5\nh6\nh7\n";
-    std::string qual = "          Qualifying order in Race No " + nn +
-                       " at daytona track\n\n"
-                       "Pos.  Driver                                qual_speed    qual_time\n" +
-                       std::string(69, '-') + "\n";
-    for (int i = 0; i < Cars; ++i) {
-      // Each race a different 40 of the pool, in a different order.
-      const int driver = (i * 7 + r * 3) % SeasonDrivers;
-      const std::string name = DriverName(driver);
-      char line[160];
-      std::snprintf(line, sizeof line, "%2d %2d   %-3d  %-26s %-3d %-3d\n", i + 1,
-                    (i + r) % Cars + 1, driver + 1, name.c_str(), 200 - i % 7,
-                    i < 3 ? 20 * (3 - i) + r % 5 : 0);
-      result += line;
-      std::snprintf(line, sizeof line, "%-2d     %-25s              %7.3f       %6.3f\n", i + 1,
-                    name.c_str(), 180.0 - 0.2 * i, 31.0 + 0.05 * i);
-      qual += line;
-    }
-    test::WriteText(ws_.util / (nn + "race.stn"), result);
-    test::WriteText(ws_.util / (nn + "qual_r.stn"), qual);
-  }
-
-  Files Snapshot() const {
-    Files files;
-    for (const char* name :
-         {"stinta.ini", "Stintor.pts", "stintor.jnl", "season.html", "season.rpl"}) {
-      const fs::path path = ws_.util / name;
-      files.emplace_back(name,
-                         fs::exists(path) ? std::optional(test::ReadBytes(path)) : std::nullopt);
-    }
-    return files;
-  }
-
-  test::TempDir dir_;
-  test::Workspace ws_;
-  SilentUi ui_;
-  Files before_[2];
-};
+// The standings step of race 1 and of race 100 of a 100-race season.
+using bench::BenchSeason;
+using bench::SeasonRaces;
 
 BenchSeason& Season() {
-  static BenchSeason season(SeasonRaces);
+  static BenchSeason season(SeasonRaces, {1, SeasonRaces});
   return season;
 }
 
 void BM_StandingsStep(benchmark::State& state) {
   const int race = static_cast<int>(state.range(0));
+  SilentUi ui;
   for (auto _ : state) {
     state.PauseTiming();
     Season().Before(race);
     state.ResumeTiming();
-    if (!Season().Step()) state.SkipWithError("the standings step failed");
+    if (!BenchSeason::Step(ui)) state.SkipWithError("the standings step failed");
   }
 }
 BENCHMARK(BM_StandingsStep)->Arg(1)->Arg(SeasonRaces)->Unit(benchmark::kMillisecond);
@@ -393,8 +291,8 @@ std::string PlainPage(const std::string& page) {
 
 class PrintedSeason {
  public:
-  PrintedSeason() : season_(PrintedRaces) {
-    ok_ = season_.Step();
+  PrintedSeason() : season_(PrintedRaces, {PrintedRaces}) {
+    ok_ = BenchSeason::Step(ui_);
     test::WriteText(Page(false), PlainPage(test::ReadText(Page(true))));
   }
   fs::path Page(bool seasonPage) const {
@@ -413,6 +311,7 @@ class PrintedSeason {
   }
 
  private:
+  SilentUi ui_;
   BenchSeason season_;
   test::TempDir dir_;
   bool ok_ = false;
