@@ -5,15 +5,14 @@
 #include <cstdio>
 #include <string_view>
 
+#include "engine/points.h"
 #include "engine/season_files.h"
 #include "platform/host/files.h"
 #include "platform/host/text_file.h"
-#include "replay_key.h"
 
 namespace stintor {
 namespace {
 
-constexpr std::string_view Heading = "stintor replay 1 " STINTOR_REPLAY_KEY "\n";
 // Far above a season's: 255 races of 100 standings and their table.
 constexpr std::size_t MaxFileSize = 16 << 20;
 constexpr std::size_t MaxRaces = 255;
@@ -50,6 +49,24 @@ std::string Hex(std::uint64_t value) {
   char text[17];
   std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
   return text;
+}
+
+// The first line names what the standings and the table are made from
+// besides each race's scored rows (which the races' digests cover): the
+// points rule and the version of the scoring and of the merge. A change
+// anywhere else, a comment included, keeps every player's kept replay.
+const std::string& Heading() {
+  static const std::string heading = [] {
+    Digest key;
+    key.Add(KeptReplayVersion);
+    for (const std::int32_t points : SeasonPointsRule.pointsTable) key.Add(points);
+    for (const std::int32_t figure : {SeasonPointsRule.ledLapBonus, SeasonPointsRule.mostLedBonus,
+                                      SeasonPointsRule.mostLedUnreachedRows}) {
+      key.Add(figure);
+    }
+    return "stintor replay 2 " + Hex(key.value()) + "\n";
+  }();
+  return heading;
 }
 
 // Reads a kept file's fields in order; any field that is not as written
@@ -114,7 +131,7 @@ std::optional<KeptReplay> ParseKeptReplay(std::string_view text) {
   if (text.substr(check) != "check " + Hex(sum.value()) + "\n") return std::nullopt;
 
   Fields in(text.substr(0, check));
-  if (!in.Literal(Heading)) return std::nullopt;
+  if (!in.Literal(Heading())) return std::nullopt;
   KeptReplay kept;
   while (!in.Literal("table ")) {
     if (kept.races.size() == MaxRaces) return std::nullopt;
@@ -171,7 +188,7 @@ std::optional<KeptReplay> ReadKeptReplay(const Engine& engine) {
 }
 
 std::string SealedKeptReplay(std::string_view body) {
-  std::string text(Heading);
+  std::string text(Heading());
   text += body;
   Digest sum;
   sum.Add(text);

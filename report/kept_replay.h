@@ -2,9 +2,9 @@
 // standings step to the next, so that a step merges only its own race
 // instead of the whole season. Like every file of a season it is input from
 // outside: it is taken only when it is whole (its checksum), was made by
-// this very code (the build's key) and fits the season as it is now (each
-// race's digest covers its scored rows and every race before it); else the
-// season is replayed from race 1.
+// the same points rule, scoring and merge (its first line) and fits the
+// season as it is now (each race's digest covers its scored rows and every
+// race before it); else the season is replayed from race 1.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +37,12 @@ struct KeptReplay {
   bool hasTable = false;
   std::string tableText;
 };
+
+// The version of the scoring and of the season merge whose standings and
+// table a kept replay holds: raise it with any change to them that makes
+// other standings or another table from the same scored rows (the page's
+// tests pin a season's kept replay with it).
+inline constexpr std::uint32_t KeptReplayVersion = 1;
 
 // The digest before race 1.
 inline constexpr std::uint64_t SeasonStartDigest = 0xcbf29ce484222325ULL;

@@ -723,6 +723,26 @@ TEST(KeptReplay, EachStepKeepsItsRaceAndWritesThePageOfTheWholeSeason) {
   EXPECT_EQ(SeasonPageHtml(season.engine, CodePage::Windows1252), season.FullReplayPage());
 }
 
+// A kept replay is taken by any build with the same points rule and the
+// same version of the scoring and the merge. This season's kept standings
+// and table are pinned with that version: a change to the scoring or the
+// merge that changes them must raise KeptReplayVersion (kept_replay.h),
+// then pin the new figures here, so that no player's replay made by the
+// old code is taken.
+TEST(KeptReplay, WhatItHoldsIsPinnedWithItsVersion) {
+  KeptSeason season;
+  for (int race = 1; race <= 5; ++race) season.Step(race);
+  const std::string text = WithoutCheckLine(test::ReadText(season.Kept()));
+  const std::size_t firstLine = text.find('\n') + 1;
+  std::uint64_t sum = 0xcbf29ce484222325ULL;
+  for (const char c : text.substr(firstLine)) {
+    sum ^= static_cast<std::uint8_t>(c);
+    sum *= 0x100000001b3ULL;
+  }
+  EXPECT_EQ(text.substr(0, firstLine), "stintor replay 2 ed3e742726a57c25\n");
+  EXPECT_EQ(std::pair(KeptReplayVersion, sum), std::pair(1U, std::uint64_t{0x325f5429c372f919ULL}));
+}
+
 // Whatever befell the kept replay between two steps, the next page is the
 // page of the season replayed from race 1.
 TEST(KeptReplay, NoKeptReplayChangesAByteOfThePage) {
