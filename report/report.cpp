@@ -424,8 +424,11 @@ struct ExportTarget {
   CodePage codePage = CodePage::Windows1252;
 };
 
-bool WriteExported(Run& run, const std::string& dosPath, const std::string& text) {
-  if (host::WriteWholeFile(dosPath, host::Bytes(text)) == host::WriteOutcome::Written) return true;
+bool WriteExported(Run& run, const std::string& dosPath, const std::string& text,
+                   const host::WholeFileOptions& options = {}) {
+  if (host::WriteWholeFile(dosPath, host::Bytes(text), options) == host::WriteOutcome::Written) {
+    return true;
+  }
   std::fprintf(run.err, "%s: %s: could not be written; the export stops here\n", Program,
                host::ToHostPath(dosPath).c_str());
   return false;
@@ -470,10 +473,17 @@ int Export(Run& run, const SeasonReplay& replay, int races, Mode mode, const Exp
     for (const ExportedFile& file : files) paths.push_back(target.dosPath + "\\" + file.name);
     if (!MayReplace(run, paths, ExportKind::Csv)) return ExitUsage;
     SayTableDiffers(run, replay, races);
+    // Each file is synced before its rename; the folder once, after the
+    // last rename or the first failure.
+    host::WholeFileOptions options;
+    options.syncFolder = false;
     for (std::size_t i = 0; i < files.size(); ++i) {
-      const ExportedFile& file = files[i];
-      if (!WriteExported(run, paths[i], file.text)) return ExitNotWritten;
+      if (!WriteExported(run, paths[i], files[i].text, options)) {
+        host::SyncFolder(target.dosPath);
+        return ExitNotWritten;
+      }
     }
+    host::SyncFolder(target.dosPath);
     std::fprintf(run.out,
                  "%zu files written in %s (standings.csv and a file a race; UTF-8, the "
                  "names read in %s)\n",

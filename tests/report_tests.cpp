@@ -11,11 +11,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/build_config.h"
@@ -1172,10 +1175,12 @@ TEST_F(ReportProgram, NewSeasonRefusalsWriteNothing) {
 // that another program holds open, or a folder that may not be written,
 // such a name is not renamed, renamed to, removed, written or made. Names
 // are paths under the scratch folder, "util/02race.stn"; one ending in a
-// slash holds everything below it.
+// slash holds everything below it. The paths it syncs are written to the
+// sync log, when given, a line each.
 class HeldFiles final : public host::FileSystem {
  public:
-  explicit HeldFiles(const std::vector<std::string>& held) {
+  explicit HeldFiles(const std::vector<std::string>& held, fs::path syncLog = {})
+      : syncLog_(std::move(syncLog)) {
     for (const std::string& name : held) held_.push_back(host::ToLower(name));
     host::UseFileSystem(this);
   }
@@ -1185,7 +1190,9 @@ class HeldFiles final : public host::FileSystem {
 
   int Open(const std::string& path, host::OpenFor how) override {
     const bool writes = how != host::OpenFor::Read && how != host::OpenFor::Folder;
-    return writes && Held(path) ? -1 : os_.Open(path, how);
+    const int fd = writes && Held(path) ? -1 : os_.Open(path, how);
+    if (fd >= 0) paths_[fd] = path;
+    return fd;
   }
   std::string FailureText() override { return os_.FailureText(); }
   bool Close(int fd) override { return os_.Close(fd); }
@@ -1209,7 +1216,13 @@ class HeldFiles final : public host::FileSystem {
   std::int64_t Write(int fd, std::span<const std::uint8_t> bytes) override {
     return os_.Write(fd, bytes);
   }
-  bool Sync(int fd) override { return os_.Sync(fd); }
+  bool Sync(int fd) override {
+    if (!syncLog_.empty()) {
+      std::ofstream(syncLog_, std::ios::app)
+          << fs::path(paths_[fd]).lexically_normal().string() << '\n';
+    }
+    return os_.Sync(fd);
+  }
   bool SetMode(int fd, unsigned mode) override { return os_.SetMode(fd, mode); }
   bool Lock(int fd) override { return os_.Lock(fd); }
   bool Remove(const std::string& path) override { return !Held(path) && os_.Remove(path); }
@@ -1240,7 +1253,37 @@ class HeldFiles final : public host::FileSystem {
 
   host::FileSystem& os_ = host::OperatingSystemFiles();
   std::vector<std::string> held_;
+  fs::path syncLog_;
+  std::map<int, std::string> paths_;  // of each open descriptor
 };
+
+// Every exported file is synced before its rename, and the folder once,
+// after the last of them.
+TEST_F(ReportProgram, AnExportSyncsItsFolderOnce) {
+  for (const char* race : {"01race.stn", "02race.stn"}) {
+    WriteText(ws.util / race,
+              StoredRaceOf({{"1", "7", "Al One", "200", "10"}, {"2", "12", "Bo Two", "200", "0"}}));
+  }
+  const fs::path out = fs::path(dir.path() / "league").lexically_normal();
+  fs::create_directory(out);
+  const fs::path log = dir.path() / "synced";
+  {
+    const HeldFiles files({}, log);
+    std::FILE* said = std::tmpfile();
+    ASSERT_NE(said, nullptr);
+    EXPECT_EQ(report::RunReport({"--export", "csv", out.string(), ws.util.string()}, said, said),
+              0);
+    std::fclose(said);
+  }
+  std::vector<fs::path> synced;
+  std::istringstream lines(ReadText(log));
+  for (std::string line; std::getline(lines, line);) {
+    if (fs::path(line) == out || fs::path(line).parent_path() == out) synced.emplace_back(line);
+  }
+  ASSERT_EQ(synced.size(), 4u) << "standings.csv, two races and the folder";
+  EXPECT_EQ(std::count(synced.begin(), synced.end(), out), 1);
+  EXPECT_EQ(synced.back(), out);
+}
 
 const std::string Mark = "util/stintor.new";
 const std::string Past = "util/seasons/01/";

@@ -290,7 +290,7 @@ WriteOutcome WriteWholeFile(std::string_view dosPath, std::span<const std::uint8
     fs.Remove(temp);
     return WriteOutcome::Failed;
   }
-  SyncHostFolder(HostFolderOf(target));
+  if (options.syncFolder) SyncHostFolder(HostFolderOf(target));
   return WriteOutcome::Written;
 }
 

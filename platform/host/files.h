@@ -111,6 +111,10 @@ struct WholeFileOptions {
   // Runs once the temporary file is whole on disk, right before the rename;
   // false keeps the old file.
   std::function<bool()> beforeRename;
+  // False when the caller syncs the folder once after a group of files
+  // (SyncFolder): each file is still whole on disk before its rename, and
+  // the renames are lasting once that one sync is made.
+  bool syncFolder = true;
 };
 // Writes the whole file or nothing: the bytes go to a new temporary file
 // (created exclusively, never through an existing name or link), are synced
