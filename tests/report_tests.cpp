@@ -1218,7 +1218,7 @@ class HeldFiles final : public host::FileSystem {
   }
   bool Sync(int fd) override {
     if (!syncLog_.empty()) {
-      std::ofstream(syncLog_, std::ios::app)
+      std::ofstream(syncLog_, std::ios::app | std::ios::binary)
           << fs::path(paths_[fd]).lexically_normal().string() << '\n';
     }
     return os_.Sync(fd);
@@ -1280,7 +1280,7 @@ TEST_F(ReportProgram, AnExportSyncsItsFolderOnce) {
   for (std::string line; std::getline(lines, line);) {
     if (fs::path(line) == out || fs::path(line).parent_path() == out) synced.emplace_back(line);
   }
-  ASSERT_EQ(synced.size(), 4u) << "standings.csv, two races and the folder";
+  ASSERT_EQ(synced.size(), 4u) << "standings.csv, two races and the folder:\n" << ReadText(log);
   EXPECT_EQ(std::count(synced.begin(), synced.end(), out), 1);
   EXPECT_EQ(synced.back(), out);
 }
