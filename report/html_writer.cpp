@@ -67,6 +67,13 @@ void HtmlWriter::EndStartTag() {
   inStartTag_ = false;
 }
 
+void HtmlWriter::BeginAttr(std::string_view name) {
+  assert(inStartTag_);
+  out_ += ' ';
+  out_ += name;
+  out_ += "=\"";
+}
+
 HtmlWriter& HtmlWriter::Open(std::string_view tag) {
   EndStartTag();
   out_ += '<';
@@ -77,30 +84,21 @@ HtmlWriter& HtmlWriter::Open(std::string_view tag) {
 }
 
 HtmlWriter& HtmlWriter::Attr(std::string_view name, std::string_view value) {
-  assert(inStartTag_);
-  out_ += ' ';
-  out_ += name;
-  out_ += "=\"";
+  BeginAttr(name);
   AppendEscaped(out_, value, page_);
   out_ += '"';
   return *this;
 }
 
 HtmlWriter& HtmlWriter::AttrWords(std::string_view name, std::string_view words) {
-  assert(inStartTag_);
-  out_ += ' ';
-  out_ += name;
-  out_ += "=\"";
+  BeginAttr(name);
   AppendWords(out_, words, true);
   out_ += '"';
   return *this;
 }
 
 HtmlWriter& HtmlWriter::Attr(std::string_view name, std::int64_t value) {
-  assert(inStartTag_);
-  out_ += ' ';
-  out_ += name;
-  out_ += "=\"";
+  BeginAttr(name);
   AppendNumber(out_, value);
   out_ += '"';
   return *this;

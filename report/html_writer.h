@@ -66,6 +66,8 @@ class HtmlWriter {
 
  private:
   void EndStartTag();
+  // Starts an attribute of the open start tag, up to its opening quote.
+  void BeginAttr(std::string_view name);
 
   CodePage page_;
   std::string out_;

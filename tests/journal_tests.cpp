@@ -32,12 +32,7 @@ using test::HexText;
 class JournalTest : public ::testing::Test {
  public:
   JournalTest() : ws(dir.path()) {
-    ws.WriteSim();
-    ws.WriteTrack("daytona");
-    ws.WriteCalendar({{}});
-    ws.WriteSettings("stinta.ini", 1, host::ToLower(ws.StartFileDos()));
-    ws.WriteCar({"t_player.car", 1, {1, 2, 3, 4, 5, 6, 7, 8}, "Pat Player", "P.PLAYER"});
-    ws.WriteRaceFolder(1, {"t_player.car"});
+    ws.WriteOneRaceSeason();
     fs::current_path(ws.util);
     raceConfig = test::ReadBytes(ws.sim / "race.cfg");
     test::WriteText(dir.path() / "victim.txt", "victim's own bytes");

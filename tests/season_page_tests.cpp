@@ -87,29 +87,8 @@ TEST(HtmlCheck, CatchesWhatAStrictValidatorWould) {
   EXPECT_FALSE(test::HtmlProblems("<html></html>").empty()) << "no doctype";
 }
 
-struct Line {
-  int finish;
-  int start;
-  int car;
-  std::string name;
-  int laps;
-  int led;
-  std::string status = {};
-};
-
-std::string StoredRace(const std::vector<Line>& lines) {
-  std::string text = "h1\nh2\nh3\nh4\nh5\nh6\nh7\n";
-  for (const Line& l : lines) {
-    text += test::ColumnsLine({{0, std::to_string(l.finish)},
-                               {3, std::to_string(l.start)},
-                               {8, std::to_string(l.car)},
-                               {13, l.name},
-                               {40, std::to_string(l.laps)},
-                               {44, std::to_string(l.led)},
-                               {48, l.status}});
-  }
-  return text;
-}
+using Line = test::ResultLine;
+using test::StoredRaceText;
 
 constexpr const char* Player = "Pat Player";
 // A name that holds markup; the car file's room lets it through.
@@ -123,12 +102,13 @@ class SeasonPage : public ::testing::Test {
     test::WriteText(dir.path() / "stintor.cal", test::CalendarText({{"Ashford 250", "ashford"},
                                                                     {"Pine Crest", "pinecrst"},
                                                                     {"Red Mesa", "redmesa"}}));
-    test::WriteText(dir.path() / "01race.stn", StoredRace({{1, 2, 11, Marked, 200, 150},
-                                                           {2, 1, 7, Player, 200, 50},
-                                                           {3, 3, 22, "Bo Two", 198, 0}}));
-    test::WriteText(dir.path() / "02race.stn", StoredRace({{1, 1, 7, Player, 120, 120, "Running"},
-                                                           {2, 3, 22, "Bo Two", 120, 0, "Running"},
-                                                           {3, 2, 11, Marked, 90, 0, "Engine"}}));
+    test::WriteText(dir.path() / "01race.stn", StoredRaceText({{1, 2, 11, Marked, 200, 150},
+                                                               {2, 1, 7, Player, 200, 50},
+                                                               {3, 3, 22, "Bo Two", 198, 0}}));
+    test::WriteText(dir.path() / "02race.stn",
+                    StoredRaceText({{1, 1, 7, Player, 120, 120, "Running"},
+                                    {2, 3, 22, "Bo Two", 120, 0, "Running"},
+                                    {3, 2, 11, Marked, 90, 0, "Engine"}}));
     test::WriteText(dir.path() / "01qual_r.stn",
                     "          Qualifying order in Race No 01 at ashford track\n\n"
                     "Pos.  Driver                                qual_speed    qual_time\n" +
@@ -213,12 +193,12 @@ TEST_F(SeasonPage, NamesReadInTheSimsCodePageAsTheExportReadsThem) {
   for (std::size_t i = 0; i < std::size(names); i += 2) {
     const std::string& first = names[i].name;
     const std::string& second = names[i + 1].name;
-    test::WriteText(dir.path() / "01race.stn", StoredRace({{1, 2, 11, first, 200, 150},
-                                                           {2, 1, 7, Player, 200, 50},
-                                                           {3, 3, 22, second, 198, 0}}));
-    test::WriteText(dir.path() / "02race.stn", StoredRace({{1, 1, 7, Player, 120, 120},
-                                                           {2, 3, 22, second, 120, 0},
-                                                           {3, 2, 11, first, 90, 0}}));
+    test::WriteText(dir.path() / "01race.stn", StoredRaceText({{1, 2, 11, first, 200, 150},
+                                                               {2, 1, 7, Player, 200, 50},
+                                                               {3, 3, 22, second, 198, 0}}));
+    test::WriteText(dir.path() / "02race.stn", StoredRaceText({{1, 1, 7, Player, 120, 120},
+                                                               {2, 3, 22, second, 120, 0},
+                                                               {3, 2, 11, first, 90, 0}}));
     ScoreSeason();
     const std::optional<SeasonReplay> replay = ReplaySeason(engine, 2);
     ASSERT_TRUE(replay);
@@ -419,8 +399,8 @@ TEST_F(SeasonPage, LinksThePastSeasons) {
 // page of a few axis lines.
 TEST_F(SeasonPage, FarOffFiguresKeepThePageWhole) {
   test::WriteText(dir.path() / "02race.stn",
-                  StoredRace({{2000000000, 1, 7, Player, 2000000000, 2000000000},
-                              {-5, 3, 22, "Bo Two", 0, 0}}));
+                  StoredRaceText({{2000000000, 1, 7, Player, 2000000000, 2000000000},
+                                  {-5, 3, 22, "Bo Two", 0, 0}}));
   const std::string far = SeasonPageHtml(engine, CodePage::Windows1252);
   EXPECT_EQ(test::HtmlProblems(far), std::vector<std::string>{});
   for (const char* chart : {"points-chart", "positions-chart"}) {
@@ -460,7 +440,7 @@ class FullFieldSeason : public ::testing::Test {
           qualifying += line;
         }
       }
-      test::WriteText(dir.path() / (RaceNumberText(race) + "race.stn"), StoredRace(lines));
+      test::WriteText(dir.path() / (RaceNumberText(race) + "race.stn"), StoredRaceText(lines));
     }
     test::WriteText(dir.path() / "01qual_r.stn", qualifying);
     engine.paths.utilityDir = test::Dos(dir.path());
@@ -655,7 +635,7 @@ class KeptSeason {
   }
 
   void WriteResult(int race, const std::vector<Line>& lines) {
-    test::WriteText(dir.path() / (RaceNumberText(race) + "race.stn"), StoredRace(lines));
+    test::WriteText(dir.path() / (RaceNumberText(race) + "race.stn"), StoredRaceText(lines));
   }
 
   void UseRace(int race) {

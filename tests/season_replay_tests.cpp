@@ -20,28 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Line {
-  int finish;
-  int start;
-  int car;
-  std::string name;
-  int laps;
-  int led;
-};
-
-// A stored race result: the sim's headings, then a line a driver.
-std::string StoredRace(const std::vector<Line>& lines) {
-  std::string text = "h1\nh2\nh3\nh4\nh5\nh6\nh7\n";
-  for (const Line& l : lines) {
-    text += test::ColumnsLine({{0, std::to_string(l.finish)},
-                               {3, std::to_string(l.start)},
-                               {8, std::to_string(l.car)},
-                               {13, l.name},
-                               {40, std::to_string(l.laps)},
-                               {44, std::to_string(l.led)}});
-  }
-  return text;
-}
+using test::StoredRaceText;
 
 using Points = std::map<std::string, std::int32_t>;
 
@@ -66,13 +45,13 @@ class SeasonReplayTest : public ::testing::Test {
     test::RaceLine race;
     race.carCount = 4;  // the field of race 3; a race scores as many rows
     test::WriteText(dir.path() / "stintor.cal", test::CalendarText({race, race, race}));
-    test::WriteText(dir.path() / "01race.stn", StoredRace({{1, 2, 11, "Al One", 200, 150},
-                                                           {2, 1, 7, "Pat Player", 200, 50},
-                                                           {3, 3, 22, "Bo Two", 198, 0}}));
-    test::WriteText(dir.path() / "03race.stn", StoredRace({{1, 3, 22, "Bo Two", 150, 90},
-                                                           {2, 4, 40, "Cy New", 150, 60},
-                                                           {3, 1, 11, "Al One", 149, 0},
-                                                           {4, 2, 7, "Pat Player", 120, 0}}));
+    test::WriteText(dir.path() / "01race.stn", StoredRaceText({{1, 2, 11, "Al One", 200, 150},
+                                                               {2, 1, 7, "Pat Player", 200, 50},
+                                                               {3, 3, 22, "Bo Two", 198, 0}}));
+    test::WriteText(dir.path() / "03race.stn", StoredRaceText({{1, 3, 22, "Bo Two", 150, 90},
+                                                               {2, 4, 40, "Cy New", 150, 60},
+                                                               {3, 1, 11, "Al One", 149, 0},
+                                                               {4, 2, 7, "Pat Player", 120, 0}}));
     engine.paths.utilityDir = test::Dos(dir.path());
   }
 

@@ -532,25 +532,9 @@ class NamesThatContainOneAnother : public ::testing::TestWithParam<NamePair> {
                   {4, 3, 22, "Bo Two", 150, 0}});
     engine.paths.utilityDir = test::Dos(dir.path());
   }
-  struct Line {
-    int finish;
-    int start;
-    int car;
-    std::string name;
-    int laps;
-    int led;
-  };
-  void WriteRace(int race, const std::vector<Line>& lines) {
-    std::string text = "h1\nh2\nh3\nh4\nh5\nh6\nh7\n";
-    for (const Line& l : lines) {
-      text += test::ColumnsLine({{0, std::to_string(l.finish)},
-                                 {3, std::to_string(l.start)},
-                                 {8, std::to_string(l.car)},
-                                 {13, l.name},
-                                 {40, std::to_string(l.laps)},
-                                 {44, std::to_string(l.led)}});
-    }
-    test::WriteText(dir.path() / ("0" + std::to_string(race) + "race.stn"), text);
+  void WriteRace(int race, const std::vector<test::ResultLine>& lines) {
+    test::WriteText(dir.path() / ("0" + std::to_string(race) + "race.stn"),
+                    test::StoredRaceText(lines));
   }
   void ScoreTheRace(int race) {
     const auto calendar = ReadCalendarLines(engine);

@@ -17,6 +17,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/host/dos_path.h"
 #include "platform/host/files.h"
 #include "platform/host/player_key.h"
 
@@ -340,6 +341,19 @@ std::string ColumnsLine(const std::vector<std::pair<std::size_t, std::string>>& 
   return line + "\n";
 }
 
+std::string StoredRaceText(const std::vector<ResultLine>& lines) {
+  std::string text = "h1\nh2\nh3\nh4\nh5\nh6\nh7\n";
+  for (const ResultLine& l : lines) {
+    std::vector<std::pair<std::size_t, std::string>> fields = {
+        {0, std::to_string(l.finish)}, {3, std::to_string(l.start)},
+        {8, std::to_string(l.car)},    {13, l.name},
+        {40, std::to_string(l.laps)},  {44, std::to_string(l.led)}};
+    if (!l.status.empty()) fields.emplace_back(48, l.status);
+    text += ColumnsLine(fields);
+  }
+  return text;
+}
+
 std::string HexText(std::span<const std::uint8_t> bytes) {
   std::string text;
   for (std::uint8_t b : bytes) {
@@ -447,6 +461,15 @@ void Workspace::WriteSettings(const std::string& fileName, int raceNumber,
 
 std::string Workspace::StartFileDos(const std::string& startFile) const {
   return Dos(sim / startFile);
+}
+
+void Workspace::WriteOneRaceSeason() {
+  WriteSim();
+  WriteTrack("daytona");
+  WriteCalendar({{}});
+  WriteSettings("stinta.ini", 1, host::ToLower(StartFileDos()));
+  WriteCar({"t_player.car", 1, {1, 2, 3, 4, 5, 6, 7, 8}, "Pat Player", "P.PLAYER"});
+  WriteRaceFolder(1, {"t_player.car"});
 }
 
 void RecordingUi::Show(const Notice& notice) {

@@ -136,6 +136,20 @@ std::string ReadText(const fs::path& path);
 // then a line feed.
 std::string ColumnsLine(const std::vector<std::pair<std::size_t, std::string>>& fields);
 
+// A driver's line of a stored race result, at the sim's columns.
+struct ResultLine {
+  int finish;
+  int start;
+  int car;
+  std::string name;
+  int laps;
+  int led;
+  std::string status = {};  // left out when empty
+};
+
+// A stored race result: the sim's seven heading lines, then a line a driver.
+std::string StoredRaceText(const std::vector<ResultLine>& lines);
+
 // Bytes in lower-case hexadecimal, two digits each, as the journal and the
 // digests' test vectors write them.
 std::string HexText(std::span<const std::uint8_t> bytes);
@@ -195,6 +209,9 @@ class Workspace {
   void WriteSettings(const std::string& fileName, int raceNumber, const std::string& startFile);
   // The DOS path of the sim's start file.
   std::string StartFileDos(const std::string& startFile = "nascar.exe") const;
+  // A season of one race at its race 1: the sim with the daytona track, the
+  // calendar, stinta.ini, the player's car and race 1's folder with it.
+  void WriteOneRaceSeason();
 };
 
 // A front end that records every notice and answers from scripts.
