@@ -15,6 +15,7 @@ body { margin: 0; font: 15px/1.45 system-ui, -apple-system, "Segoe UI", Roboto, 
 header { background: #14365e; color: #fff; padding: 18px 16px 14px; }
 header h1 { margin: 0; font-size: 1.6em; letter-spacing: .02em; }
 header p { margin: 4px 0 0; color: #d8e4f2; }
+header p.note { color: #ffe08a; }
 nav { background: #eef2f7; border-bottom: 1px solid var(--line); padding: 6px 12px;
   position: sticky; top: 0; }
 nav a { display: inline-block; margin: 2px 10px 2px 0; color: var(--accent);
@@ -83,7 +84,7 @@ footer { color: var(--muted); font-size: .85em; text-align: center; padding: 12p
 @media print {
   nav { display: none; }
   header { background: none; color: #000; padding: 0; }
-  header p, p.champion { color: #000; }
+  header p, header p.note, p.champion { color: #000; }
   body { font-size: 10pt; }
   .scroll { overflow: visible; }
   tr.player, tr.player td.driver { background: #eee; }
