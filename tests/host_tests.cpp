@@ -1145,6 +1145,24 @@ TEST(PlayerKey, IsMadeOnceForTheOwnerAlone) {
   }
 }
 
+// A program stopped between making the key's file and writing the key
+// leaves it short; the next need makes a whole one over it. A longer file
+// is no key of ours and stays as it is.
+TEST(PlayerKey, AKeyCutShortIsMadeAgain) {
+  const TempDir dir;
+  const test::ScopedEnv variable(host::PlayerFolderVariable, dir.path().string().c_str());
+  const std::filesystem::path file = dir.path() / "journal.key";
+  for (const std::size_t size : {0, 5, 31}) {
+    test::WriteBytes(file, std::vector<std::uint8_t>(size, 7));
+    const auto key = host::PlayerKey();
+    ASSERT_TRUE(key) << size;
+    EXPECT_EQ(test::ReadBytes(file), std::vector<std::uint8_t>(key->begin(), key->end())) << size;
+  }
+  test::WriteBytes(file, std::vector<std::uint8_t>(33, 7));
+  EXPECT_FALSE(host::PlayerKey());
+  EXPECT_EQ(test::ReadBytes(file), std::vector<std::uint8_t>(33, 7));
+}
+
 // Programs that start together at the first need make one key between them.
 TEST(PlayerKey, ProgramsStartingTogetherShareOneKey) {
   const TempDir dir;

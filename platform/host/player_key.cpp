@@ -142,6 +142,13 @@ std::optional<PlayerKeyBytes> PlayerKey() {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     read = ReadKey(key);
   }
+  // Still short: a program was stopped between making the file and writing
+  // the key. A short key never signed a journal, so a new one loses nothing.
+  if (read == KeyRead::Short) {
+    System().Remove(PlayerKeyPath());
+    if (WriteNewKey(PlayerKeyPath())) return ReadPlayerKey();
+    read = ReadKey(key);
+  }
   if (read == KeyRead::Read) return key;
   return std::nullopt;
 }
